@@ -1,0 +1,148 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/FrameTask.h"
+#include "platform/core/SceneNode.h"
+
+namespace mf {
+
+// Loads a scene by name into `engine` (as detached roots handed to AttachRoot). Returns "" on
+// success or an error text naming the file, node path and field.
+using SceneLoadFunction = std::function<std::string(Engine& engine, const std::string& name)>;
+
+// The running world: its scenes, the per-frame lists of components, the task scheduler, the
+// systems and the frame loop.
+//
+// One frame, in order:
+//   input → fixed steps (FixedUpdate, physics and contacts) → Start of new components →
+//   Update → tasks → animation sampling → LateUpdate → draw →
+//   end of frame (destroys, then a requested scene switch).
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of the running game (the most recently created one that still exists).
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // Runs one frame of `dt` seconds (before time scale).
+    void Step(float dt);
+    // Input is read by whoever feeds the engine; this hook runs first in every frame.
+    std::function<void()> onFrameInput;
+
+    // Scene graph.
+    SceneNode* AttachRoot(std::unique_ptr<SceneNode> root);
+    const std::vector<std::unique_ptr<SceneNode>>& Roots() const { return roots_; }
+    const std::vector<std::unique_ptr<SceneNode>>& KeptRoots() const { return keptRoots_; }
+    // Every live root, kept ones included.
+    std::vector<SceneNode*> AllRoots() const;
+    SceneNode* FindRoot(std::string_view name) const;
+    // Finds a node by path from the roots ("Level/Track/Wall3"), active or not.
+    SceneNode* FindPath(std::string_view path) const;
+    void KeepAcrossLoads(SceneNode* node);
+
+    // Destroys at the end of the frame. Destroying twice is harmless.
+    void Destroy(SceneNode* node);
+    void Destroy(Component* component);
+    // Copies `original` with its subtree; references inside it point into the copy.
+    SceneNode* Instantiate(const SceneNode& original, SceneNode* parent = nullptr,
+                           bool keepWorldPose = false);
+
+    // Scenes: the switch happens at the end of the frame.
+    void LoadScene(std::string name);
+    const std::string& SceneName() const { return sceneName_; }
+    // Loads a scene now; used at start-up and by tools. Returns "" or the error.
+    std::string LoadSceneNow(const std::string& name);
+    void SetSceneLoader(SceneLoadFunction loader) { sceneLoader_ = std::move(loader); }
+    const std::string& LastSceneError() const { return lastSceneError_; }
+
+    // Systems.
+    template <class T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systemsByType_[typeid(T)] = system.get();
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemsByType_.find(typeid(T));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Tasks.
+    TaskHandle StartTask(Component& owner, FrameTask task);
+    void StopTask(TaskHandle handle);
+    void StopTasksOf(Component& owner);
+    std::size_t RunningTaskCount() const;
+
+    // Application pause, delivered to every active component.
+    void SetAppPaused(bool paused);
+
+    // Game time.
+    double GameTime() const { return time_; }
+    std::uint64_t FrameCount() const { return frame_; }
+
+private:
+    friend class SceneNode;
+    friend class Component;
+    friend struct Wait;
+    friend struct NextFrame;
+
+    enum Phase { FIXED = 0, UPDATE = 1, LATE = 2, PHASES = 3 };
+
+    void ActivateComponent(Component& c);    // node became active: Awake, then OnEnable
+    void EnableComponent(Component& c);      // OnEnable and frame lists
+    void DisableComponent(Component& c);     // OnDisable, frame lists, tasks
+    void OnNodeActivated(SceneNode& node);   // lifecycle of a node's components
+    void OnNodeDeactivated(SceneNode& node);
+    void RunPendingStarts();
+    void RunPhase(Phase phase);
+    void RunTasks();
+    void CompactLists();
+    void EndOfFrame();
+    void DestroyNow(SceneNode& node);
+    void DestroyComponentNow(Component& c);
+    void WakeSubtree(SceneNode& node);
+    std::unique_ptr<SceneNode> DetachNode(SceneNode& node);
+    void ClearScene();
+    void ResumeTask(TaskEntry& entry);
+
+    std::vector<std::unique_ptr<SceneNode>> roots_;
+    std::vector<std::unique_ptr<SceneNode>> keptRoots_;
+    std::vector<Component*> lists_[PHASES];
+    bool listsDirty_ = false;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<SceneNode>> destroyNodes_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::deque<std::unique_ptr<TaskEntry>> tasks_;
+    std::uint64_t nextTaskId_ = 1;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool scenePending_ = false;
+    SceneLoadFunction sceneLoader_;
+    std::string lastSceneError_;
+
+    double time_ = 0.0;
+    double fixedTime_ = 0.0;
+    double fixedAccumulator_ = 0.0;
+    std::uint64_t frame_ = 0;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace mf

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace mf {
+
+class Engine;
+
+// A part of the engine that works on the whole world at fixed points of the frame
+// (physics, animation, drawing). Systems run in the order they were added.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void AnimationStep(float /*dt*/) {}
+    virtual void Draw() {}
+    // Called once a scene load has replaced the level scene.
+    virtual void SceneLoaded() {}
+};
+
+}  // namespace mf

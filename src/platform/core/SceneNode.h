@@ -1,0 +1,239 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Object.h"
+
+namespace mf {
+
+class Engine;
+
+// Layers a ray cast can skip. Layer numbers are free; these names are known to scene files.
+namespace Layers {
+inline constexpr int DEFAULT = 0;
+inline constexpr int IGNORE_RAYCAST = 2;
+inline constexpr int UI = 5;
+int FromName(std::string_view name);  // -1 when unknown
+std::string_view Name(int layer);
+}  // namespace Layers
+
+// An object of a scene: a name, an active flag, a layer, a pose relative to its parent, its
+// children and its components. A node is "live" once it belongs to the running world (a scene
+// root or below one); only live nodes receive lifecycle calls.
+class SceneNode final : public Object {
+public:
+    explicit SceneNode(std::string name = "Node");
+    ~SceneNode() override;
+
+    // Creates a live node under `parent`, or as a root of the current scene.
+    static SceneNode* Create(std::string name, SceneNode* parent = nullptr);
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    // "Root/Child/Leaf", for messages and references.
+    std::string Path() const;
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_ && live_; }
+    void SetActive(bool active);
+    bool IsLive() const { return live_; }
+
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    // Pose. Rotations are quaternions; Euler angles are degrees applied in the order z, x, y,
+    // and read back in [0, 360).
+    const glm::vec3& LocalPosition() const { return localPosition_; }
+    const glm::quat& LocalRotation() const { return localRotation_; }
+    const glm::vec3& LocalScale() const { return localScale_; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& q);
+    void SetLocalScale(const glm::vec3& s);
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 LossyScale() const;
+    void SetPosition(const glm::vec3& p);
+    void SetRotation(const glm::quat& q);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+    void Translate(const glm::vec3& worldOffset) { SetPosition(Position() + worldOffset); }
+
+    const glm::mat4& WorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const { return glm::inverse(WorldMatrix()); }
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+    // Bumped whenever the world pose may have changed (own or an ancestor's).
+    std::uint32_t PoseVersion() const { return poseVersion_; }
+
+    // Hierarchy.
+    SceneNode* Parent() const { return parent_; }
+    SceneNode* Root();
+    // Moves this node under `parent` (null: a root of the current scene). With
+    // `keepWorldPose` the node stays where it is in the world; otherwise its local pose is kept.
+    void SetParent(SceneNode* parent, bool keepWorldPose = true);
+    std::size_t ChildCount() const { return children_.size(); }
+    SceneNode* Child(std::size_t i) const { return children_[i].get(); }
+    const std::vector<std::unique_ptr<SceneNode>>& Children() const { return children_; }
+    std::size_t SiblingIndex() const;
+    // Takes ownership of `child` (a node not yet in any tree) as the last child; a live parent
+    // brings the new subtree to life (Awake, OnEnable) at once.
+    SceneNode* AddChild(std::unique_ptr<SceneNode> child);
+    bool IsDescendantOf(const SceneNode* ancestor) const;
+
+    // Finds a descendant by a path of child names ("Arm/Hand"); "" is this node.
+    SceneNode* Find(std::string_view path) const;
+    // First node of this subtree (this one included), depth first, with that exact name.
+    SceneNode* FindDeep(std::string_view name, bool includeInactive = true) const;
+
+    // Components.
+    template <class T>
+    T* AddComponent() {
+        const ComponentType& type = ComponentRegistry::Get().Ensure<T>();
+        return static_cast<T*>(AddComponent(type));
+    }
+    Component* AddComponent(const ComponentType& type);
+    Component* AddComponent(std::unique_ptr<Component> component, const ComponentType* type);
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+        return out;
+    }
+    // First in this node and its descendants, depth first. Inactive nodes are skipped unless
+    // `includeInactive` (this node itself is searched when inactive only with that flag).
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& child : children_)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // First on this node or its ancestors.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneNode* n = this; n; n = n->parent_)
+            if (T* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+private:
+    friend class Engine;
+    friend class Component;
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+        for (const auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
+    }
+
+    void MarkPoseDirty();
+    void UpdateWorld() const;
+    void PropagateActive(bool parentActive);
+    void PropagateActiveQuiet(bool parentActive);
+    void SetLive(bool live);
+
+    std::string name_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool live_ = false;
+    bool destroyQueued_ = false;
+    bool keptAcrossLoads_ = false;
+    int layer_ = Layers::DEFAULT;
+
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool worldDirty_ = true;
+    std::uint32_t poseVersion_ = 1;
+
+    SceneNode* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneNode>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Degrees (z, x, y order) to a rotation and back, as nodes use them.
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+glm::vec3 EulerFromQuat(const glm::quat& q);
+
+inline bool FieldTraits<Ref<SceneNode>>::Read(const nlohmann::json& j, Ref<SceneNode>& out,
+                                              FieldReader& r) {
+    if (j.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!j.is_string()) {
+        r.Fail("expected a node path, found " + detail::JsonKind(j));
+        return false;
+    }
+    r.ResolveNode(j.get<std::string>(), [&out](SceneNode* node) -> std::string {
+        if (!node) return "names no node";
+        out = node;
+        return "";
+    });
+    return true;
+}
+
+inline void FieldTraits<Ref<SceneNode>>::Copy(const Ref<SceneNode>& src, Ref<SceneNode>& dst,
+                                              const RefRemap& remap) {
+    Object* mapped = remap.Find(src.get());
+    dst = mapped ? static_cast<SceneNode*>(mapped) : src.get();
+}
+
+template <class C>
+    requires std::is_base_of_v<Component, C>
+bool FieldTraits<Ref<C>>::Read(const nlohmann::json& j, Ref<C>& out, FieldReader& r) {
+    if (j.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!j.is_string()) {
+        r.Fail(std::string("expected a node path to a ") + C::TYPE_NAME + ", found " +
+               detail::JsonKind(j));
+        return false;
+    }
+    r.ResolveNode(j.get<std::string>(), [&out](SceneNode* node) -> std::string {
+        C* c = node ? node->GetComponent<C>() : nullptr;
+        if (!c) return detail::NodeHasNoComponentError(node, C::TYPE_NAME);
+        out = c;
+        return "";
+    });
+    return true;
+}
+
+}  // namespace mf

@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -218,6 +219,10 @@ struct FieldTraits<std::array<T, N>> {
 struct FieldInfo {
     std::string name;
     std::string typeName;
+    // The field's value type and where it lives in a component: animation tracks write
+    // float, colour, vector and bool fields through this without going through JSON.
+    std::type_index valueType = typeid(void);
+    std::function<void*(Component&)> address;
     std::function<bool(const nlohmann::json&, Component&, FieldReader&)> read;
     std::function<void(const Component&, Component&, const RefRemap&)> copy;
 };
@@ -237,6 +242,8 @@ public:
         FieldInfo info;
         info.name = std::move(name);
         info.typeName = FieldTraits<T>::NAME;
+        info.valueType = typeid(T);
+        info.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
         info.read = [member](const nlohmann::json& j, Component& c, FieldReader& r) {
             return FieldTraits<T>::Read(j, static_cast<C&>(c).*member, r);
         };
@@ -258,6 +265,12 @@ public:
     const std::vector<FieldInfo>& Fields() const { return fields_; }
     const std::vector<MethodInfo>& Methods() const { return methods_; }
     const FieldInfo* FindField(std::string_view name) const;
+    // The address of field `name` of `c` when it holds a T, else null.
+    template <class T>
+    T* Address(Component& c, std::string_view name) const {
+        const FieldInfo* f = FindField(name);
+        return f && f->valueType == typeid(T) ? static_cast<T*>(f->address(c)) : nullptr;
+    }
     const MethodInfo* FindMethod(std::string_view name) const;
 
 private:

@@ -1,0 +1,322 @@
+#include "game/save/SaveStore.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game/save/NrbfReader.h"
+#include "game/save/NrbfWriter.h"
+
+namespace mf {
+
+namespace {
+
+class Steps {
+public:
+    explicit Steps(const SaveStoreOptions& options) : options_(options) {}
+
+    // True when the hook wants this step to fail.
+    bool Simulated(SaveWriteStep step) const { return options_.failAt && options_.failAt(step); }
+
+private:
+    const SaveStoreOptions& options_;
+};
+
+std::string SystemError(const std::string& what, const std::string& path, int err) {
+    return what + " " + path + ": " + std::strerror(err);
+}
+
+void SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The whole file, or why not.
+SaveResult<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return SaveError{SaveError::NO_OFFSET, std::string("cannot open: ") + std::strerror(errno)};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return SaveError{SaveError::NO_OFFSET, "not a regular file"};
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > SaveStore::MAX_FILE_SIZE) {
+        ::close(fd);
+        return SaveError{SaveError::NO_OFFSET, "file of " + std::to_string(st.st_size) +
+                                                   " bytes is too large for a save file"};
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    // Read to the end even if the file grew or shrank since fstat.
+    for (;;) {
+        if (done == bytes.size()) {
+            if (bytes.size() >= SaveStore::MAX_FILE_SIZE) break;
+            bytes.resize(bytes.size() + 4096);
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return SaveError{SaveError::NO_OFFSET, std::string("cannot read: ") + std::strerror(err)};
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return bytes;
+}
+
+bool SyncFolder(const std::string& folder, const Steps& steps, std::string* error) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int err = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (steps.Simulated(SaveWriteStep::SyncFolder)) {
+            err = EIO;
+        } else if (::fsync(fd) != 0) {
+            err = errno;
+        }
+        ::close(fd);
+    }
+    if (err != 0) {
+        SetError(error, SystemError("cannot flush folder", folder, err));
+        return false;
+    }
+    return true;
+}
+
+// Writes `bytes` to a new file at `path`, flushed to the disk. Removes it again on failure.
+bool WriteFlushed(const std::string& path, std::span<const std::uint8_t> bytes, const Steps& steps,
+                  std::string* error) {
+    int fd = -1;
+    if (steps.Simulated(SaveWriteStep::CreateTemp)) {
+        errno = EACCES;
+    } else {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    if (fd < 0) {
+        SetError(error, SystemError("cannot create", path, errno));
+        return false;
+    }
+    auto fail = [&](const char* what, int err) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        SetError(error, SystemError(what, path, err));
+        return false;
+    };
+    // A simulated failure stops half-way, as a full disk would.
+    const bool failWrite = steps.Simulated(SaveWriteStep::WriteTemp);
+    const std::size_t limit = failWrite ? bytes.size() / 2 : bytes.size();
+    std::size_t done = 0;
+    while (done < limit) {
+        const ssize_t n = ::write(fd, bytes.data() + done, limit - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail("cannot write", errno);
+        done += static_cast<std::size_t>(n);
+    }
+    if (failWrite) return fail("cannot write", ENOSPC);
+    if (steps.Simulated(SaveWriteStep::SyncTemp)) return fail("cannot flush", EIO);
+    if (::fsync(fd) != 0) return fail("cannot flush", errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(path.c_str());
+        SetError(error, SystemError("cannot close", path, err));
+        return false;
+    }
+    return true;
+}
+
+bool RenameStep(const std::string& from, const std::string& to, SaveWriteStep step,
+                const Steps& steps, std::string* error) {
+    if (steps.Simulated(step)) {
+        SetError(error, SystemError("cannot rename " + from + " to", to, EIO));
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        SetError(error, SystemError("cannot rename " + from + " to", to, errno));
+        return false;
+    }
+    return true;
+}
+
+// The current save file becomes the backup: a second name for the same file (it is never
+// written in place, only replaced), or a flushed copy where the folder has no hard links.
+bool MakeBackup(const std::string& current, std::span<const std::uint8_t> currentBytes,
+                const std::string& backup, const Steps& steps, std::string* error) {
+    const std::string temp = backup + std::string(SaveStore::TEMP_SUFFIX);
+    ::unlink(temp.c_str());
+    if (steps.Simulated(SaveWriteStep::Backup)) {
+        SetError(error, SystemError("cannot keep backup", backup, EIO));
+        return false;
+    }
+    if (::link(current.c_str(), temp.c_str()) != 0) {
+        const int err = errno;
+        if (err != EPERM && err != EXDEV && err != ENOTSUP && err != EMLINK && err != ENOSYS) {
+            SetError(error, SystemError("cannot keep backup", backup, err));
+            return false;
+        }
+        if (!WriteFlushed(temp, currentBytes, Steps(SaveStoreOptions{}), error)) return false;
+    }
+    if (::rename(temp.c_str(), backup.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        SetError(error, SystemError("cannot keep backup", backup, err));
+        return false;
+    }
+    return true;
+}
+
+std::string UtcStamp(const SaveStoreOptions& options) {
+    const auto now = options.clock ? options.clock() : std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm {};
+    ::gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+    return text;
+}
+
+// Moves an unreadable file out of the way under a name that is not taken yet; returns that
+// name, or empty (with the reason in `error`) when it stays where it is.
+std::string KeepAside(const std::string& path, const SaveStoreOptions& options, std::string* error) {
+    const std::string base = path + std::string(SaveStore::CORRUPT_SUFFIX) + UtcStamp(options);
+    for (int i = 1; i <= 100; ++i) {
+        const std::string name = i == 1 ? base : base + "-" + std::to_string(i);
+        if (Exists(name)) continue;
+        int err = 0;
+        if (Steps(options).Simulated(SaveWriteStep::MoveAside)) {
+            err = EIO;
+        } else if (::rename(path.c_str(), name.c_str()) != 0) {
+            err = errno;
+        }
+        if (err != 0) {
+            SetError(error, SystemError("cannot move aside", path, err));
+            return {};
+        }
+        SyncFolder(FolderOf(path), Steps(SaveStoreOptions{}), nullptr);
+        return name;
+    }
+    SetError(error, "cannot move aside " + path + ": too many files kept aside already");
+    return {};
+}
+
+}  // namespace
+
+std::string SaveStore::SavePath(std::string_view dataDir) {
+    return std::string(dataDir) + "/" + std::string(FILE_NAME);
+}
+
+std::string SaveStore::BackupPath(std::string_view dataDir) {
+    return SavePath(dataDir) + std::string(BACKUP_SUFFIX);
+}
+
+SaveResult<Save> SaveStore::ReadFile(const std::string& path) {
+    auto bytes = ReadBytes(path);
+    if (!bytes) return bytes.Error();
+    return ReadNrbf(*bytes);
+}
+
+SaveLoadResult SaveStore::Load(const std::string& dataDir, const SaveStoreOptions& options) {
+    SaveLoadResult result;
+    // Reads one file; an unreadable one is noted and moved aside so that nothing overwrites it.
+    auto attempt = [&](const std::string& path) -> std::optional<Save> {
+        if (!Exists(path)) return std::nullopt;
+        auto read = ReadFile(path);
+        if (read) return std::move(*read);
+        result.problems.push_back(BaseName(path) + ": " + read.Error().Describe());
+        std::string error;
+        const std::string kept = KeepAside(path, options, &error);
+        result.problems.push_back(kept.empty() ? error : "kept it as " + BaseName(kept));
+        return std::nullopt;
+    };
+
+    const std::string main = SavePath(dataDir);
+    const bool mainExisted = Exists(main);
+    if (auto save = attempt(main)) {
+        result.save = std::move(save);
+        result.source = SaveSource::Main;
+        return result;
+    }
+    const std::string backup = BackupPath(dataDir);
+    if (!mainExisted && Exists(backup)) {
+        result.problems.push_back(std::string(FILE_NAME) + " is missing; reading its backup");
+    }
+    if (auto save = attempt(backup)) {
+        result.save = std::move(save);
+        result.source = SaveSource::Backup;
+        return result;
+    }
+    result.source = SaveSource::NewGame;
+    return result;
+}
+
+bool SaveStore::Write(const std::string& dataDir, const Save& save, std::string* error,
+                      const SaveStoreOptions& options) {
+    const Steps steps(options);
+    const std::string main = SavePath(dataDir);
+    const std::string backup = BackupPath(dataDir);
+    const std::string temp = main + std::string(TEMP_SUFFIX);
+    const std::vector<std::uint8_t> bytes = WriteNrbf(save);
+
+    // Only a file that reads becomes the backup. One that does not is kept aside rather than
+    // overwritten, and if it cannot be moved the write is refused.
+    std::vector<std::uint8_t> current;
+    bool keepBackup = false;
+    if (Exists(main)) {
+        auto read = ReadBytes(main);
+        if (read && ReadNrbf(*read)) {
+            current = std::move(*read);
+            keepBackup = true;
+        } else if (KeepAside(main, options, error).empty()) {
+            return false;
+        }
+    }
+
+    if (!WriteFlushed(temp, bytes, steps, error)) return false;
+    if (keepBackup && !MakeBackup(main, current, backup, steps, error)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (!RenameStep(temp, main, SaveWriteStep::Replace, steps, error)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The new file is in place; without the folder flush it may not survive a power loss,
+    // which is reported as a failure.
+    return SyncFolder(FolderOf(main), steps, error);
+}
+
+bool SaveStore::WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                    std::string* error, const SaveStoreOptions& options) {
+    const Steps steps(options);
+    const std::string temp = path + std::string(TEMP_SUFFIX);
+    if (!WriteFlushed(temp, bytes, steps, error)) return false;
+    if (!RenameStep(temp, path, SaveWriteStep::Replace, steps, error)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return SyncFolder(FolderOf(path), steps, error);
+}
+
+}  // namespace mf

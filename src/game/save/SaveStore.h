@@ -1,0 +1,80 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/save/Save.h"
+#include "game/save/SaveError.h"
+
+namespace mf {
+
+// Where the save came from at start-up.
+enum class SaveSource {
+    Main,     // the save file
+    Backup,   // the save file was missing or unreadable; its backup was read
+    NewGame,  // neither could be read (or there is none): the caller starts a new game
+};
+
+struct SaveLoadResult {
+    std::optional<Save> save;  // empty for NewGame
+    SaveSource source = SaveSource::NewGame;
+    // What went wrong on the way, one line each: unreadable files with the offset and reason,
+    // and the names under which they were kept. Empty when the save file read cleanly.
+    std::vector<std::string> problems;
+};
+
+// The steps of a write (and of moving an unreadable file aside), for tests that make one of
+// them fail.
+enum class SaveWriteStep { CreateTemp, WriteTemp, SyncTemp, Backup, Replace, SyncFolder, MoveAside };
+
+struct SaveStoreOptions {
+    // Returns true to make that step fail as if the system had refused it (a test hook; the
+    // write then takes the same path as for a real failure).
+    std::function<bool(SaveWriteStep)> failAt;
+    // The UTC clock that names files kept aside; the system clock when empty.
+    std::function<std::chrono::system_clock::time_point()> clock;
+};
+
+// The save file in the game's data folder, written so that no failure and no crash can leave
+// the player without a readable save:
+// - a write goes to a temporary file in the same folder, is flushed to the disk, and then
+//   replaces the save file in one rename; the save file it replaces is kept as the backup;
+// - a save file that exists but cannot be read is never overwritten: it is moved aside under a
+//   name with the UTC time, and the backup is read instead (or a new game starts).
+class SaveStore {
+public:
+    static constexpr std::string_view FILE_NAME = "gamesave.save";
+    static constexpr std::string_view BACKUP_SUFFIX = ".bak";
+    static constexpr std::string_view TEMP_SUFFIX = ".tmp";
+    static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt-";
+    // No save file comes near this; a larger file is not read into memory.
+    static constexpr std::uint64_t MAX_FILE_SIZE = 64ull << 20;
+
+    static std::string SavePath(std::string_view dataDir);
+    static std::string BackupPath(std::string_view dataDir);
+
+    // At start-up: the save file, else its backup, else a new game (see SaveLoadResult).
+    static SaveLoadResult Load(const std::string& dataDir, const SaveStoreOptions& options = {});
+
+    // Writes the whole record. On failure returns false with the reason in `error`, and the
+    // previous save file is still in place and readable.
+    static bool Write(const std::string& dataDir, const Save& save, std::string* error = nullptr,
+                      const SaveStoreOptions& options = {});
+
+    // Reads and decodes one file; the error names the offset and the reason.
+    static SaveResult<Save> ReadFile(const std::string& path);
+
+    // Replaces `path` with `bytes` through a flushed temporary file beside it and one rename;
+    // on failure the old file is untouched.
+    static bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                    std::string* error = nullptr,
+                                    const SaveStoreOptions& options = {});
+};
+
+}  // namespace mf

@@ -1,0 +1,218 @@
+#include "game/save/SaveStore.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "game/save/NrbfWriter.h"
+#include "game/save/SaveTestSupport.h"
+
+namespace mf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = std::string(MF_BINARY_DIR) + "/save-store-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        older.currentLevel = 4;
+        older.packetsUnlocked = SaveList<bool>{true, true};
+        newer = older;
+        newer.currentLevel = 5;
+        newer.packetsUnlocked->Set(1, false);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Main() const { return SaveStore::SavePath(dir); }
+    std::string Backup() const { return SaveStore::BackupPath(dir); }
+
+    void Put(const std::string& path, const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // Files of the folder other than the save and its backup.
+    std::vector<std::string> Others() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            if (name != "gamesave.save" && name != "gamesave.save.bak") names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // 2025-01-02 03:04:05 UTC
+    SaveStoreOptions Clock() const {
+        SaveStoreOptions o;
+        o.clock = [] { return std::chrono::system_clock::time_point{std::chrono::seconds{1735787045}}; };
+        return o;
+    }
+
+    std::string dir;
+    Save older;
+    Save newer;
+    const std::vector<std::uint8_t> corrupt = {0, 1, 0, 0, 0, 0xff, 0xff};
+};
+
+TEST_F(SaveStoreTest, WrittenSaveLoadsFromTheMainFile) {
+    std::string error;
+    ASSERT_TRUE(SaveStore::Write(dir, older, &error)) << error;
+    const SaveLoadResult loaded = SaveStore::Load(dir);
+    EXPECT_EQ(loaded.source, SaveSource::Main);
+    ASSERT_TRUE(loaded.save);
+    EXPECT_TRUE(*loaded.save == older);
+    EXPECT_TRUE(loaded.problems.empty());
+    EXPECT_TRUE(Others().empty()) << "no temporary file is left behind";
+}
+
+TEST_F(SaveStoreTest, TheReplacedFileBecomesTheBackup) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    ASSERT_TRUE(SaveStore::Write(dir, newer));
+    EXPECT_TRUE(*SaveStore::ReadFile(Main()) == newer);
+    EXPECT_TRUE(*SaveStore::ReadFile(Backup()) == older);
+}
+
+TEST_F(SaveStoreTest, NoFilesMeansANewGame) {
+    const SaveLoadResult loaded = SaveStore::Load(dir + "/not-created-yet");
+    EXPECT_EQ(loaded.source, SaveSource::NewGame);
+    EXPECT_FALSE(loaded.save);
+    EXPECT_TRUE(loaded.problems.empty());
+}
+
+class SaveStoreFailedStep : public SaveStoreTest, public testing::WithParamInterface<SaveWriteStep> {};
+
+// Whatever step fails, the write reports it and the previous file still reads as it was.
+TEST_P(SaveStoreFailedStep, LeavesTheOldFileReadable) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    SaveStoreOptions options;
+    options.failAt = [](SaveWriteStep step) { return step == GetParam(); };
+    std::string error;
+    EXPECT_FALSE(SaveStore::Write(dir, newer, &error, options));
+    EXPECT_FALSE(error.empty());
+    const auto main = SaveStore::ReadFile(Main());
+    ASSERT_TRUE(main) << main.Error().Describe();
+    EXPECT_TRUE(*main == older);
+    EXPECT_TRUE(*SaveStore::ReadFile(Backup()) == older);
+    EXPECT_TRUE(Others().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SaveStoreFailedStep,
+                         testing::Values(SaveWriteStep::CreateTemp, SaveWriteStep::WriteTemp,
+                                         SaveWriteStep::SyncTemp, SaveWriteStep::Backup,
+                                         SaveWriteStep::Replace));
+
+// Once the new file is in place, a failing folder flush is still reported: the write may not
+// survive a power loss. Both files read.
+TEST_F(SaveStoreTest, FailedFolderFlushIsReported) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    SaveStoreOptions options;
+    options.failAt = [](SaveWriteStep step) { return step == SaveWriteStep::SyncFolder; };
+    std::string error;
+    EXPECT_FALSE(SaveStore::Write(dir, newer, &error, options));
+    EXPECT_NE(error.find("cannot flush folder"), std::string::npos) << error;
+    EXPECT_TRUE(*SaveStore::ReadFile(Main()) == newer);
+    EXPECT_TRUE(*SaveStore::ReadFile(Backup()) == older);
+}
+
+// A real full disk: the temporary file is the device that is always full.
+TEST_F(SaveStoreTest, FullDiskLeavesTheOldFile) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    const auto before = test::ReadBinary(Main());
+    fs::create_symlink("/dev/full", Main() + ".tmp");
+    std::string error;
+    EXPECT_FALSE(SaveStore::Write(dir, newer, &error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_EQ(test::ReadBinary(Main()), before);
+}
+
+TEST_F(SaveStoreTest, UnwritableFolderLeavesTheOldFile) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    // A folder where the temporary file would go cannot be opened for writing, even by root.
+    fs::create_directory(Main() + ".tmp");
+    EXPECT_FALSE(SaveStore::Write(dir, newer));
+    EXPECT_TRUE(*SaveStore::ReadFile(Main()) == older);
+}
+
+TEST_F(SaveStoreTest, UnreadableFileIsKeptAsideAndTheBackupUsed) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    Put(Main(), corrupt);
+    const SaveLoadResult loaded = SaveStore::Load(dir, Clock());
+    EXPECT_EQ(loaded.source, SaveSource::Backup);
+    ASSERT_TRUE(loaded.save);
+    EXPECT_TRUE(*loaded.save == older);
+    ASSERT_EQ(loaded.problems.size(), 2u);
+    EXPECT_EQ(loaded.problems[0], "gamesave.save: offset 5: truncated: the file ends after 7 bytes, inside the stream header");
+    EXPECT_EQ(loaded.problems[1], "kept it as gamesave.save.corrupt-20250102T030405Z");
+    EXPECT_EQ(Others(), std::vector<std::string>{"gamesave.save.corrupt-20250102T030405Z"});
+    EXPECT_EQ(test::ReadBinary(dir + "/gamesave.save.corrupt-20250102T030405Z"), corrupt);
+}
+
+TEST_F(SaveStoreTest, UnreadableFileWithoutBackupStartsANewGame) {
+    Put(Main(), corrupt);
+    const SaveLoadResult first = SaveStore::Load(dir, Clock());
+    EXPECT_EQ(first.source, SaveSource::NewGame);
+    // The new game's save goes in place of the moved file; a second broken file the same second
+    // gets a name of its own.
+    Put(Main(), corrupt);
+    SaveStore::Load(dir, Clock());
+    EXPECT_EQ(Others(), (std::vector<std::string>{"gamesave.save.corrupt-20250102T030405Z",
+                                                  "gamesave.save.corrupt-20250102T030405Z-2"}));
+}
+
+TEST_F(SaveStoreTest, UnreadableBackupIsKeptAsideToo) {
+    Put(Main(), corrupt);
+    Put(Backup(), corrupt);
+    const SaveLoadResult loaded = SaveStore::Load(dir, Clock());
+    EXPECT_EQ(loaded.source, SaveSource::NewGame);
+    EXPECT_EQ(Others(), (std::vector<std::string>{"gamesave.save.bak.corrupt-20250102T030405Z",
+                                                  "gamesave.save.corrupt-20250102T030405Z"}));
+}
+
+TEST_F(SaveStoreTest, MissingFileFallsBackToTheBackup) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    ASSERT_TRUE(SaveStore::Write(dir, newer));
+    fs::remove(Main());
+    const SaveLoadResult loaded = SaveStore::Load(dir);
+    EXPECT_EQ(loaded.source, SaveSource::Backup);
+    EXPECT_TRUE(*loaded.save == older);
+    EXPECT_EQ(loaded.problems, std::vector<std::string>{"gamesave.save is missing; reading its backup"});
+}
+
+// The rule holds for writes too: an unreadable file in the way is moved aside, not replaced,
+// and if it cannot be moved nothing is written.
+TEST_F(SaveStoreTest, WriteNeverOverwritesAnUnreadableFile) {
+    Put(Main(), corrupt);
+    ASSERT_TRUE(SaveStore::Write(dir, newer, nullptr, Clock()));
+    EXPECT_TRUE(*SaveStore::ReadFile(Main()) == newer);
+    EXPECT_FALSE(fs::exists(Backup())) << "an unreadable file never becomes the backup";
+    EXPECT_EQ(test::ReadBinary(dir + "/gamesave.save.corrupt-20250102T030405Z"), corrupt);
+}
+
+TEST_F(SaveStoreTest, UnreadableFileThatCannotBeMovedIsNotOverwritten) {
+    Put(Main(), corrupt);
+    SaveStoreOptions options = Clock();
+    options.failAt = [](SaveWriteStep step) { return step == SaveWriteStep::MoveAside; };
+    const SaveLoadResult loaded = SaveStore::Load(dir, options);
+    EXPECT_EQ(loaded.source, SaveSource::NewGame);
+    ASSERT_EQ(loaded.problems.size(), 2u);
+    EXPECT_NE(loaded.problems[1].find("cannot move aside"), std::string::npos);
+    std::string error;
+    EXPECT_FALSE(SaveStore::Write(dir, newer, &error, options));
+    EXPECT_EQ(test::ReadBinary(Main()), corrupt);
+}
+
+TEST_F(SaveStoreTest, ReadFileNamesTheProblem) {
+    EXPECT_EQ(SaveStore::ReadFile(dir + "/none").Error().Describe(),
+              "cannot open: No such file or directory");
+    EXPECT_EQ(SaveStore::ReadFile(dir).Error().Describe(), "not a regular file");
+}
+
+}  // namespace
+}  // namespace mf

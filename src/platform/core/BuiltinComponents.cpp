@@ -13,4 +13,10 @@ void RegisterEngineComponents() {
     r.Ensure<Camera>();
 }
 
+// The engine's own systems, added to every new engine in this order (the order they run in).
+// A new system adds one line here.
+void InstallEngineSystems(Engine& engine) {
+    (void)engine;
+}
+
 }  // namespace mf

@@ -67,4 +67,8 @@ private:
 // Registers the engine's own component types (colliders, looks, interface, ...).
 void RegisterEngineComponents();
 
+class Engine;
+// Adds the engine's own systems (physics, animation, particles, ...) to a new engine.
+void InstallEngineSystems(Engine& engine);
+
 }  // namespace mf

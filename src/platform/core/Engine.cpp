@@ -27,6 +27,7 @@ Engine::Engine() {
     Time::fixedTime = 0.0f;
     Time::frameCount = 0;
     Time::timeScale = 1.0f;
+    InstallEngineSystems(*this);
 }
 
 Engine::~Engine() {

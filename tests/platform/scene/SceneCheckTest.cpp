@@ -1,0 +1,83 @@
+#include "platform/scene/SceneCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneTestSupport.h"
+
+namespace mf {
+namespace {
+
+using test::TempAssets;
+
+class SceneCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::RegisterSceneTestComponents();
+        test::Log().clear();
+    }
+    void TearDown() override { SceneChecks::Remove("test: one Track"); }
+};
+
+TEST_F(SceneCheckTest, CheckedInFixturesPass) {
+    SceneCheckSummary summary;
+    const std::vector<SceneProblem> problems = CheckScenes(test::FixtureAssets(), &summary);
+    EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
+    EXPECT_EQ(summary.scenes, 3);
+    EXPECT_EQ(summary.prefabs, 2);
+}
+
+TEST_F(SceneCheckTest, ReportsEveryBrokenSceneAndPrefabWithoutBringingAnythingToLife) {
+    TempAssets assets;
+    assets.Scene("Good", R"({"nodes": [{"name": "A", "components": [{"type": "Recorder"}]}]})");
+    assets.Scene("Bad1", R"({"nodes": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    assets.Scene("Bad2", "{\"nodes\": [");
+    assets.Prefab("Parts/Unused", R"({"name": "U", "components": [{"type": "FieldBag", "target": "./X"}]})");
+
+    std::ostringstream out;
+    EXPECT_EQ(RunSceneCheck(assets.Dir(), out), 1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("scenes/Bad1.json: node \"A\", component Nope: no such component type"), std::string::npos) << text;
+    EXPECT_NE(text.find("scenes/Bad2.json: line 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("prefabs/Parts/Unused.json: node \"U\", component FieldBag, field \"target\": "
+                        "reference \"./X\" names no node"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("checked 3 scenes and 1 prefab: 3 problems"), std::string::npos) << text;
+    EXPECT_TRUE(test::Log().empty()) << "checking wakes nothing";
+}
+
+TEST_F(SceneCheckTest, RegisteredChecksSeeEachSceneThatLoads) {
+    TempAssets assets;
+    assets.Scene("Level1", R"({"nodes": [{"name": "Track"}]})");
+    assets.Scene("Level2", R"({"nodes": [{"name": "Road", "children": [{"name": "Wall"}]}]})");
+    SceneChecks::Add("test: one Track", [](const CheckedScene& scene, SceneCheckReport& report) {
+        if (!scene.Find("Track")) report.Problem(nullptr, "", "", "has no \"Track\" node");
+        if (SceneNode* wall = scene.Find("Road/Wall"))
+            report.Problem(wall, "Wall", "sides", "expected 2 sides");
+    });
+    const std::vector<SceneProblem> problems = CheckScenes(assets.Dir());
+    ASSERT_EQ(problems.size(), 2u) << JoinProblems(problems);
+    EXPECT_NE(problems[0].Text().find("scenes/Level2.json: has no \"Track\" node"), std::string::npos);
+    EXPECT_NE(problems[1].Text().find("scenes/Level2.json: node \"Road/Wall\", component Wall, "
+                                      "field \"sides\": expected 2 sides"),
+              std::string::npos)
+        << problems[1].Text();
+
+    std::ostringstream out;
+    assets.Scene("Level2", R"({"nodes": [{"name": "Track"}]})");
+    EXPECT_EQ(RunSceneCheck(assets.Dir(), out), 0) << out.str();
+    EXPECT_NE(out.str().find("no problems"), std::string::npos);
+}
+
+TEST_F(SceneCheckTest, CheckingLeavesTheRunningEngineCurrent) {
+    Engine engine;
+    TempAssets assets;
+    CheckScenes(assets.Dir());
+    EXPECT_EQ(&Engine::Current(), &engine);
+}
+
+}  // namespace
+}  // namespace mf

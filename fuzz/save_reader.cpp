@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto save = mf::ReadNrbf(std::span<const std::uint8_t>(data, size));
     if (!save) {
-        if (save.Error().offset != mf::SaveError::NO_OFFSET && save.Error().offset > size) std::abort();
+        if (save.Error().offset != mf::SaveError::NO_OFFSET && save.Error().offset > size)
+            std::abort();
         return 0;
     }
     const auto written = mf::WriteNrbf(*save);

@@ -30,7 +30,8 @@ std::vector<std::uint8_t> Bytes(const fs::path& path) {
 
 bool Put(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(f);
 }
 
@@ -86,7 +87,8 @@ int Check(const fs::path& dir) {
         }
         const fs::path json = fs::path(file).replace_extension(".json");
         if (mf::SaveToJson(*save) != Slurp(json)) {
-            std::cerr << "MISMATCH " << file << "\n--- expected\n" << Slurp(json) << "--- read\n"
+            std::cerr << "MISMATCH " << file << "\n--- expected\n"
+                      << Slurp(json) << "--- read\n"
                       << mf::SaveToJson(*save);
             ++failures;
         }

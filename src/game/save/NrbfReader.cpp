@@ -1,14 +1,12 @@
 #include "game/save/NrbfReader.h"
 
-#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "game/save/NrbfFormat.h"
+#include "game/save/NrbfRecords.h"
 
 namespace mf {
 
@@ -16,591 +14,172 @@ namespace {
 
 using namespace nrbf;
 
-// Thrown inside the reader only; ReadNrbf turns it into a SaveError.
-struct Failure {
-    std::size_t offset;
-    std::string reason;
-};
-
-[[noreturn]] void Fail(std::size_t offset, std::string reason) {
-    throw Failure{offset, std::move(reason)};
-}
-
-// Names from the file go into messages; keep them short and printable.
-std::string Quote(std::string_view s) {
-    std::string out = "'";
-    for (std::size_t i = 0; i < s.size() && i < 80; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            static const char* HEX = "0123456789abcdef";
-            out += "\\x";
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-    if (s.size() > 80) out += "...";
-    return out + "'";
-}
-
-const char* PrimitiveName(PrimitiveType t) {
-    switch (t) {
-        case PrimitiveType::Boolean: return "Boolean";
-        case PrimitiveType::Byte: return "Byte";
-        case PrimitiveType::Char: return "Char";
-        case PrimitiveType::Decimal: return "Decimal";
-        case PrimitiveType::Double: return "Double";
-        case PrimitiveType::Int16: return "Int16";
-        case PrimitiveType::Int32: return "Int32";
-        case PrimitiveType::Int64: return "Int64";
-        case PrimitiveType::SByte: return "SByte";
-        case PrimitiveType::Single: return "Single";
-        case PrimitiveType::TimeSpan: return "TimeSpan";
-        case PrimitiveType::DateTime: return "DateTime";
-        case PrimitiveType::UInt16: return "UInt16";
-        case PrimitiveType::UInt32: return "UInt32";
-        case PrimitiveType::UInt64: return "UInt64";
-        case PrimitiveType::Null: return "Null";
-        case PrimitiveType::String: return "String";
+std::string Declared(const Member& m) {
+    switch (m.type) {
+        case BinaryType::Primitive:
+            return PrimitiveName(m.primitive);
+        case BinaryType::PrimitiveArray:
+            return std::string("array of ") + PrimitiveName(m.primitive);
+        case BinaryType::SystemClass:
+        case BinaryType::Class:
+            return "class " + Quote(m.className);
+        case BinaryType::String:
+            return "string";
+        case BinaryType::Object:
+            return "object";
+        case BinaryType::ObjectArray:
+            return "object array";
+        case BinaryType::StringArray:
+            return "string array";
     }
     return "unknown";
 }
 
-// Size in bytes of a fixed-size primitive, 0 for the variable-size and unknown ones.
-std::size_t FixedSize(PrimitiveType t) {
-    switch (t) {
-        case PrimitiveType::Boolean:
-        case PrimitiveType::Byte:
-        case PrimitiveType::SByte: return 1;
-        case PrimitiveType::Int16:
-        case PrimitiveType::UInt16: return 2;
-        case PrimitiveType::Int32:
-        case PrimitiveType::UInt32:
-        case PrimitiveType::Single: return 4;
-        case PrimitiveType::Int64:
-        case PrimitiveType::UInt64:
-        case PrimitiveType::Double:
-        case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime: return 8;
-        default: return 0;
+template <class T>
+T Element(const std::uint8_t* p) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return *p != 0;
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                                         std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
+    } else {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 8; ++i) bits |= std::uint64_t{p[i]} << (8 * i);
+        // Ticks -1 marks a value beyond the year 9999; the caller refuses it.
+        return DateTime::FromBinary(bits).value_or(DateTime{-1});
     }
 }
 
-bool KnownPrimitive(std::uint8_t t) { return t >= 1 && t <= 18 && t != 4; }
-
-class Input {
+// From the table of objects to the Save record: the root must be a Save, its members have the
+// types of the record, each list refers to an array of its element type. Messages are built only
+// when something is wrong, to keep reading cheap.
+class Resolver {
 public:
-    explicit Input(std::span<const std::uint8_t> data) : data_(data) {}
-
-    std::size_t Pos() const { return pos_; }
-    std::size_t Remaining() const { return data_.size() - pos_; }
-    std::size_t Size() const { return data_.size(); }
-
-    void Need(std::size_t n, const char* what) const {
-        if (Remaining() < n) {
-            Fail(pos_, std::string("truncated: the file ends after ") +
-                           std::to_string(data_.size()) + " bytes, inside " + what);
-        }
-    }
-    std::uint8_t U8(const char* what) {
-        Need(1, what);
-        return data_[pos_++];
-    }
-    std::uint64_t Bits(std::size_t n, const char* what) {
-        Need(n, what);
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t{data_[pos_ + i]} << (8 * i);
-        pos_ += n;
-        return v;
-    }
-    std::int32_t I32(const char* what) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(Bits(4, what)));
-    }
-    void Skip(std::size_t n, const char* what) {
-        Need(n, what);
-        pos_ += n;
-    }
-    // Length-prefixed string: a 7-bit variable-length byte count of at most five bytes.
-    std::string_view String(const char* what) {
-        const std::size_t start = pos_;
-        std::uint64_t length = 0;
-        for (int i = 0;; ++i) {
-            if (i == 5) Fail(start, std::string("bad length prefix of ") + what);
-            const std::uint8_t b = U8(what);
-            length |= std::uint64_t{b & 0x7fu} << (7 * i);
-            if (b < 0x80) break;
-        }
-        if (length > 0x7fffffff) Fail(start, std::string("bad length prefix of ") + what);
-        if (length > Remaining()) {
-            Fail(start, std::string("truncated: ") + what + " of " + std::to_string(length) +
-                            " bytes runs past the end of the file");
-        }
-        const auto* p = reinterpret_cast<const char*>(data_.data() + pos_);
-        pos_ += static_cast<std::size_t>(length);
-        return std::string_view(p, static_cast<std::size_t>(length));
-    }
-    const std::uint8_t* At(std::size_t offset) const { return data_.data() + offset; }
-
-private:
-    std::span<const std::uint8_t> data_;
-    std::size_t pos_ = 0;
-};
-
-struct Member {
-    std::string_view name;
-    BinaryType type = BinaryType::Primitive;
-    PrimitiveType primitive = PrimitiveType::Null;  // Primitive and PrimitiveArray
-    std::string_view className;                      // SystemClass and Class
-};
-
-struct ClassInfo {
-    std::string_view name;
-    std::vector<Member> members;
-};
-
-enum class ValueKind { Primitive, Null, Reference };
-
-struct Value {
-    ValueKind kind = ValueKind::Null;
-    std::size_t offset = 0;
-    PrimitiveType primitive = PrimitiveType::Null;
-    std::uint64_t bits = 0;  // fixed-size primitives
-    std::int32_t ref = 0;
-};
-
-enum class ObjectKind { Class, Array, String };
-
-struct Object {
-    ObjectKind kind = ObjectKind::Class;
-    std::int32_t id = 0;
-    std::size_t offset = 0;
-    std::size_t classIndex = 0;  // Class
-    std::vector<Value> values;   // Class
-    PrimitiveType element = PrimitiveType::Null;  // Array
-    std::int32_t length = 0;                      // Array
-    std::size_t dataOffset = 0;                   // Array
-};
-
-// Records nest only through member values; real files nest two deep at most.
-constexpr int MAX_NESTING = 32;
-
-class Parser {
-public:
-    explicit Parser(std::span<const std::uint8_t> bytes) : in_(bytes) {}
+    explicit Resolver(const Records& records) : r_(records) {}
 
     Save Run() {
-        ParseHeader();
-        for (;;) {
-            const std::size_t offset = in_.Pos();
-            const std::uint8_t type = in_.U8("the next record (no end-of-stream record)");
-            if (type == static_cast<std::uint8_t>(RecordType::MessageEnd)) break;
-            ParseTopLevel(type, offset);
+        const Object* root = r_.Find(r_.rootId);
+        if (!root) {
+            Fail(r_.rootOffset, "root object " + std::to_string(r_.rootId) + " is not in the file");
         }
-        return Resolve();
+        if (root->kind != ObjectKind::Class || r_.ClassOf(*root).name != SAVE_CLASS) {
+            Fail(root->offset,
+                 "root object " + std::to_string(r_.rootId) + " is not of class 'Save'");
+        }
+        saveId_ = root->id;
+
+        Save save;
+        for (const SaveMember& member : SAVE_MEMBERS) {
+            std::visit([&](auto field) { ReadMember(*root, member.name, save.*field); },
+                       member.field);
+        }
+        return save;
     }
 
 private:
-    void ParseHeader() {
-        const std::uint8_t type = in_.U8("the stream header");
-        if (type != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
-            Fail(0, "not a serialised object stream (first byte " + std::to_string(type) +
-                        ", expected 0)");
-        }
-        rootOffset_ = in_.Pos();
-        rootId_ = in_.I32("the stream header");
-        in_.I32("the stream header");  // header id, unused
-        const std::size_t versionOffset = in_.Pos();
-        const std::int32_t major = in_.I32("the stream header");
-        const std::int32_t minor = in_.I32("the stream header");
-        if (major != 1 || minor != 0) {
-            Fail(versionOffset, "unsupported stream version " + std::to_string(major) + "." +
-                                    std::to_string(minor));
-        }
-    }
-
-    void ParseTopLevel(std::uint8_t type, std::size_t offset) {
-        switch (static_cast<RecordType>(type)) {
-            case RecordType::BinaryLibrary: ParseLibrary(offset); return;
-            case RecordType::ClassWithId:
-            case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes:
-            case RecordType::BinaryObjectString:
-            case RecordType::ArraySinglePrimitive: ParseObject(type, offset, 0); return;
-            case RecordType::SerializedStreamHeader:
-                Fail(offset, "a second stream header");
-            case RecordType::MemberReference:
-            case RecordType::ObjectNull:
-            case RecordType::ObjectNullMultiple256:
-            case RecordType::ObjectNullMultiple:
-            case RecordType::MemberPrimitiveTyped:
-                Fail(offset, "record type " + std::to_string(type) + " outside an object");
-            case RecordType::SystemClassWithMembers:
-            case RecordType::ClassWithMembers:
-            case RecordType::BinaryArray:
-            case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString:
-                Fail(offset, "unsupported record type " + std::to_string(type) +
-                                 " (no save file holds it)");
-            case RecordType::MessageEnd: break;
-        }
-        Fail(offset, "unknown record type " + std::to_string(type));
-    }
-
-    void ParseLibrary(std::size_t offset) {
-        const std::int32_t id = in_.I32("a library record");
-        in_.String("a library name");
-        if (!libraries_.insert(id).second) {
-            Fail(offset, "library id " + std::to_string(id) + " is defined twice");
-        }
-    }
-
-    std::size_t Register(std::int32_t id, std::size_t offset, ObjectKind kind) {
-        if (id == 0) Fail(offset, "bad object id 0");
-        const auto [it, added] = index_.emplace(id, objects_.size());
-        if (!added) {
-            Fail(offset, "object id " + std::to_string(id) + " is defined twice (first at offset " +
-                             std::to_string(objects_[it->second].offset) + ")");
-        }
-        Object o;
-        o.kind = kind;
-        o.id = id;
-        o.offset = offset;
-        objects_.push_back(std::move(o));
-        return objects_.size() - 1;
-    }
-
-    // Parses an object record whose type byte has been read; returns its id.
-    std::int32_t ParseObject(std::uint8_t type, std::size_t offset, int depth) {
-        if (depth > MAX_NESTING) Fail(offset, "objects nested too deeply");
-        switch (static_cast<RecordType>(type)) {
-            case RecordType::ClassWithId: {
-                const std::int32_t id = in_.I32("an object id");
-                const std::size_t metaOffset = in_.Pos();
-                const std::int32_t metaId = in_.I32("a metadata id");
-                const auto it = index_.find(metaId);
-                if (it == index_.end() || objects_[it->second].kind != ObjectKind::Class) {
-                    Fail(metaOffset, "metadata id " + std::to_string(metaId) +
-                                         " names no class declared before it");
-                }
-                const std::size_t classIndex = objects_[it->second].classIndex;
-                const std::size_t at = Register(id, offset, ObjectKind::Class);
-                objects_[at].classIndex = classIndex;
-                ParseValues(at, depth);
-                return id;
-            }
-            case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes: {
-                const std::int32_t id = in_.I32("an object id");
-                const std::size_t classIndex = ParseClassInfo(
-                    type == static_cast<std::uint8_t>(RecordType::ClassWithMembersAndTypes));
-                const std::size_t at = Register(id, offset, ObjectKind::Class);
-                objects_[at].classIndex = classIndex;
-                ParseValues(at, depth);
-                return id;
-            }
-            case RecordType::BinaryObjectString: {
-                const std::int32_t id = in_.I32("an object id");
-                in_.String("a string");
-                Register(id, offset, ObjectKind::String);
-                return id;
-            }
-            case RecordType::ArraySinglePrimitive: {
-                const std::int32_t id = in_.I32("an object id");
-                const std::size_t lengthOffset = in_.Pos();
-                const std::int32_t length = in_.I32("an array length");
-                const std::uint8_t element = in_.U8("an array element type");
-                const std::size_t size = FixedSize(static_cast<PrimitiveType>(element));
-                if (size == 0) {
-                    Fail(lengthOffset + 4, "unsupported array element type " +
-                                               std::to_string(element));
-                }
-                if (length < 0) {
-                    Fail(lengthOffset, "negative array length " + std::to_string(length));
-                }
-                // Bounded by what is left of the file before anything is allocated.
-                if (static_cast<std::size_t>(length) > in_.Remaining() / size) {
-                    Fail(lengthOffset, "array length " + std::to_string(length) +
-                                           " runs past the end of the file");
-                }
-                const std::size_t at = Register(id, offset, ObjectKind::Array);
-                objects_[at].element = static_cast<PrimitiveType>(element);
-                objects_[at].length = length;
-                objects_[at].dataOffset = in_.Pos();
-                in_.Skip(static_cast<std::size_t>(length) * size, "array elements");
-                return id;
-            }
-            default: break;
-        }
-        Fail(offset, "record type " + std::to_string(type) + " cannot start an object here");
-    }
-
-    std::size_t ParseClassInfo(bool withLibrary) {
-        ClassInfo info;
-        info.name = in_.String("a class name");
-        const std::size_t countOffset = in_.Pos();
-        const std::int32_t count = in_.I32("a member count");
-        // Each member takes at least a one-byte name and a type byte.
-        if (count < 0 || static_cast<std::size_t>(count) > in_.Remaining() / 2) {
-            Fail(countOffset, "member count " + std::to_string(count) + " runs past the end of the file");
-        }
-        // Every object of this class will hold `count` values; keep the total in proportion
-        // to the file so that tiny records cannot make the reader allocate without bound.
-        info.members.resize(static_cast<std::size_t>(count));
-        for (Member& m : info.members) m.name = in_.String("a member name");
-        for (Member& m : info.members) {
-            const std::size_t at = in_.Pos();
-            const std::uint8_t t = in_.U8("a member type");
-            if (t > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
-                Fail(at, "unknown member type " + std::to_string(t));
-            }
-            m.type = static_cast<BinaryType>(t);
-        }
-        for (Member& m : info.members) {
-            switch (m.type) {
-                case BinaryType::Primitive:
-                case BinaryType::PrimitiveArray: {
-                    const std::size_t at = in_.Pos();
-                    const std::uint8_t p = in_.U8("a primitive type");
-                    if (!KnownPrimitive(p)) Fail(at, "unknown primitive type " + std::to_string(p));
-                    m.primitive = static_cast<PrimitiveType>(p);
-                    break;
-                }
-                case BinaryType::SystemClass: m.className = in_.String("a class name"); break;
-                case BinaryType::Class: {
-                    m.className = in_.String("a class name");
-                    const std::size_t at = in_.Pos();
-                    CheckLibrary(at, in_.I32("a library id"));
-                    break;
-                }
-                default: break;
-            }
-        }
-        if (withLibrary) {
-            const std::size_t at = in_.Pos();
-            CheckLibrary(at, in_.I32("a library id"));
-        }
-        classes_.push_back(std::move(info));
-        return classes_.size() - 1;
-    }
-
-    void CheckLibrary(std::size_t offset, std::int32_t id) {
-        if (!libraries_.contains(id)) {
-            Fail(offset, "library id " + std::to_string(id) + " is not defined before its use");
-        }
-    }
-
-    Value ReadPrimitive(PrimitiveType type) {
-        Value v;
-        v.kind = ValueKind::Primitive;
-        v.offset = in_.Pos();
-        v.primitive = type;
-        switch (type) {
-            case PrimitiveType::Null: break;
-            case PrimitiveType::String:
-            case PrimitiveType::Decimal: in_.String("a primitive value"); break;
-            case PrimitiveType::Char: {
-                // One character in UTF-8: its first byte tells how many follow.
-                const std::uint8_t lead = in_.U8("a character");
-                const std::size_t more = lead < 0x80 ? 0 : lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : 1;
-                in_.Skip(more, "a character");
-                break;
-            }
-            default: v.bits = in_.Bits(FixedSize(type), "a primitive value"); break;
-        }
-        return v;
-    }
-
-    void ParseValues(std::size_t objectIndex, int depth) {
-        const std::size_t memberCount = classes_[objects_[objectIndex].classIndex].members.size();
-        valueBudget_ += memberCount;
-        if (valueBudget_ > in_.Size()) {
-            Fail(objects_[objectIndex].offset, "more member values than the file can hold");
-        }
-        std::vector<Value> values;
-        values.reserve(memberCount);
-        std::size_t nulls = 0;
-        for (std::size_t i = 0; i < memberCount; ++i) {
-            // Copied: parsing a nested record may add classes and move this vector.
-            const Member m = classes_[objects_[objectIndex].classIndex].members[i];
-            if (nulls > 0) {
-                // A run of nulls stands for object members only; plain values are always written.
-                if (m.type == BinaryType::Primitive) {
-                    Fail(in_.Pos(), "a run of nulls covers the plain member " + Quote(m.name));
-                }
-                --nulls;
-                values.push_back(Value{ValueKind::Null, in_.Pos()});
-                continue;
-            }
-            if (m.type == BinaryType::Primitive) {
-                values.push_back(ReadPrimitive(m.primitive));
-                continue;
-            }
-            values.push_back(ReadValueRecord(memberCount - i, nulls, depth));
-        }
-        objects_[objectIndex].values = std::move(values);
-    }
-
-    // The value of a member that is not a plain primitive: a reference, a null, a run of
-    // nulls, or an object written in place.
-    Value ReadValueRecord(std::size_t membersLeft, std::size_t& nullsAfter, int depth) {
-        for (;;) {
-            Value v;
-            v.offset = in_.Pos();
-            const std::uint8_t type = in_.U8("a member value");
-            switch (static_cast<RecordType>(type)) {
-                case RecordType::MemberReference: {
-                    v.kind = ValueKind::Reference;
-                    v.ref = in_.I32("an object reference");
-                    if (v.ref == 0) Fail(v.offset, "reference to object id 0");
-                    return v;
-                }
-                case RecordType::ObjectNull: v.kind = ValueKind::Null; return v;
-                case RecordType::ObjectNullMultiple256:
-                case RecordType::ObjectNullMultiple: {
-                    const std::int64_t count =
-                        type == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256)
-                            ? in_.U8("a null count")
-                            : in_.I32("a null count");
-                    if (count < 1 || static_cast<std::uint64_t>(count) > membersLeft) {
-                        Fail(v.offset, "run of " + std::to_string(count) + " nulls for " +
-                                           std::to_string(membersLeft) + " members left");
-                    }
-                    nullsAfter = static_cast<std::size_t>(count - 1);
-                    v.kind = ValueKind::Null;
-                    return v;
-                }
-                case RecordType::MemberPrimitiveTyped: {
-                    const std::size_t at = in_.Pos();
-                    const std::uint8_t p = in_.U8("a primitive type");
-                    if (!KnownPrimitive(p)) Fail(at, "unknown primitive type " + std::to_string(p));
-                    Value prim = ReadPrimitive(static_cast<PrimitiveType>(p));
-                    prim.offset = v.offset;
-                    return prim;
-                }
-                case RecordType::BinaryLibrary:
-                    // A library may be declared just before the object that first needs it.
-                    ParseLibrary(v.offset);
-                    continue;
-                case RecordType::ClassWithId:
-                case RecordType::SystemClassWithMembersAndTypes:
-                case RecordType::ClassWithMembersAndTypes:
-                case RecordType::BinaryObjectString:
-                case RecordType::ArraySinglePrimitive:
-                    v.kind = ValueKind::Reference;
-                    v.ref = ParseObject(type, v.offset, depth + 1);
-                    return v;
-                default: break;
-            }
-            Fail(v.offset, "unexpected record type " + std::to_string(type) + " as a member value");
-        }
-    }
-
-    // ---- From the parsed records to the Save record ----
-
-    const Object& Follow(const Value& v, std::initializer_list<std::int32_t> path,
-                         const std::string& what) {
-        const auto it = index_.find(v.ref);
-        if (it == index_.end()) {
-            Fail(v.offset, what + " refers to object " + std::to_string(v.ref) +
-                               ", which is not in the file");
-        }
-        for (std::int32_t id : path) {
-            if (id == v.ref) {
-                Fail(v.offset, "reference cycle: " + what + " refers back to object " +
-                                   std::to_string(v.ref));
-            }
-        }
-        return objects_[it->second];
-    }
-
-    // The member of that name, exactly once.
-    std::size_t Find(const Object& o, std::string_view name, const std::string& owner) {
-        const ClassInfo& info = classes_[o.classIndex];
+    // The index of the member of that name, which must be declared exactly once.
+    std::size_t Find(const Object& o, std::string_view name, std::string_view owner) const {
+        const ClassInfo& info = r_.ClassOf(o);
         std::size_t found = info.members.size();
         for (std::size_t i = 0; i < info.members.size(); ++i) {
             if (info.members[i].name != name) continue;
             if (found != info.members.size()) {
-                Fail(o.offset, owner + " declares member " + Quote(name) + " twice");
+                Fail(o.offset, std::string(owner) + " declares member " + Quote(name) + " twice");
             }
             found = i;
         }
         if (found == info.members.size()) {
-            Fail(o.offset, owner + " has no member " + Quote(name));
+            Fail(o.offset, std::string(owner) + " has no member " + Quote(name));
         }
         return found;
     }
 
-    static std::string Declared(const Member& m) {
-        switch (m.type) {
-            case BinaryType::Primitive: return PrimitiveName(m.primitive);
-            case BinaryType::PrimitiveArray: return std::string("array of ") + PrimitiveName(m.primitive);
-            case BinaryType::SystemClass:
-            case BinaryType::Class: return "class " + Quote(m.className);
-            case BinaryType::String: return "string";
-            case BinaryType::Object: return "object";
-            case BinaryType::ObjectArray: return "object array";
-            case BinaryType::StringArray: return "string array";
-        }
-        return "unknown";
-    }
-
     std::uint64_t Primitive(const Object& o, std::string_view name, PrimitiveType type,
-                            const std::string& owner) {
+                            std::string_view owner) const {
         const std::size_t i = Find(o, name, owner);
-        const Member& m = classes_[o.classIndex].members[i];
+        const nrbf::Member& m = r_.ClassOf(o).members[i];
         if (m.type != BinaryType::Primitive || m.primitive != type) {
-            Fail(o.offset, owner + " member " + Quote(name) + " is declared as " + Declared(m) +
-                               ", expected " + PrimitiveName(type));
+            Fail(o.offset, std::string(owner) + " member " + Quote(name) + " is declared as " +
+                               Declared(m) + ", expected " + PrimitiveName(type));
         }
         return o.values[i].bits;
     }
 
+    void ReadMember(const Object& root, std::string_view name, std::int32_t& out) const {
+        out = static_cast<std::int32_t>(Primitive(root, name, PrimitiveType::Int32, "Save"));
+    }
+    void ReadMember(const Object& root, std::string_view name, bool& out) const {
+        out = Primitive(root, name, PrimitiveType::Boolean, "Save") != 0;
+    }
     template <class T>
-    static T Element(const std::uint8_t* p) {
-        if constexpr (std::is_same_v<T, bool>) {
-            return *p != 0;
-        } else if constexpr (std::is_same_v<T, std::int32_t>) {
-            return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
-                                             std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
+    void ReadMember(const Object& root, std::string_view name,
+                    std::optional<SaveList<T>>& out) const {
+        const std::size_t i = Find(root, name, "Save");
+        const nrbf::Member& m = r_.ClassOf(root).members[i];
+        if (m.type != BinaryType::SystemClass && m.type != BinaryType::Class) {
+            Fail(root.offset, "Save member " + Quote(name) + " is declared as " + Declared(m) +
+                                  ", expected a list");
+        }
+        const Value& v = root.values[i];
+        if (v.kind == ValueKind::Null) {
+            out.reset();
+        } else if (v.kind == ValueKind::Reference) {
+            out = List<T>(v, name);
         } else {
-            std::uint64_t bits = 0;
-            for (int i = 0; i < 8; ++i) bits |= std::uint64_t{p[i]} << (8 * i);
-            return DateTime::FromBinary(bits).value_or(DateTime{-1});
+            Fail(v.offset, "Save member " + Quote(name) + " holds a plain value, expected a list");
         }
     }
 
     template <class T>
-    SaveList<T> ResolveList(const Value& v, std::string_view member) {
+    SaveList<T> List(const Value& v, std::string_view member) const {
         using Traits = ListTraits<T>;
-        const std::string what = "member " + Quote(member);
-        const Object& list = Follow(v, {saveId_}, what);
-        const std::string owner = "list object " + std::to_string(list.id);
-        const std::string expected = std::string("a list of ") + PrimitiveName(Traits::ELEMENT);
-        if (list.kind != ObjectKind::Class) {
-            Fail(v.offset, what + " refers to object " + std::to_string(list.id) +
-                               ", which is not a class object; expected " + expected);
+        const auto what = [&] { return "member " + Quote(member); };
+        const Object* found = r_.Find(v.ref);
+        if (!found) {
+            Fail(v.offset, what() + " refers to object " + std::to_string(v.ref) +
+                               ", which is not in the file");
         }
-        const std::string_view className = classes_[list.classIndex].name;
-        const std::string prefix =
-            "System.Collections.Generic.List`1[[" + std::string(Traits::ELEMENT_NAME) + ",";
-        if (!className.starts_with(prefix) || !className.ends_with("]]")) {
-            Fail(list.offset, what + " holds class " + Quote(className) + ", expected " + expected);
+        if (v.ref == saveId_) {
+            Fail(v.offset,
+                 "reference cycle: " + what() + " refers back to object " + std::to_string(v.ref));
+        }
+        const Object& list = *found;
+        const auto expected = [] {
+            return std::string("a list of ") + PrimitiveName(Traits::ELEMENT);
+        };
+        if (list.kind != ObjectKind::Class) {
+            Fail(v.offset, what() + " refers to object " + std::to_string(list.id) +
+                               ", which is not a class object; expected " + expected());
+        }
+        // The element type must match; the runtime version in the name may differ.
+        const std::string_view className = r_.ClassOf(list).name;
+        constexpr std::string_view LIST_PREFIX = "System.Collections.Generic.List`1[[";
+        const bool isList =
+            className.starts_with(LIST_PREFIX) &&
+            className.substr(LIST_PREFIX.size()).starts_with(Traits::ELEMENT_NAME) &&
+            className.size() > LIST_PREFIX.size() + Traits::ELEMENT_NAME.size() &&
+            className[LIST_PREFIX.size() + Traits::ELEMENT_NAME.size()] == ',' &&
+            className.ends_with("]]");
+        if (!isList) {
+            Fail(list.offset,
+                 what() + " holds class " + Quote(className) + ", expected " + expected());
         }
 
-        const auto size = static_cast<std::int32_t>(
-            Primitive(list, LIST_SIZE, PrimitiveType::Int32, owner));
-        const auto version = static_cast<std::int32_t>(
-            Primitive(list, LIST_VERSION, PrimitiveType::Int32, owner));
+        const std::string owner = "list object " + std::to_string(list.id);
+        const auto size =
+            static_cast<std::int32_t>(Primitive(list, LIST_SIZE, PrimitiveType::Int32, owner));
+        const auto version =
+            static_cast<std::int32_t>(Primitive(list, LIST_VERSION, PrimitiveType::Int32, owner));
 
         const std::size_t itemsIndex = Find(list, LIST_ITEMS, owner);
-        const Member& items = classes_[list.classIndex].members[itemsIndex];
-        // Primitive array of the element type, or (as the reference writer declares date-time
+        const nrbf::Member& items = r_.ClassOf(list).members[itemsIndex];
+        // A primitive array of the element type, or (as the reference writer declares date-time
         // arrays) a system class named after the array type.
         const bool declaredOk =
             (items.type == BinaryType::PrimitiveArray && items.primitive == Traits::ELEMENT) ||
             (items.type == BinaryType::SystemClass &&
-             items.className == std::string(Traits::ELEMENT_NAME) + "[]");
+             items.className.size() == Traits::ELEMENT_NAME.size() + 2 &&
+             items.className.starts_with(Traits::ELEMENT_NAME) && items.className.ends_with("[]"));
         if (!declaredOk) {
             Fail(list.offset, owner + " declares _items as " + Declared(items) +
                                   ", expected an array of " + PrimitiveName(Traits::ELEMENT));
@@ -609,26 +188,38 @@ private:
         if (itemsValue.kind != ValueKind::Reference) {
             Fail(itemsValue.offset, owner + " has no element array");
         }
-        const Object& array = Follow(itemsValue, {saveId_, list.id}, owner + " _items");
-        if (array.kind != ObjectKind::Array) {
+        const Object* arrayFound = r_.Find(itemsValue.ref);
+        if (!arrayFound) {
             Fail(itemsValue.offset, owner + " _items refers to object " +
-                                        std::to_string(array.id) + ", which is not an array");
+                                        std::to_string(itemsValue.ref) +
+                                        ", which is not in the file");
+        }
+        if (itemsValue.ref == saveId_ || itemsValue.ref == list.id) {
+            Fail(itemsValue.offset, "reference cycle: " + owner + " _items refers back to object " +
+                                        std::to_string(itemsValue.ref));
+        }
+        const Object& array = *arrayFound;
+        if (array.kind != ObjectKind::Array) {
+            Fail(itemsValue.offset, owner + " _items refers to object " + std::to_string(array.id) +
+                                        ", which is not an array");
         }
         if (array.element != Traits::ELEMENT) {
             Fail(array.offset, "array " + std::to_string(array.id) + " holds " +
                                    PrimitiveName(array.element) + ", expected " +
-                                   PrimitiveName(Traits::ELEMENT) + " for " + what);
+                                   PrimitiveName(Traits::ELEMENT) + " for " + what());
         }
         if (size < 0 || size > array.length) {
-            Fail(list.offset, owner + " has _size " + std::to_string(size) + " but its array holds " +
-                                  std::to_string(array.length));
+            Fail(list.offset, owner + " has _size " + std::to_string(size) +
+                                  " but its array holds " + std::to_string(array.length));
         }
 
+        // The whole array is kept, stale entries included, so that writing it again gives the
+        // same bytes. Its length was checked against the file when it was parsed.
         const std::size_t width = FixedSize(Traits::ELEMENT);
         std::vector<T> storage(static_cast<std::size_t>(array.length));
         for (std::size_t i = 0; i < storage.size(); ++i) {
             const std::size_t at = array.dataOffset + i * width;
-            const T value = Element<T>(in_.At(at));
+            const T value = Element<T>(r_.bytes.data() + at);
             if constexpr (std::is_same_v<T, DateTime>) {
                 if (value.ticks < 0) Fail(at, "date-time beyond the year 9999");
             }
@@ -637,70 +228,16 @@ private:
         return SaveList<T>::FromStorage(std::move(storage), size, version);
     }
 
-    Save Resolve() {
-        const auto it = index_.find(rootId_);
-        if (it == index_.end()) {
-            Fail(rootOffset_, "root object " + std::to_string(rootId_) + " is not in the file");
-        }
-        const Object& root = objects_[it->second];
-        if (root.kind != ObjectKind::Class || classes_[root.classIndex].name != SAVE_CLASS) {
-            Fail(root.offset, "root object " + std::to_string(rootId_) +
-                                  " is not of class 'Save'");
-        }
-        saveId_ = root.id;
-
-        Save save;
-        for (const SaveMember& member : SAVE_MEMBERS) {
-            std::visit(
-                [&](auto field) {
-                    auto& target = save.*field;
-                    using F = std::remove_cvref_t<decltype(target)>;
-                    if constexpr (std::is_same_v<F, std::int32_t>) {
-                        target = static_cast<std::int32_t>(
-                            Primitive(root, member.name, PrimitiveType::Int32, "Save"));
-                    } else if constexpr (std::is_same_v<F, bool>) {
-                        target = Primitive(root, member.name, PrimitiveType::Boolean, "Save") != 0;
-                    } else {
-                        using T = typename F::value_type::value_type;
-                        const std::size_t i = Find(root, member.name, "Save");
-                        const Member& m = classes_[root.classIndex].members[i];
-                        if (m.type != BinaryType::SystemClass && m.type != BinaryType::Class) {
-                            Fail(root.offset, "Save member " + Quote(member.name) +
-                                                  " is declared as " + Declared(m) +
-                                                  ", expected a list");
-                        }
-                        const Value& v = root.values[i];
-                        if (v.kind == ValueKind::Reference) {
-                            target = ResolveList<T>(v, member.name);
-                        } else if (v.kind == ValueKind::Null) {
-                            target.reset();
-                        } else {
-                            Fail(v.offset, "Save member " + Quote(member.name) +
-                                               " holds a plain value, expected a list");
-                        }
-                    }
-                },
-                member.field);
-        }
-        return save;
-    }
-
-    Input in_;
-    std::int32_t rootId_ = 0;
-    std::size_t rootOffset_ = 0;
+    const Records& r_;
     std::int32_t saveId_ = 0;
-    std::size_t valueBudget_ = 0;
-    std::unordered_set<std::int32_t> libraries_;
-    std::unordered_map<std::int32_t, std::size_t> index_;
-    std::vector<Object> objects_;
-    std::vector<ClassInfo> classes_;
 };
 
 }  // namespace
 
 SaveResult<Save> ReadNrbf(std::span<const std::uint8_t> bytes) {
     try {
-        return Parser(bytes).Run();
+        const Records records = ParseRecords(bytes);
+        return Resolver(records).Run();
     } catch (const Failure& f) {
         return SaveError{f.offset, f.reason};
     } catch (const std::bad_alloc&) {

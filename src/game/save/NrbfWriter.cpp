@@ -129,12 +129,18 @@ const std::vector<std::uint8_t>& ListDeclaration() {
     return bytes;
 }
 
-void Element(Sink& s, bool v) { s.U8(v ? 1 : 0); }
-void Element(Sink& s, std::int32_t v) { s.I32(v); }
-void Element(Sink& s, DateTime v) { s.U64(v.ToBinary()); }
+void Element(Sink& s, bool v) {
+    s.U8(v ? 1 : 0);
+}
+void Element(Sink& s, std::int32_t v) {
+    s.I32(v);
+}
+void Element(Sink& s, DateTime v) {
+    s.U64(v.ToBinary());
+}
 
-using ListPtr = std::variant<const SaveList<bool>*, const SaveList<std::int32_t>*,
-                             const SaveList<DateTime>*>;
+using ListPtr =
+    std::variant<const SaveList<bool>*, const SaveList<std::int32_t>*, const SaveList<DateTime>*>;
 
 struct PendingArray {
     std::int32_t id = 0;

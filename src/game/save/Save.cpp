@@ -19,8 +19,8 @@ bool SameEntries(const std::optional<SaveList<T>>& a, const std::optional<SaveLi
 
 bool SameValues(const Save& a, const Save& b) {
     for (const SaveMember& member : SAVE_MEMBERS) {
-        const bool same = std::visit(
-            [&](auto field) { return SameEntries(a.*field, b.*field); }, member.field);
+        const bool same =
+            std::visit([&](auto field) { return SameEntries(a.*field, b.*field); }, member.field);
         if (!same) return false;
     }
     return true;

@@ -15,8 +15,12 @@ using Json = nlohmann::json;
 
 constexpr std::array<std::string_view, 3> KIND_NAMES = {"Unspecified", "Utc", "Local"};
 
-void Append(std::string& out, std::int32_t v) { out += std::to_string(v); }
-void Append(std::string& out, bool v) { out += v ? "true" : "false"; }
+void Append(std::string& out, std::int32_t v) {
+    out += std::to_string(v);
+}
+void Append(std::string& out, bool v) {
+    out += v ? "true" : "false";
+}
 void Append(std::string& out, DateTime v) {
     out += "{\"ticks\": ";
     out += std::to_string(v.ticks);
@@ -43,12 +47,14 @@ struct BadJson {
     std::string reason;
 };
 
-std::int64_t WholeNumber(const Json& j, std::int64_t low, std::int64_t high, const std::string& what) {
+std::int64_t WholeNumber(const Json& j, std::int64_t low, std::int64_t high,
+                         const std::string& what) {
     std::int64_t v = 0;
     if (j.is_number_integer() && !j.is_number_unsigned()) {
         v = j.get<std::int64_t>();
     } else if (j.is_number_unsigned() &&
-               j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+               j.get<std::uint64_t>() <=
+                   static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         v = static_cast<std::int64_t>(j.get<std::uint64_t>());
     } else {
         throw BadJson{what + " must be a whole number from " + std::to_string(low) + " to " +
@@ -145,8 +151,10 @@ SaveResult<Save> SaveFromJson(std::string_view text) {
         }
         return SaveError{e.byte > 0 ? e.byte - 1 : 0, "bad JSON: " + what};
     }
-    if (!repeated.empty()) return SaveError{SaveError::NO_OFFSET, "key \"" + repeated + "\" appears twice"};
-    if (!root.is_object()) return SaveError{SaveError::NO_OFFSET, "the JSON text must be an object"};
+    if (!repeated.empty())
+        return SaveError{SaveError::NO_OFFSET, "key \"" + repeated + "\" appears twice"};
+    if (!root.is_object())
+        return SaveError{SaveError::NO_OFFSET, "the JSON text must be an object"};
 
     Save save;
     try {
@@ -158,7 +166,8 @@ SaveResult<Save> SaveFromJson(std::string_view text) {
         }
         for (const auto& item : root.items()) {
             bool known = false;
-            for (const SaveMember& member : SAVE_MEMBERS) known = known || member.name == item.key();
+            for (const SaveMember& member : SAVE_MEMBERS)
+                known = known || member.name == item.key();
             if (!known) throw BadJson{"unknown member \"" + item.key() + "\""};
         }
     } catch (const BadJson& e) {

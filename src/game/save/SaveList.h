@@ -31,7 +31,8 @@ public:
     static SaveList FromStorage(std::vector<T> storage, std::int32_t count, std::int32_t version) {
         SaveList list;
         list.items_ = std::move(storage);
-        list.size_ = std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(list.items_.size()));
+        list.size_ =
+            std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(list.items_.size()));
         list.version_ = version;
         return list;
     }

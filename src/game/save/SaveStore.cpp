@@ -54,7 +54,8 @@ bool Exists(const std::string& path) {
 // The whole file, or why not.
 SaveResult<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return SaveError{SaveError::NO_OFFSET, std::string("cannot open: ") + std::strerror(errno)};
+    if (fd < 0)
+        return SaveError{SaveError::NO_OFFSET, std::string("cannot open: ") + std::strerror(errno)};
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -78,7 +79,8 @@ SaveResult<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
         if (n < 0) {
             const int err = errno;
             ::close(fd);
-            return SaveError{SaveError::NO_OFFSET, std::string("cannot read: ") + std::strerror(err)};
+            return SaveError{SaveError::NO_OFFSET,
+                             std::string("cannot read: ") + std::strerror(err)};
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
@@ -190,7 +192,7 @@ bool MakeBackup(const std::string& current, std::span<const std::uint8_t> curren
 std::string UtcStamp(const SaveStoreOptions& options) {
     const auto now = options.clock ? options.clock() : std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm tm {};
+    std::tm tm{};
     ::gmtime_r(&t, &tm);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
@@ -199,7 +201,8 @@ std::string UtcStamp(const SaveStoreOptions& options) {
 
 // Moves an unreadable file out of the way under a name that is not taken yet; returns that
 // name, or empty (with the reason in `error`) when it stays where it is.
-std::string KeepAside(const std::string& path, const SaveStoreOptions& options, std::string* error) {
+std::string KeepAside(const std::string& path, const SaveStoreOptions& options,
+                      std::string* error) {
     const std::string base = path + std::string(SaveStore::CORRUPT_SUFFIX) + UtcStamp(options);
     for (int i = 1; i <= 100; ++i) {
         const std::string name = i == 1 ? base : base + "-" + std::to_string(i);

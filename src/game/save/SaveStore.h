@@ -31,7 +31,15 @@ struct SaveLoadResult {
 
 // The steps of a write (and of moving an unreadable file aside), for tests that make one of
 // them fail.
-enum class SaveWriteStep { CreateTemp, WriteTemp, SyncTemp, Backup, Replace, SyncFolder, MoveAside };
+enum class SaveWriteStep {
+    CreateTemp,
+    WriteTemp,
+    SyncTemp,
+    Backup,
+    Replace,
+    SyncFolder,
+    MoveAside
+};
 
 struct SaveStoreOptions {
     // Returns true to make that step fail as if the system had refused it (a test hook; the

@@ -20,11 +20,11 @@ TEST_P(DateTimeEncoding, ToAndFromTheFileForm) {
 // Ticks in bits 0 to 61, kind in bits 62 and 63, never converted between zones.
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DateTimeEncoding,
-    testing::Values(Encoding{DateTime::Min(), 0},
-                    Encoding{{1, DateTimeKind::Unspecified}, 1},
+    testing::Values(Encoding{DateTime::Min(), 0}, Encoding{{1, DateTimeKind::Unspecified}, 1},
                     Encoding{{0, DateTimeKind::Utc}, 1ull << 62},
                     Encoding{{0, DateTimeKind::Local}, 2ull << 62},
-                    Encoding{{639335322000000000, DateTimeKind::Utc}, 639335322000000000 | 1ull << 62},
+                    Encoding{{639335322000000000, DateTimeKind::Utc},
+                             639335322000000000 | 1ull << 62},
                     Encoding{{DateTime::MAX_TICKS, DateTimeKind::Local},
                              static_cast<std::uint64_t>(DateTime::MAX_TICKS) | 2ull << 62}));
 

@@ -11,8 +11,8 @@
 namespace mf {
 namespace {
 
-using test::Stream;
 using nrbf::RecordType;
+using test::Stream;
 
 class ReadFixture : public testing::TestWithParam<std::string> {};
 
@@ -64,8 +64,8 @@ Save WithLists() {
     Save s = test::Primitives();
     s.packetsUnlocked = SaveList<bool>::FromStorage({true, true, false}, 3, 0);
     s.baseUpgradeProgress = SaveList<std::int32_t>::FromStorage({5, -6}, 2, 0);
-    s.peopleRewardDates = SaveList<DateTime>::FromStorage(
-        {{639335322000000000, DateTimeKind::Utc}, {}}, 2, 0);
+    s.peopleRewardDates =
+        SaveList<DateTime>::FromStorage({{639335322000000000, DateTimeKind::Utc}, {}}, 2, 0);
     return s;
 }
 
@@ -105,7 +105,8 @@ const std::vector<Accepted>& AcceptedStreams() {
          },
          [] {
              Save s = test::Primitives();
-             s.peopleRewardDates = SaveList<DateTime>::FromStorage({{5, DateTimeKind::Local}}, 1, 1);
+             s.peopleRewardDates =
+                 SaveList<DateTime>::FromStorage({{5, DateTimeKind::Local}}, 1, 1);
              return s;
          }},
         {"ListsOfOneTypeWithAndWithoutTheirOwnDeclaration",
@@ -234,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Streams, ReadAccepted, testing::ValuesIn(AcceptedStream
 struct Refused {
     std::string name;
     std::function<std::vector<std::uint8_t>()> build;
-    std::string reason;       // part of the message
-    std::size_t offset;       // std::string::npos: not checked
+    std::string reason;  // part of the message
+    std::size_t offset;  // std::string::npos: not checked
 
     friend void PrintTo(const Refused& r, std::ostream* os) { *os << r.name; }
 };
@@ -308,9 +309,15 @@ const std::vector<Refused>& RefusedStreams() {
          "array length 2147483647 runs past the end of the file", FIRST_ARRAY + 5},
         {"NegativeArrayLength", [] { return Patched(FIRST_ARRAY + 5, LittleEndian(-1)); },
          "negative array length -1", FIRST_ARRAY + 5},
-        {"HugeStringLength", [] { return Patched(22, {0xff, 0xff, 0xff, 0xff, 0x07}); },
+        {"HugeStringLength",
+         [] {
+             return Patched(22, {0xff, 0xff, 0xff, 0xff, 0x07});
+         },
          "a library name of 2147483647 bytes runs past the end of the file", 22},
-        {"OverlongLengthPrefix", [] { return Patched(22, {0xff, 0xff, 0xff, 0xff, 0xff, 0x01}); },
+        {"OverlongLengthPrefix",
+         [] {
+             return Patched(22, {0xff, 0xff, 0xff, 0xff, 0xff, 0x01});
+         },
          "bad length prefix of a library name", 22},
         {"HugeMemberCount", [] { return Patched(103, LittleEndian(100000000)); },
          "member count 100000000 runs past the end of the file", 103},
@@ -326,22 +333,29 @@ const std::vector<Refused>& RefusedStreams() {
              return s.Append(bytes).End().Bytes();
          },
          "run of 200 nulls for 10 members left", 1568},
-        {"ListReferringToItself", [] {
-             return OneList([](Stream& s) { s.List<bool>(3, 3, 0, 0); });
-         }, "reference cycle: list object 3 _items refers back to object 3", std::string::npos},
+        {"ListReferringToItself",
+         [] { return OneList([](Stream& s) { s.List<bool>(3, 3, 0, 0); }); },
+         "reference cycle: list object 3 _items refers back to object 3", std::string::npos},
         {"SaveReferringToItself", [] { return Patched(1569, LittleEndian(1)); },
          "reference cycle: member 'packetsUnlocked' refers back to object 1", 1568},
-        {"ArrayOfTheWrongElementType", [] {
-             return OneList([](Stream& s) { s.List<bool>(3, 4, 1, 0).Array<std::int32_t>(4, {1}); });
-         }, "array 4 holds Int32, expected Boolean for member 'packetsUnlocked'", std::string::npos},
-        {"ListOfTheWrongElementType", [] {
-             return OneList([](Stream& s) { s.List<std::int32_t>(3, 4, 1, 0).Array<std::int32_t>(4, {1}); });
-         }, "expected a list of Boolean", std::string::npos},
+        {"ArrayOfTheWrongElementType",
+         [] {
+             return OneList(
+                 [](Stream& s) { s.List<bool>(3, 4, 1, 0).Array<std::int32_t>(4, {1}); });
+         },
+         "array 4 holds Int32, expected Boolean for member 'packetsUnlocked'", std::string::npos},
+        {"ListOfTheWrongElementType",
+         [] {
+             return OneList(
+                 [](Stream& s) { s.List<std::int32_t>(3, 4, 1, 0).Array<std::int32_t>(4, {1}); });
+         },
+         "expected a list of Boolean", std::string::npos},
         {"ItemsDeclaredWithTheWrongType", [] { return Patched(1781, {8}); },
-         "list object 3 declares _items as array of Int32, expected an array of Boolean", FIRST_LIST},
-        {"ItemsThatAreNotAnArray", [] {
-             return OneList([](Stream& s) { s.List<bool>(3, 1, 0, 0); });
-         }, "refers back to object 1", std::string::npos},
+         "list object 3 declares _items as array of Int32, expected an array of Boolean",
+         FIRST_LIST},
+        {"ItemsThatAreNotAnArray",
+         [] { return OneList([](Stream& s) { s.List<bool>(3, 1, 0, 0); }); },
+         "refers back to object 1", std::string::npos},
         {"PrimitiveDeclaredWithTheWrongType", [] { return Patched(373, {15}); },
          "Save member 'coins' is declared as UInt32, expected Int32", 93},
         {"MissingSaveMember", [] { return Patched(121, {'C'}); }, "Save has no member 'coins'", 93},
@@ -351,23 +365,35 @@ const std::vector<Refused>& RefusedStreams() {
          "list object 3 has _size 17 but its array holds 16", FIRST_LIST},
         {"NegativeSize", [] { return Patched(1797 - 8, LittleEndian(-1)); },
          "list object 3 has _size -1 but its array holds 16", FIRST_LIST},
-        {"DateBeyondTheYear9999", [] { return Patched(2848 + 10, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x3f}); },
+        {"DateBeyondTheYear9999",
+         [] {
+             return Patched(2848 + 10, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x3f});
+         },
          "date-time beyond the year 9999", 2848 + 10},
-        {"NoEndOfStream", [] {
+        {"NoEndOfStream",
+         [] {
              auto bytes = Fixture("new_game");
              bytes.pop_back();
              return bytes;
-         }, "no end-of-stream record", 1992},
-        {"NestedTooDeeply", [] {
+         },
+         "no end-of-stream record", 1992},
+        {"NestedTooDeeply",
+         [] {
              Stream s;
              s.Header(1).Library(2);
-             s.Record(RecordType::SystemClassWithMembersAndTypes).I32(10).Str("Node").I32(1).Str("next");
+             s.Record(RecordType::SystemClassWithMembersAndTypes)
+                 .I32(10)
+                 .Str("Node")
+                 .I32(1)
+                 .Str("next");
              s.U8(2);  // member of type object
              for (int i = 0; i < 40; ++i) s.Record(RecordType::ClassWithId).I32(11 + i).I32(10);
              s.Null();
              return s.End().Bytes();
-         }, "objects nested too deeply", std::string::npos},
-        {"MoreMemberValuesThanTheFileHolds", [] {
+         },
+         "objects nested too deeply", std::string::npos},
+        {"MoreMemberValuesThanTheFileHolds",
+         [] {
              Stream s;
              s.Header(1).Library(2);
              s.Record(RecordType::SystemClassWithMembersAndTypes).I32(10).Str("Wide").I32(1000);
@@ -376,7 +402,8 @@ const std::vector<Refused>& RefusedStreams() {
              for (int i = 0; i < 1000; ++i) s.U8(17);  // primitive null: no bytes per value
              for (int i = 0; i < 10; ++i) s.Record(RecordType::ClassWithId).I32(11 + i).I32(10);
              return s.End().Bytes();
-         }, "more member values than the file can hold", std::string::npos},
+         },
+         "more member values than the file can hold", std::string::npos},
     };
     return cases;
 }
@@ -387,7 +414,8 @@ TEST_P(ReadRefused, NamesOffsetAndReason) {
     const auto bytes = GetParam().build();
     const auto save = ReadNrbf(bytes);
     ASSERT_FALSE(save);
-    EXPECT_NE(save.Error().reason.find(GetParam().reason), std::string::npos) << save.Error().Describe();
+    EXPECT_NE(save.Error().reason.find(GetParam().reason), std::string::npos)
+        << save.Error().Describe();
     if (GetParam().offset != std::string::npos) {
         EXPECT_EQ(save.Error().offset, GetParam().offset);
     }
@@ -399,7 +427,8 @@ INSTANTIATE_TEST_SUITE_P(Streams, ReadRefused, testing::ValuesIn(RefusedStreams(
 
 // The hand-made streams above are only meaningful if the plain form of each reads.
 TEST(NrbfReader, HandMadeListStreamReads) {
-    const auto save = ReadNrbf(OneList([](Stream& s) { s.List<bool>(3, 4, 1, 0).Array<bool>(4, {true}); }));
+    const auto save =
+        ReadNrbf(OneList([](Stream& s) { s.List<bool>(3, 4, 1, 0).Array<bool>(4, {true}); }));
     ASSERT_TRUE(save) << save.Error().Describe();
     EXPECT_EQ(save->packetsUnlocked->Values(), std::vector<bool>{true});
 }

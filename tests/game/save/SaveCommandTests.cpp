@@ -48,7 +48,8 @@ TEST_F(SaveCommandTest, DumpPrintsTheJson) {
 
 TEST_F(SaveCommandTest, WriteMakesTheFile) {
     const std::string file = dir + "/out.save";
-    const CommandRun run = Command({"write", file}, test::ReadText(test::FixturePath("new_game.json")));
+    const CommandRun run =
+        Command({"write", file}, test::ReadText(test::FixturePath("new_game.json")));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(test::ReadBinary(file), test::ReadBinary(test::FixturePath("new_game.save")));
     EXPECT_FALSE(fs::exists(file + ".tmp"));
@@ -66,19 +67,23 @@ TEST_F(SaveCommandTest, UnreadableFileGivesOneLineWithOffsetAndReason) {
     const CommandRun run = Command({"dump", file});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "marrowfen save: " + file +
-                           ": offset 98: truncated: a class name of 4 bytes runs past the end of the file\n");
+    EXPECT_EQ(
+        run.err,
+        "marrowfen save: " + file +
+            ": offset 98: truncated: a class name of 4 bytes runs past the end of the file\n");
 }
 
 TEST_F(SaveCommandTest, MissingFile) {
     const CommandRun run = Command({"dump", dir + "/none.save"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "marrowfen save: " + dir + "/none.save: cannot open: No such file or directory\n");
+    EXPECT_EQ(run.err,
+              "marrowfen save: " + dir + "/none.save: cannot open: No such file or directory\n");
 }
 
 TEST_F(SaveCommandTest, BadJsonLeavesTheFileAlone) {
     const std::string file = dir + "/keep.save";
-    ASSERT_EQ(Command({"write", file}, test::ReadText(test::FixturePath("new_game.json"))).status, 0);
+    ASSERT_EQ(Command({"write", file}, test::ReadText(test::FixturePath("new_game.json"))).status,
+              0);
     const CommandRun run = Command({"write", file}, "{\"currentLevel\": 2}");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "marrowfen save: JSON on standard input: member \"coins\" is missing\n");
@@ -86,13 +91,15 @@ TEST_F(SaveCommandTest, BadJsonLeavesTheFileAlone) {
 }
 
 TEST_F(SaveCommandTest, WriteIntoAMissingFolderFails) {
-    const CommandRun run = Command({"write", dir + "/no/such.save"}, test::ReadText(test::FixturePath("new_game.json")));
+    const CommandRun run = Command({"write", dir + "/no/such.save"},
+                                   test::ReadText(test::FixturePath("new_game.json")));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot create"), std::string::npos) << run.err;
 }
 
 TEST_F(SaveCommandTest, WrongCommandLineShowsUsage) {
-    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"dump"}, {"load", "x"}, {"dump", "a", "b"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{}, {"dump"}, {"load", "x"}, {"dump", "a", "b"}}) {
         const CommandRun run = Command(args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err.rfind("usage: marrowfen save dump FILE", 0), 0u) << run.err;

@@ -33,7 +33,8 @@ protected:
 
     void Put(const std::string& path, const std::vector<std::uint8_t>& bytes) const {
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
     // Files of the folder other than the save and its backup.
     std::vector<std::string> Others() const {
@@ -49,7 +50,9 @@ protected:
     // 2025-01-02 03:04:05 UTC
     SaveStoreOptions Clock() const {
         SaveStoreOptions o;
-        o.clock = [] { return std::chrono::system_clock::time_point{std::chrono::seconds{1735787045}}; };
+        o.clock = [] {
+            return std::chrono::system_clock::time_point{std::chrono::seconds{1735787045}};
+        };
         return o;
     }
 
@@ -84,7 +87,8 @@ TEST_F(SaveStoreTest, NoFilesMeansANewGame) {
     EXPECT_TRUE(loaded.problems.empty());
 }
 
-class SaveStoreFailedStep : public SaveStoreTest, public testing::WithParamInterface<SaveWriteStep> {};
+class SaveStoreFailedStep : public SaveStoreTest,
+                            public testing::WithParamInterface<SaveWriteStep> {};
 
 // Whatever step fails, the write reports it and the previous file still reads as it was.
 TEST_P(SaveStoreFailedStep, LeavesTheOldFileReadable) {
@@ -148,7 +152,9 @@ TEST_F(SaveStoreTest, UnreadableFileIsKeptAsideAndTheBackupUsed) {
     ASSERT_TRUE(loaded.save);
     EXPECT_TRUE(*loaded.save == older);
     ASSERT_EQ(loaded.problems.size(), 2u);
-    EXPECT_EQ(loaded.problems[0], "gamesave.save: offset 5: truncated: the file ends after 7 bytes, inside the stream header");
+    EXPECT_EQ(loaded.problems[0],
+              "gamesave.save: offset 5: truncated: the file ends after 7 bytes, inside the stream "
+              "header");
     EXPECT_EQ(loaded.problems[1], "kept it as gamesave.save.corrupt-20250102T030405Z");
     EXPECT_EQ(Others(), std::vector<std::string>{"gamesave.save.corrupt-20250102T030405Z"});
     EXPECT_EQ(test::ReadBinary(dir + "/gamesave.save.corrupt-20250102T030405Z"), corrupt);
@@ -182,7 +188,8 @@ TEST_F(SaveStoreTest, MissingFileFallsBackToTheBackup) {
     const SaveLoadResult loaded = SaveStore::Load(dir);
     EXPECT_EQ(loaded.source, SaveSource::Backup);
     EXPECT_TRUE(*loaded.save == older);
-    EXPECT_EQ(loaded.problems, std::vector<std::string>{"gamesave.save is missing; reading its backup"});
+    EXPECT_EQ(loaded.problems,
+              std::vector<std::string>{"gamesave.save is missing; reading its backup"});
 }
 
 // The rule holds for writes too: an unreadable file in the way is moved aside, not replaced,

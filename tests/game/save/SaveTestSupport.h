@@ -15,8 +15,8 @@ namespace mf::test {
 
 // The files written by the reference runtime, each with the JSON of its values.
 inline const std::array<std::string, 6> FIXTURES = {
-    "new_game",    "completed_lists", "capacity_gt_size",
-    "long_lists",  "all_null_lists",  "negative_and_extremes",
+    "new_game",   "completed_lists", "capacity_gt_size",
+    "long_lists", "all_null_lists",  "negative_and_extremes",
 };
 
 inline std::string FixturePath(const std::string& name) {
@@ -42,7 +42,8 @@ public:
     }
     Stream& Record(nrbf::RecordType t) { return U8(static_cast<std::uint8_t>(t)); }
     Stream& I32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) U8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            U8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
         return *this;
     }
     Stream& U64(std::uint64_t v) {
@@ -96,11 +97,18 @@ public:
     // A list that reuses the declaration of object `meta`: ClassWithId.
     Stream& ListWithId(std::int32_t id, std::int32_t meta, std::int32_t items, std::int32_t size,
                        std::int32_t version) {
-        return Record(nrbf::RecordType::ClassWithId).I32(id).I32(meta).Ref(items).I32(size).I32(version);
+        return Record(nrbf::RecordType::ClassWithId)
+            .I32(id)
+            .I32(meta)
+            .Ref(items)
+            .I32(size)
+            .I32(version);
     }
     template <class T>
     Stream& Array(std::int32_t id, const std::vector<T>& values) {
-        Record(nrbf::RecordType::ArraySinglePrimitive).I32(id).I32(static_cast<std::int32_t>(values.size()));
+        Record(nrbf::RecordType::ArraySinglePrimitive)
+            .I32(id)
+            .I32(static_cast<std::int32_t>(values.size()));
         U8(static_cast<std::uint8_t>(nrbf::ListTraits<T>::ELEMENT));
         for (const T& v : values) {
             if constexpr (std::is_same_v<T, bool>) {

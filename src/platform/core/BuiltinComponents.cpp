@@ -1,5 +1,6 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/looks/Camera.h"
+#include "platform/services/ServiceHub.h"
 
 namespace mf {
 
@@ -16,6 +17,7 @@ void RegisterEngineComponents() {
 // The engine's own systems, added to every new engine in this order (the order they run in).
 // A new system adds one line here.
 void InstallEngineSystems(Engine& engine) {
+    ServiceHub::Install(engine);
     (void)engine;
 }
 

@@ -1,0 +1,29 @@
+#include "game/GameComponents.h"
+
+#include "game/AudioEffects.h"
+#include "game/OpenSceneManager.h"
+#include "game/Powers.h"
+#include "game/Singleton.h"
+#include "platform/core/ComponentRegistry.h"
+#include "services/Analytics.h"
+#include "services/IronsourceAdvertisementSystem.h"
+
+namespace mf {
+
+// One line per component type; a type whose static lists belong to a level also adds its
+// Singleton::AddLevelOpeningHook line here, e.g.
+//     Singleton::AddLevelOpeningHook([] { Bot::Instances.clear(); });
+void RegisterGameComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentRegistry& r = ComponentRegistry::Get();
+    r.Ensure<Singleton>();
+    r.Ensure<OpenSceneManager>();
+    r.Ensure<Powers>();
+    r.Ensure<AudioEffects>();
+    r.Ensure<IronsourceAdvertisementSystem>();
+    r.Ensure<Analytics>();
+}
+
+}  // namespace mf

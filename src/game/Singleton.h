@@ -1,0 +1,134 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/save/DateTime.h"
+#include "game/save/Save.h"
+#include "game/save/SaveList.h"
+#include "game/save/SaveStore.h"
+#include "platform/core/Component.h"
+#include "platform/services/ServiceEvent.h"
+
+namespace mf {
+
+class IronsourceAdvertisementSystem;
+
+// The game manager: the one object that lives for the whole run. It holds the player's
+// progress, reads and writes the save file, opens the scene of the current level and decides
+// when a banner or an interstitial is shown between levels. Every other component reaches it
+// through `Instance` and reads or changes its fields directly.
+class Singleton : public Component {
+    MF_COMPONENT(Singleton)
+public:
+    // Slots the game uses in each list; every saved list holds two more entries.
+    static constexpr int PACKETS_COUNT = 8;
+    static constexpr int STORE_PARTS_COUNT = 6;
+    static constexpr int BASE_UPGRADES_COUNT = 6;
+    static constexpr int BASE_UPGRADE_MAX = 10;
+    static constexpr int PETS_COUNT = 6;
+    static constexpr int PETS_POOL_COUNT = 6;
+    static constexpr int CARS_COUNT = 4;
+    static constexpr int SIDEWALKS_COUNT = 36;
+    static constexpr int ATTRACTIONS_COUNT = 25;
+    static constexpr int PEOPLE_COUNT = 24;
+    // Distinct level scenes, "Level1" … "Level30"; the level number wraps into them.
+    static constexpr int LEVELS_COUNT = 30;
+    // The highest value of `nextUnlock`: a full reward bar.
+    static constexpr int NEXT_UNLOCK_MAX = 3;
+    // Seconds before a save asked for during another one is tried again.
+    static constexpr float SAVE_RETRY_DELAY = 0.5f;
+    // The application's identifiers for the store-review prompt.
+    static constexpr const char* ANDROID_PACKAGE = "com.quindo.marrowfen";
+    static constexpr const char* ANDROID_STORE = "googleplay";
+
+    // The one game manager; set by the manager itself, none once it is destroyed.
+    static inline Ref<Singleton> Instance;
+
+    bool gamePaused = false;
+    bool showInterstitial = false;
+    bool skipPack = false;
+    bool disableVib = false;
+    bool disableSounds = false;
+    bool disableAds = false;
+    bool rated = false;
+    bool asked = false;
+    bool agreed = false;
+    int currentLevel = 0;
+    int currentLevelReal = 0;
+    int coins = 0;
+    int diamonds = 0;
+    // The lists keep the shape the save file records (capacity, modification count), so that
+    // a file read and written again stays the same. Read with [i], change with Set(i, v).
+    SaveList<bool> packetsUnlocked;
+    SaveList<bool> storePartsOwned;
+    SaveList<std::int32_t> baseUpgradeProgress;
+    std::optional<std::vector<int>> newParts;  // none until the part-unlock screen makes it
+    SaveList<bool> petsOwned;
+    SaveList<bool> petsPoolOwned;
+    SaveList<bool> carsOwned;
+    SaveList<std::int32_t> sidewalkProgress;
+    SaveList<std::int32_t> attractionProgress;
+    SaveList<DateTime> peopleRewardDates;
+    bool canShowReward = false;
+    int nextUnlock = 0;
+    bool showPacket = false;
+    int newStorePart = -2;
+    bool saving = false;
+    Ref<IronsourceAdvertisementSystem> adManager;
+
+    // Why the last save or load went wrong (one line each), for the developer; the player is
+    // never shown it. Empty when all went well.
+    std::vector<std::string> saveProblems;
+
+    static void Describe(FieldList& f);
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Opens the scene of the current level, after a due interstitial and the bottom banner.
+    void OpenLevel();
+    // Writes the save file now; retried after SAVE_RETRY_DELAY while another save is written.
+    void SaveGame();
+    // The first packet from 0 to 7 not yet unlocked, or -1 when all are.
+    int GetRewardIndex() const;
+    // Asks the store for a rating prompt; false where the store has none.
+    bool ShowRateMe();
+    // Called when the analytics service has fetched new remote values.
+    static void MyOnRemoteConfigsUpdateFunction();
+    // The game plays no music; these exist for the controls bound to them.
+    void PlayBackgroundMusic() {}
+    void PauseBackgroundMusic() {}
+
+    // The save as the manager's fields hold it.
+    Save BuildSave() const;
+    // The scene that level number `level` plays: "Level1" … "Level30".
+    static int LevelScene(int level);
+
+    // Work of other classes at each level opening, before the new scene loads: each empties a
+    // static list of the level it belongs to (the rivals' `Bot::Instances`, the people's
+    // turning objects), so that no list keeps objects of a scene being replaced. The classes
+    // register theirs in RegisterGameComponents().
+    static void AddLevelOpeningHook(std::function<void()> hook);
+    static std::vector<std::function<void()>>& LevelOpeningHooks();
+
+    // How the save file is written (a test hook to make a write fail; empty in the game).
+    static inline SaveStoreOptions storeOptions;
+
+private:
+    // Reads the save file (or its backup), or creates a new game and saves it; then completes
+    // the lists. True when a file was read.
+    bool LoadGame();
+    void CopyFrom(const Save& save);
+    void CompleteLists();
+    void BringIntoRange();
+    // Writes `save` under the `saving` guard.
+    void Write(const Save& save);
+    FrameTask RetrySave();
+
+    Subscription remoteConfigSubscription_;
+};
+
+}  // namespace mf

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace mf {
+
+// The timed work of a service stand-in: calls due after a delay of service time, run in the
+// order they fall due (in the order scheduled when they fall due together). Services raise
+// their events only from here, so handlers always run on the frame loop and never inside the
+// call that caused them, as with the real clients.
+class DelayedCalls {
+public:
+    using Id = std::uint64_t;
+
+    // `delay` seconds from now; zero or less means the next Advance.
+    Id Schedule(double delay, std::function<void()> call);
+    void Cancel(Id id);
+    void CancelAll();
+
+    // Moves time on by `dt` and runs every call that has fallen due. Calls scheduled by those
+    // calls wait for the next Advance, even when already due, so that a chain of zero delays
+    // cannot run away inside one frame.
+    void Advance(double dt);
+
+    double Now() const { return now_; }
+    std::size_t PendingCount() const { return calls_.size(); }
+    bool IsPending(Id id) const;
+
+private:
+    struct Entry {
+        Id id;
+        double due;
+        std::uint64_t batch;  // the Advance it was scheduled before
+        std::function<void()> call;
+    };
+    std::vector<Entry> calls_;
+    double now_ = 0.0;
+    Id nextId_ = 1;
+    std::uint64_t batch_ = 0;
+};
+
+}  // namespace mf

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/services/DelayedCalls.h"
+#include "platform/services/SocialService.h"
+
+namespace mf {
+
+// A social client that starts after a short delay and records what it is told.
+class LocalSocial final : public SocialService {
+public:
+    explicit LocalSocial(double initDelay = 0.4) : initDelay_(initDelay) {}
+
+    void Init(std::function<void()> onInitComplete) override;
+    bool IsInitialized() const override { return initialized_; }
+    // Before the client has started an activation is refused, as the real client refuses it.
+    void ActivateApp() override;
+    void Advance(double dt) override { timers_.Advance(dt); }
+
+    int InitCalls() const { return initCalls_; }
+    int Activations() const { return activations_; }
+    int RefusedActivations() const { return refused_; }
+
+private:
+    double initDelay_;
+    DelayedCalls timers_;
+    bool initialized_ = false;
+    bool starting_ = false;
+    int initCalls_ = 0;
+    int activations_ = 0;
+    int refused_ = 0;
+    std::vector<std::function<void()>> waiting_;
+};
+
+}  // namespace mf

@@ -1,0 +1,52 @@
+#include "platform/services/ServiceHub.h"
+
+#include "platform/core/Engine.h"
+#include "platform/services/LocalAdMediation.h"
+#include "platform/services/LocalAnalytics.h"
+#include "platform/services/LocalSocial.h"
+
+namespace mf {
+
+ServiceHub::ServiceHub()
+    : ads_(std::make_unique<LocalAdMediation>()),
+      analytics_(std::make_unique<LocalAnalytics>()),
+      attribution_(std::make_unique<LocalAttribution>()),
+      social_(std::make_unique<LocalSocial>()),
+      review_(std::make_unique<LocalStoreReview>()) {}
+
+ServiceHub::~ServiceHub() = default;
+
+ServiceHub& ServiceHub::Install(Engine& engine) {
+    if (ServiceHub* hub = engine.GetSystem<ServiceHub>()) return *hub;
+    return engine.AddSystem(std::make_unique<ServiceHub>());
+}
+
+ServiceHub& ServiceHub::Of(Engine& engine) {
+    if (ServiceHub* hub = engine.GetSystem<ServiceHub>()) return *hub;
+    // Hazard: adding a system while the engine walks its systems would invalidate that walk;
+    // every engine gets its hub when made, so this only serves engines made without it.
+    return Install(engine);
+}
+
+ServiceHub& ServiceHub::Current() { return Of(Engine::Current()); }
+
+LocalAdMediation* ServiceHub::LocalAds() const { return dynamic_cast<LocalAdMediation*>(ads_.get()); }
+LocalAnalytics* ServiceHub::LocalAnalyticsClient() const {
+    return dynamic_cast<LocalAnalytics*>(analytics_.get());
+}
+LocalAttribution* ServiceHub::LocalAttributionClient() const {
+    return dynamic_cast<LocalAttribution*>(attribution_.get());
+}
+LocalSocial* ServiceHub::LocalSocialClient() const { return dynamic_cast<LocalSocial*>(social_.get()); }
+LocalStoreReview* ServiceHub::LocalReview() const {
+    return dynamic_cast<LocalStoreReview*>(review_.get());
+}
+
+void ServiceHub::AnimationStep(float dt) {
+    ads_->Advance(dt);
+    analytics_->Advance(dt);
+    attribution_->Advance(dt);
+    social_->Advance(dt);
+}
+
+}  // namespace mf

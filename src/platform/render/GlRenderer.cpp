@@ -1,0 +1,142 @@
+#include "platform/render/GlRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <tuple>
+
+#include "platform/core/Engine.h"
+#include "platform/looks/Camera.h"
+#include "platform/render/Shaders.h"
+#include "platform/resources/Resources.h"
+
+namespace mf {
+namespace {
+constexpr const char* GAME_FONT = "fonts/NotoSansCJKsc-Subset.otf";
+// The sky behind a scene without a camera.
+constexpr glm::vec4 NO_CAMERA_COLOR{0.53f, 0.77f, 0.93f, 1.0f};
+
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() = default;
+
+std::string GlRenderer::Init(const RendererOptions& options) {
+    options_ = options;
+    if (const GLubyte* v = glGetString(GL_VERSION)) glVersion_ = reinterpret_cast<const char*>(v);
+    else return "no GL context is current";
+    using namespace shaders;
+    for (auto [program, name, vs, fs] : {std::tuple{&lit_, "lit", LIT_VERTEX, LIT_FRAGMENT},
+                                         std::tuple{&quads_, "world quads", WORLD_VERTEX, WORLD_FRAGMENT},
+                                         std::tuple{&uiProgram_, "interface", UI_VERTEX, UI_FRAGMENT},
+                                         std::tuple{&blit_, "blit", BLIT_VERTEX, BLIT_FRAGMENT}}) {
+        if (std::string err = program->Build(name, vs, fs); !err.empty()) return err;
+    }
+    const std::string fontPath = options.fontPath.empty() ? Resources::FullPath(GAME_FONT) : options.fontPath;
+    if (std::string err = font_.Load(fontPath); !err.empty()) return "font " + err;
+    atlas_ = std::make_unique<GlyphAtlas>(font_);
+    scene_ = std::make_unique<SceneRenderer>(meshes_, textures_, font_, *atlas_);
+    ui_ = std::make_unique<UiRenderer>(font_, *atlas_, textures_);
+    ImagePixels one;
+    one.width = one.height = 1;
+    one.rgba = {255, 255, 255, 255};
+    white_.Upload(one, false, true);
+    if (std::string err = gl::TakeErrors(); !err.empty()) return "setting up the renderer: " + err;
+    return "";
+}
+
+void GlRenderer::BeginFrame(const ScreenMapping& mapping) {
+    mapping_ = mapping;
+    counters_.Reset();
+    drewWorld_ = false;
+    atlas_->BeginFrame();
+    meshes_.Purge();
+    useTarget_ = mapping.Scaled() && target_.Ensure(mapping.render, options_.samples);
+}
+
+void GlRenderer::DrawWorld(Engine& engine) {
+    const double start = NowMs();
+    const glm::ivec2 size = useTarget_ ? mapping_.render : mapping_.drawable;
+    if (useTarget_) target_.Bind();
+    else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size.x, size.y);
+    }
+    const Camera* camera = Camera::Main();
+    const glm::vec4 sky = camera ? camera->backgroundColor : NO_CAMERA_COLOR;
+    glDepthMask(GL_TRUE);
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera) {
+        scene_->Begin(*camera, glm::vec2(size), look);
+        scene_->Collect(engine);
+        atlas_->Flush();
+        scene_->Draw(lit_, quads_, white_.Id(), counters_);
+    }
+    ui_->Collect();
+    ui_->Draw(uiProgram_, white_.Id(), glm::vec2(size), counters_);
+    drewWorld_ = true;
+    drawMs_ = NowMs() - start;
+}
+
+void GlRenderer::EndFrame(const FrameStats& stats, bool showStats) {
+    if (!drewWorld_) {
+        // A frame without a draw phase (no render system): show the sky, not garbage.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, mapping_.drawable.x, mapping_.drawable.y);
+        glClearColor(NO_CAMERA_COLOR.r, NO_CAMERA_COLOR.g, NO_CAMERA_COLOR.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (useTarget_) {
+        target_.Present(mapping_.viewport, mapping_.drawable, blit_);
+    }
+    if (showStats) DrawStats(stats);
+}
+
+void GlRenderer::DrawStats(const FrameStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, mapping_.drawable.x, mapping_.drawable.y);
+    // Sized for the window's pixels, so it stays readable on high-DPI screens.
+    const float k = mapping_.window.x > 0 ? float(mapping_.drawable.x) / float(mapping_.window.x) : 1.0f;
+    const float px = 14.0f * k;
+    char lines[3][96];
+    std::snprintf(lines[0], sizeof lines[0], "%.0f fps", stats.framesPerSecond);
+    std::snprintf(lines[1], sizeof lines[1], "frame %.2f ms  draw %.2f ms", stats.frameMs, stats.drawMs);
+    std::snprintf(lines[2], sizeof lines[2], "%d draw calls  %d triangles", stats.drawCalls, stats.triangles);
+    const float lineHeight = font_.LineHeight(px);
+    const glm::vec2 top(8.0f * k, float(mapping_.drawable.y) - 8.0f * k);
+    ui_->AddRect({top.x - 4.0f * k, top.y - lineHeight * 3.0f - 4.0f * k}, {top.x + 230.0f * k, top.y + 4.0f * k},
+                 {0.0f, 0.0f, 0.0f, 0.55f});
+    for (int i = 0; i < 3; ++i)
+        ui_->AddScreenText(lines[i], {top.x, top.y - lineHeight * float(i)}, px, {1.0f, 1.0f, 1.0f, 1.0f});
+    RenderCounters ignored;
+    ui_->Draw(uiProgram_, white_.Id(), glm::vec2(mapping_.drawable), ignored);
+}
+
+ImagePixels GlRenderer::ReadWindowPixels() const {
+    ImagePixels out;
+    out.width = mapping_.drawable.x;
+    out.height = mapping_.drawable.y;
+    if (out.width <= 0 || out.height <= 0) return out;
+    std::vector<std::uint8_t> rows(std::size_t(out.width) * std::size_t(out.height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom row first; images are stored top row first.
+    out.rgba.resize(rows.size());
+    const std::size_t row = std::size_t(out.width) * 4;
+    for (int y = 0; y < out.height; ++y)
+        std::copy_n(rows.data() + std::size_t(out.height - 1 - y) * row, row, out.rgba.data() + std::size_t(y) * row);
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return out;
+}
+
+std::string GlRenderer::Screenshot(const std::string& path) {
+    const ImagePixels pixels = ReadWindowPixels();
+    if (pixels.rgba.empty()) return "nothing to take a screenshot of";
+    return WritePng(path, pixels);
+}
+
+}  // namespace mf

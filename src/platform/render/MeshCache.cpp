@@ -1,0 +1,57 @@
+#include "platform/render/MeshCache.h"
+
+#include "platform/looks/Mesh.h"
+
+namespace mf {
+namespace {
+void UploadData(GpuMesh& gpu, const MeshData& data) {
+    const std::vector<MeshVertex> vertices = ToVertices(data);
+    std::vector<SubMeshRange> ranges;
+    for (const SubMesh& s : data.subMeshes) ranges.push_back({s.firstIndex, s.indexCount});
+    gpu.Upload(vertices, data.indices, std::move(ranges));
+}
+}  // namespace
+
+std::vector<MeshVertex> ToVertices(const MeshData& data) {
+    std::vector<MeshVertex> out(data.positions.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i].position = data.positions[i];
+        if (i < data.normals.size()) out[i].normal = data.normals[i];
+        if (i < data.uvs.size()) out[i].uv = data.uvs[i];
+    }
+    return out;
+}
+
+const GpuMesh* MeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh) return nullptr;
+    auto it = meshes_.find(mesh.get());
+    // A new mesh may have been allocated where a dropped one lived: compare owners.
+    if (it != meshes_.end() && (it->second.owner.owner_before(mesh) || mesh.owner_before(it->second.owner))) {
+        meshes_.erase(it);
+        it = meshes_.end();
+    }
+    if (it == meshes_.end()) {
+        if (!mesh->data.Valid() || mesh->data.indices.empty()) return nullptr;
+        Entry e;
+        e.owner = mesh;
+        UploadData(e.gpu, mesh->data);
+        it = meshes_.emplace(mesh.get(), std::move(e)).first;
+    }
+    return &it->second.gpu;
+}
+
+const GpuMesh& MeshCache::Builtin(int id, const MeshData& data) {
+    auto it = builtins_.find(id);
+    if (it != builtins_.end()) return it->second;
+    GpuMesh& gpu = builtins_[id];
+    UploadData(gpu, data);
+    return gpu;
+}
+
+void MeshCache::Purge() {
+    if (--purgeCountdown_ > 0) return;
+    purgeCountdown_ = 120;
+    std::erase_if(meshes_, [](const auto& kv) { return kv.second.owner.expired(); });
+}
+
+}  // namespace mf

@@ -1,0 +1,123 @@
+// What the renderer finds in the scene: the components that draw, walked once per frame.
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneNode.h"
+#include "platform/looks/Material.h"
+#include "platform/looks/MeshRenderer.h"
+#include "platform/looks/SkinnedRenderer.h"
+#include "platform/looks/Sprite.h"
+#include "platform/looks/SpriteRenderer.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/TextureCache.h"
+
+namespace mf {
+namespace {
+
+// How far below a character the ground may be and still catch its shadow.
+constexpr float SHADOW_REACH = 12.0f;
+
+class Collector {
+public:
+    Collector(SceneRenderer& scene, TextureCache& textures, float shadowStrength)
+        : scene_(scene), textures_(textures), shadowStrength_(shadowStrength) {}
+
+    void Walk(const SceneNode& node) {
+        if (!node.ActiveInHierarchy()) return;
+        for (const auto& c : node.Components()) {
+            if (!c->Enabled()) continue;
+            Component* comp = c.get();
+            if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+                scene_.AddMesh(mr->mesh, node.WorldMatrix(), mr->materials);
+            } else if (auto* sr = dynamic_cast<SkinnedRenderer*>(comp)) {
+                scene_.AddMesh(sr->sharedMesh, node.WorldMatrix(), sr->materials);
+            } else if (auto* sp = dynamic_cast<SpriteRenderer*>(comp)) {
+                AddSprite(node, *sp);
+            } else if (auto* mover = dynamic_cast<CharacterMover*>(comp)) {
+                AddShadow(node, *mover);
+            }
+        }
+        for (const auto& child : node.Children()) Walk(*child);
+    }
+
+private:
+    void AddSprite(const SceneNode& node, const SpriteRenderer& sr) {
+        const Sprite* sprite = sr.sprite.get();
+        if (!sprite || sprite->pixelsPerUnit <= 0.0f) return;
+        const glm::vec2 size = sprite->WorldSize();
+        const glm::vec2 lo = -sprite->pivot * size;
+        const glm::vec2 hi = lo + size;
+        const glm::mat4& world = node.WorldMatrix();
+        auto at = [&world](float x, float y) { return glm::vec3(world * glm::vec4(x, y, 0.0f, 1.0f)); };
+        const glm::vec3 corners[4] = {at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y), at(lo.x, hi.y)};
+        const glm::vec3 mn = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
+        const glm::vec3 mx = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
+        if (!scene_.Visible(mn, mx, glm::mat4(1.0f))) return;
+        GLuint texture = 0;
+        glm::vec4 uv(0.0f, 0.0f, 1.0f, 1.0f);
+        if (const Texture* t = textures_.Get(sprite->texture)) {
+            texture = t->Id();
+            uv = sprite->UvRect();
+        }
+        if (sr.flipX) std::swap(uv.x, uv.z);
+        if (sr.flipY) std::swap(uv.y, uv.w);
+        const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
+        glm::vec4 color = sr.color * sprite->color;
+        QuadMode mode = QuadMode::Color;
+        float arc = 360.0f;
+        if (const Material* m = sr.material.get()) {
+            color *= m->color;
+            if (m->shader == "arc" || m->HasProperty("_Arc1")) {
+                mode = QuadMode::Arc;
+                arc = float(m->GetInt("_Arc1", 360));
+            }
+        }
+        scene_.AddQuad(corners, uvs, color, texture, mode, arc, sr.sortingOrder);
+    }
+
+    void AddShadow(const SceneNode& node, const CharacterMover& mover) {
+        if (shadowStrength_ <= 0.0f) return;
+        const glm::vec3 scale = node.LossyScale();
+        const float radius = mover.radius * std::max(std::abs(scale.x), std::abs(scale.z));
+        const float half = std::max(mover.height * std::abs(scale.y) * 0.5f, radius);
+        const glm::vec3 centre = node.TransformPoint(mover.center);
+        const glm::vec3 feet = centre - glm::vec3(0.0f, half, 0.0f);
+        // The first solid below the capsule; the ray starts inside the capsule, so its own
+        // surface is stepped over.
+        glm::vec3 ground = feet, normal(0.0f, 1.0f, 0.0f);
+        bool found = false;
+        glm::vec3 from = centre;
+        for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+            RaycastHit hit;
+            if (!Physics::Raycast(from, glm::vec3(0.0f, -1.0f, 0.0f), half + SHADOW_REACH, hit,
+                                  Physics::DEFAULT_RAYCAST_LAYERS, false))
+                break;
+            if (hit.node.get() == &node) {
+                from = hit.point - glm::vec3(0.0f, 0.01f, 0.0f);
+                continue;
+            }
+            ground = hit.point;
+            normal = hit.normal;
+            found = true;
+        }
+        // The shadow fades and shrinks as the character rises above the ground.
+        const float height = std::max(0.0f, feet.y - ground.y);
+        const float fade = std::clamp(1.0f - height / 4.0f, 0.25f, 1.0f);
+        scene_.AddBlobShadow(ground, normal, radius * (1.15f + 0.1f * height) * 1.0f, shadowStrength_ * fade);
+    }
+
+    SceneRenderer& scene_;
+    TextureCache& textures_;
+    float shadowStrength_;
+};
+
+}  // namespace
+
+void SceneRenderer::Collect(Engine& engine) {
+    Collector collector(*this, textures_, look_.shadowStrength);
+    for (SceneNode* root : engine.AllRoots()) collector.Walk(*root);
+}
+
+}  // namespace mf

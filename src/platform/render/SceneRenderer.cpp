@@ -1,0 +1,323 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <tuple>
+
+#include "platform/core/SceneNode.h"
+#include "platform/looks/Camera.h"
+#include "platform/looks/Material.h"
+#include "platform/looks/Mesh.h"
+#include "platform/render/Font.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/MeshCache.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/TextureCache.h"
+
+namespace mf {
+namespace {
+// 3D text is rasterised at this many pixels per em, then scaled into the world.
+constexpr int TEXT_RASTER_PX = 64;
+
+MeshInstance MakeInstance(const glm::mat4& world, const glm::vec4& color) {
+    MeshInstance inst;
+    inst.model = world;
+    const glm::mat3 n = glm::inverseTranspose(glm::mat3(world));
+    inst.normal0 = n[0];
+    inst.normal1 = n[1];
+    inst.normal2 = n[2];
+    inst.color = color;
+    return inst;
+}
+}  // namespace
+
+bool SceneRenderer::Key::operator<(const Key& o) const {
+    return std::tie(mesh, slot, texture, lit, twoSided, uvTransform.x, uvTransform.y, uvTransform.z, uvTransform.w) <
+           std::tie(o.mesh, o.slot, o.texture, o.lit, o.twoSided, o.uvTransform.x, o.uvTransform.y, o.uvTransform.z,
+                    o.uvTransform.w);
+}
+
+bool SceneRenderer::Key::operator==(const Key& o) const {
+    return mesh == o.mesh && slot == o.slot && texture == o.texture && lit == o.lit && twoSided == o.twoSided &&
+           uvTransform == o.uvTransform;
+}
+
+SceneRenderer::SceneRenderer(MeshCache& meshes, TextureCache& textures, const Font& font, GlyphAtlas& atlas)
+    : meshes_(meshes), textures_(textures), font_(font), atlas_(atlas) {}
+
+void SceneRenderer::Begin(const Camera& camera, glm::vec2 screenSize, const WorldLook& look) {
+    look_ = look;
+    const float aspect = screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f;
+    viewProjection_ = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    const SceneNode& n = camera.Node();
+    cameraPosition_ = n.Position();
+    cameraForward_ = n.Forward();
+    cameraRight_ = n.Right();
+    cameraUp_ = n.Up();
+    fogColor_ = glm::vec3(camera.backgroundColor);
+    // Frustum planes (inside: dot(plane, p) >= 0) from the rows of the matrix.
+    const glm::mat4 t = glm::transpose(viewProjection_);
+    planes_[0] = t[3] + t[0];
+    planes_[1] = t[3] - t[0];
+    planes_[2] = t[3] + t[1];
+    planes_[3] = t[3] - t[1];
+    planes_[4] = t[3] + t[2];
+    planes_[5] = t[3] - t[2];
+    for (glm::vec4& p : planes_) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+    opaque_.clear();
+    transparentMeshes_.clear();
+    quadItems_.clear();
+    transparent_.clear();
+    shadows_.clear();
+    culled_ = 0;
+}
+
+bool SceneRenderer::Visible(const glm::vec3& bmin, const glm::vec3& bmax, const glm::mat4& world) const {
+    const glm::vec3 c = glm::vec3(world * glm::vec4((bmin + bmax) * 0.5f, 1.0f));
+    const glm::vec3 half = (bmax - bmin) * 0.5f;
+    // Extent of the box along each plane normal: |M3 * half| projected, conservative.
+    const glm::mat3 m(world);
+    for (const glm::vec4& p : planes_) {
+        const glm::vec3 n(p);
+        const float r = std::abs(glm::dot(n, m[0])) * half.x + std::abs(glm::dot(n, m[1])) * half.y +
+                        std::abs(glm::dot(n, m[2])) * half.z;
+        if (glm::dot(n, c) + p.w < -r) return false;
+    }
+    return true;
+}
+
+float SceneRenderer::DepthOf(const glm::vec3& p) const { return glm::dot(p - cameraPosition_, cameraForward_); }
+
+void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& world,
+                            const std::vector<std::shared_ptr<Material>>& materials, const glm::vec4& tint) {
+    if (!mesh || materials.empty()) return;
+    if (!Visible(mesh->boundsMin, mesh->boundsMax, world)) {
+        ++culled_;
+        return;
+    }
+    const GpuMesh* gpu = meshes_.Get(mesh);
+    if (!gpu) return;
+    const int slots = int(std::min(gpu->SubMeshCount(), materials.size()));
+    for (int slot = 0; slot < slots; ++slot) {
+        const Material* m = materials[std::size_t(slot)].get();
+        if (!m) continue;
+        Key key;
+        key.mesh = gpu;
+        key.slot = slot;
+        glm::vec4 color = m->color * tint;
+        if (const Texture* t = textures_.Get(m->texture)) key.texture = t->Id();
+        key.lit = m->shader != "unlit" && m->shader != "sprite";
+        key.twoSided = m->doubleSided;
+        const bool transparent = m->transparent;
+        const glm::vec2 tiling(m->GetFloat("_TilingX", 1.0f), m->GetFloat("_TilingY", 1.0f));
+        const glm::vec2 offset(m->GetFloat("_OffsetX", 0.0f), m->GetFloat("_OffsetY", 0.0f));
+        key.uvTransform = glm::vec4(tiling, offset);
+        if (transparent || color.a < 1.0f - 1e-4f) {
+            if (!transparent) color.a = 1.0f;  // opaque materials ignore alpha
+            else {
+                const glm::vec3 centre = glm::vec3(world * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
+                transparent_.push_back({DepthOf(centre), 0, true, transparentMeshes_.size()});
+                transparentMeshes_.push_back({key, MakeInstance(world, color)});
+                continue;
+            }
+        }
+        opaque_.push_back({key, MakeInstance(world, color)});
+    }
+}
+
+void SceneRenderer::AddQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], const glm::vec4& color,
+                            GLuint texture, QuadMode mode, float arc, int order) {
+    if (color.a <= 0.0f) return;
+    QuadItem q;
+    for (int i = 0; i < 4; ++i) q.v[i] = {corners[i], uvs[i], color, float(mode)};
+    q.texture = texture;
+    q.texelScale = glm::vec2(1.0f);
+    q.arc = arc;
+    const glm::vec3 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    transparent_.push_back({DepthOf(centre), order, false, quadItems_.size()});
+    quadItems_.push_back(q);
+}
+
+void SceneRenderer::AddBillboard(const glm::vec3& center, float radius, float rollDegrees, const glm::vec4& color,
+                                 GLuint texture, QuadMode mode) {
+    const float a = glm::radians(rollDegrees);
+    const glm::vec3 r = (cameraRight_ * std::cos(a) + cameraUp_ * std::sin(a)) * radius;
+    const glm::vec3 u = (-cameraRight_ * std::sin(a) + cameraUp_ * std::cos(a)) * radius;
+    const glm::vec3 corners[4] = {center - r - u, center + r - u, center + r + u, center - r + u};
+    static constexpr glm::vec2 UVS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const glm::vec2 uvs[4] = {UVS[0], UVS[1], UVS[2], UVS[3]};
+    AddQuad(corners, uvs, color, texture, mode);
+}
+
+void SceneRenderer::AddBlobShadow(const glm::vec3& ground, const glm::vec3& normal, float radius, float strength) {
+    if (strength <= 0.0f || radius <= 0.0f) return;
+    const glm::vec3 n = glm::normalize(normal);
+    const glm::vec3 t = glm::normalize(std::abs(n.y) < 0.99f ? glm::cross(n, glm::vec3(0, 1, 0)) : glm::cross(n, glm::vec3(1, 0, 0)));
+    const glm::vec3 b = glm::cross(n, t);
+    // Lifted a hair off the ground; polygon offset does the rest.
+    const glm::vec3 c = ground + n * 0.01f;
+    QuadItem q;
+    const glm::vec3 corners[4] = {c - t * radius - b * radius, c + t * radius - b * radius, c + t * radius + b * radius,
+                                  c - t * radius + b * radius};
+    static constexpr glm::vec2 UVS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i)
+        q.v[i] = {corners[i], UVS[i], glm::vec4(0.05f, 0.06f, 0.10f, strength), float(QuadMode::Blob)};
+    q.texture = 0;
+    q.texelScale = glm::vec2(1.0f);
+    q.arc = 360.0f;
+    shadows_.push_back(q);
+}
+
+void SceneRenderer::AddText(std::string_view text, const glm::mat4& world, float unitsPerEm, glm::vec2 anchor,
+                            TextAlignH align, const glm::vec4& color) {
+    if (text.empty() || color.a <= 0.0f || !(unitsPerEm > 0.0f)) return;
+    TextLayoutOptions o;
+    o.pixelSize = float(TEXT_RASTER_PX);
+    o.wrap = false;
+    o.alignH = align;
+    LayoutText(font_, atlas_, text, o, layout_);
+    if (layout_.glyphs.empty()) return;
+    const float k = unitsPerEm / float(TEXT_RASTER_PX);
+    // Box space has its origin at the bottom-left of the laid out block; the block's height is
+    // layout_.size.y (lines go down from the top).
+    const glm::vec2 offset(-anchor.x * layout_.size.x, -(1.0f - anchor.y) * layout_.size.y);
+    const glm::vec2 texel = glm::vec2(1.0f);
+    for (const LaidGlyph& g : layout_.glyphs) {
+        // LayoutText used a zero-height box: glyph y runs from -height up to 0.
+        const glm::vec2 lo = (g.min + offset + glm::vec2(0.0f, layout_.size.y)) * k;
+        const glm::vec2 hi = (g.max + offset + glm::vec2(0.0f, layout_.size.y)) * k;
+        const glm::vec3 corners[4] = {
+            glm::vec3(world * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(world * glm::vec4(hi.x, lo.y, 0, 1)),
+            glm::vec3(world * glm::vec4(hi.x, hi.y, 0, 1)), glm::vec3(world * glm::vec4(lo.x, hi.y, 0, 1))};
+        const glm::vec2 uvs[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
+        QuadItem q;
+        for (int i = 0; i < 4; ++i) q.v[i] = {corners[i], uvs[i], color, float(QuadMode::Glyph)};
+        q.texture = atlas_.GetTexture().Id();  // may still be 0 before the first flush
+        q.texelScale = texel;  // replaced at draw time by the atlas's final size
+        q.arc = 360.0f;
+        const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+        transparent_.push_back({DepthOf(centre), 0, false, quadItems_.size()});
+        quadItems_.push_back(q);
+    }
+}
+
+void SceneRenderer::SetCommonUniforms(ShaderProgram& p) const {
+    p.Set("uViewProjection", viewProjection_);
+    p.Set("uCameraPosition", cameraPosition_);
+    p.Set("uFogColor", fogColor_);
+    p.Set("uFogRange", look_.fog ? glm::vec2(look_.fogStart, look_.fogEnd) : glm::vec2(1e9f, 2e9f));
+}
+
+void SceneRenderer::DrawMeshRuns(ShaderProgram& lit, const std::vector<MeshItem>& items, std::size_t instanceBase,
+                                 GLuint white, RenderCounters& counters) {
+    std::size_t i = 0;
+    while (i < items.size()) {
+        std::size_t j = i + 1;
+        while (j < items.size() && items[j].key == items[i].key) ++j;
+        const Key& k = items[i].key;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, k.texture ? k.texture : white);
+        lit.Set("uLit", k.lit ? 1.0f : 0.0f);
+        lit.Set("uTwoSided", k.twoSided ? 1.0f : 0.0f);
+        lit.Set("uUvTransform", k.uvTransform);
+        if (k.twoSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        k.mesh->DrawInstanced(k.slot, instanceBuffer_.get(), (instanceBase + i) * sizeof(MeshInstance), int(j - i));
+        ++counters.drawCalls;
+        counters.triangles += int(k.mesh->IndexCount(k.slot) / 3 * (j - i));
+        i = j;
+    }
+}
+
+void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& quads, GLuint white, RenderCounters& counters) {
+    std::sort(opaque_.begin(), opaque_.end(), [](const MeshItem& a, const MeshItem& b) { return a.key < b.key; });
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const TransparentItem& a, const TransparentItem& b) {
+                         return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+                     });
+    // Transparent meshes in drawing order, after the opaque ones, in one instance buffer.
+    std::vector<MeshItem> sortedTransparent;
+    sortedTransparent.reserve(transparentMeshes_.size());
+    for (const TransparentItem& t : transparent_)
+        if (t.isMesh) sortedTransparent.push_back(transparentMeshes_[t.index]);
+    instances_.clear();
+    for (const MeshItem& m : opaque_) instances_.push_back(m.instance);
+    for (const MeshItem& m : sortedTransparent) instances_.push_back(m.instance);
+    if (!instanceBuffer_) instanceBuffer_ = gl::Buffer(gl::GenBuffer());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
+    const std::size_t bytes = instances_.size() * sizeof(MeshInstance);
+    if (bytes > instanceCapacity_) instanceCapacity_ = bytes * 3 / 2 + sizeof(MeshInstance) * 64;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+
+    // The world's faces wind clockwise on the screen seen from the front (left-handed).
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    lit.Use();
+    SetCommonUniforms(lit);
+    lit.Set("uTexture", 0);
+    lit.Set("uLightDirection", -glm::normalize(look_.lightDirection));
+    lit.Set("uLightColor", look_.lightColor);
+    lit.Set("uSkyColor", look_.skyColor);
+    lit.Set("uGroundColor", look_.groundColor);
+    DrawMeshRuns(lit, opaque_, 0, white, counters);
+
+    // Blob shadows on the ground: blended, depth-tested, never writing depth.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    const glm::vec2 atlasTexel = 1.0f / atlas_.Size();
+    if (!shadows_.empty()) {
+        quads.Use();
+        SetCommonUniforms(quads);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        for (const QuadItem& q : shadows_) batch_.AddFan(q.v, 4, q.texture, q.texelScale, q.arc);
+        batch_.Draw(quads, white, counters);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Transparent surfaces and quads, far to near.
+    std::size_t meshIndex = 0;
+    const std::size_t transparentBase = opaque_.size();
+    bool quadsBound = false;
+    for (std::size_t i = 0; i < transparent_.size(); ++i) {
+        const TransparentItem& t = transparent_[i];
+        if (t.isMesh) {
+            if (!batch_.Empty()) batch_.Draw(quads, white, counters);
+            lit.Use();
+            quadsBound = false;
+            std::vector<MeshItem> one{sortedTransparent[meshIndex]};
+            DrawMeshRuns(lit, one, transparentBase + meshIndex, white, counters);
+            glDisable(GL_CULL_FACE);
+            ++meshIndex;
+            continue;
+        }
+        if (!quadsBound) {
+            quads.Use();
+            SetCommonUniforms(quads);
+            quadsBound = true;
+        }
+        const QuadItem& q = quadItems_[t.index];
+        const bool glyph = q.v[0].mode == float(QuadMode::Glyph);
+        batch_.AddFan(q.v, 4, glyph ? atlas_.GetTexture().Id() : q.texture, glyph ? atlasTexel : q.texelScale, q.arc);
+    }
+    if (!batch_.Empty()) {
+        if (!quadsBound) {
+            quads.Use();
+            SetCommonUniforms(quads);
+        }
+        batch_.Draw(quads, white, counters);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace mf

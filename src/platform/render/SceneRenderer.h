@@ -1,0 +1,139 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/GpuMesh.h"
+#include "platform/render/QuadBatch.h"
+#include "platform/render/TextLayout.h"
+
+namespace mf {
+
+class Camera;
+class Engine;
+class Font;
+class GlyphAtlas;
+class Material;
+class Mesh;
+class MeshCache;
+class ShaderProgram;
+class TextureCache;
+
+// The light and air of the world: one directional light, a sky/ground ambient and distance
+// fog. Scenes may set the light through a Light component; the rest are the game's look.
+struct WorldLook {
+    glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.35f, -0.85f, 0.45f));  // travel direction
+    glm::vec3 lightColor{0.80f, 0.77f, 0.70f};
+    glm::vec3 skyColor{0.66f, 0.72f, 0.80f};
+    glm::vec3 groundColor{0.46f, 0.42f, 0.38f};
+    bool fog = true;
+    // Fog takes the camera's background colour, so far things melt into the sky.
+    float fogStart = 45.0f;
+    float fogEnd = 240.0f;
+    float shadowStrength = 0.38f;
+};
+
+// The 3D part of a frame: meshes, sprites, 3D texts, particles and blob shadows, collected
+// from the scene, culled against the camera, opaque surfaces instanced by mesh and look,
+// transparent ones sorted back to front.
+class SceneRenderer {
+public:
+    SceneRenderer(MeshCache& meshes, TextureCache& textures, const Font& font, GlyphAtlas& atlas);
+
+    // Starts a frame seen through `camera` on a screen of `screenSize` pixels.
+    void Begin(const Camera& camera, glm::vec2 screenSize, const WorldLook& look);
+    // Walks the live scene and adds everything that draws (see SceneCollect.cpp).
+    void Collect(Engine& engine);
+
+    // Is a box (local bounds under `world`) at least partly in view?
+    bool Visible(const glm::vec3& boundsMin, const glm::vec3& boundsMax, const glm::mat4& world) const;
+
+    // One mesh with its material slots (slot i draws sub-mesh i; an empty slot draws nothing).
+    void AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& world,
+                 const std::vector<std::shared_ptr<Material>>& materials, const glm::vec4& tint = glm::vec4(1.0f));
+    // A quad in the world, sorted with the transparent surfaces. Corners in fan order.
+    // Among quads at the same depth, a higher `order` draws later.
+    void AddQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], const glm::vec4& color,
+                 GLuint texture, QuadMode mode = QuadMode::Color, float arc = 360.0f, int order = 0);
+    // A camera-facing square of half-size `radius`, turned by `rollDegrees`.
+    void AddBillboard(const glm::vec3& center, float radius, float rollDegrees, const glm::vec4& color,
+                      GLuint texture, QuadMode mode = QuadMode::Color);
+    // A soft dark disc on the ground.
+    void AddBlobShadow(const glm::vec3& ground, const glm::vec3& normal, float radius, float strength);
+    // Text in the plane of `world` (x right, y up), `unitsPerEm` world units per em, placed by
+    // its anchor (0..1 across, 0..1 from the top) at the origin.
+    void AddText(std::string_view text, const glm::mat4& world, float unitsPerEm, glm::vec2 anchor,
+                 TextAlignH align, const glm::vec4& color);
+
+    // Draws the frame's world into the bound framebuffer (depth cleared by the caller).
+    void Draw(ShaderProgram& lit, ShaderProgram& quads, GLuint white, RenderCounters& counters);
+
+    const glm::mat4& ViewProjection() const { return viewProjection_; }
+    const glm::vec3& CameraPosition() const { return cameraPosition_; }
+    std::size_t ItemCount() const { return opaque_.size() + transparent_.size(); }
+    // Nodes whose meshes were skipped by culling in this frame.
+    int Culled() const { return culled_; }
+
+private:
+    struct Key {
+        const GpuMesh* mesh = nullptr;
+        int slot = 0;
+        GLuint texture = 0;
+        bool lit = true;
+        bool twoSided = false;
+        glm::vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};
+        bool operator<(const Key& o) const;
+        bool operator==(const Key& o) const;
+    };
+    struct MeshItem {
+        Key key;
+        MeshInstance instance;
+    };
+    struct TransparentItem {
+        float depth;
+        int order;
+        bool isMesh;
+        std::size_t index;  // into transparentMeshes_ or quadItems_
+    };
+    struct QuadItem {
+        BatchVertex v[4];
+        GLuint texture;
+        glm::vec2 texelScale;
+        float arc;
+    };
+
+    float DepthOf(const glm::vec3& p) const;
+    void SetCommonUniforms(ShaderProgram& program) const;
+    void DrawMeshRuns(ShaderProgram& lit, const std::vector<MeshItem>& items, std::size_t instanceBase,
+                      GLuint white, RenderCounters& counters);
+
+    MeshCache& meshes_;
+    TextureCache& textures_;
+    const Font& font_;
+    GlyphAtlas& atlas_;
+
+    glm::mat4 viewProjection_{1.0f};
+    glm::vec3 cameraPosition_{0.0f};
+    glm::vec3 cameraForward_{0, 0, 1};
+    glm::vec3 cameraRight_{1, 0, 0};
+    glm::vec3 cameraUp_{0, 1, 0};
+    glm::vec4 planes_[6];
+    glm::vec3 fogColor_{0.5f};
+    WorldLook look_;
+
+    std::vector<MeshItem> opaque_;
+    std::vector<MeshItem> transparentMeshes_;
+    std::vector<QuadItem> quadItems_;
+    std::vector<TransparentItem> transparent_;
+    std::vector<QuadItem> shadows_;
+    std::vector<MeshInstance> instances_;
+    TextLayoutResult layout_;
+    QuadBatch batch_;
+    gl::Buffer instanceBuffer_;
+    std::size_t instanceCapacity_ = 0;
+    int culled_ = 0;
+};
+
+}  // namespace mf

@@ -1,0 +1,66 @@
+#include "platform/render/ShaderProgram.h"
+
+#include <vector>
+
+namespace mf {
+namespace {
+std::string Compile(GLenum stage, std::string_view source, GLuint& out) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.data();
+    const GLint length = GLint(source.size());
+    glShaderSource(shader, 1, &text, &length);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint logLength = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
+        std::vector<char> log(std::size_t(logLength > 1 ? logLength : 1), '\0');
+        glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
+        glDeleteShader(shader);
+        return std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+    }
+    out = shader;
+    return "";
+}
+}  // namespace
+
+std::string ShaderProgram::Build(std::string_view name, std::string_view vertexSource,
+                                 std::string_view fragmentSource) {
+    GLuint vs = 0, fs = 0;
+    if (std::string err = Compile(GL_VERTEX_SHADER, vertexSource, vs); !err.empty())
+        return std::string(name) + ": " + err;
+    if (std::string err = Compile(GL_FRAGMENT_SHADER, fragmentSource, fs); !err.empty()) {
+        glDeleteShader(vs);
+        return std::string(name) + ": " + err;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint logLength = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
+        std::vector<char> log(std::size_t(logLength > 1 ? logLength : 1), '\0');
+        glGetProgramInfoLog(program, GLsizei(log.size()), nullptr, log.data());
+        glDeleteProgram(program);
+        return std::string(name) + ": link: " + log.data();
+    }
+    program_ = gl::ProgramName(program);
+    locations_.clear();
+    return "";
+}
+
+GLint ShaderProgram::Location(const char* uniform) {
+    auto it = locations_.find(uniform);
+    if (it != locations_.end()) return it->second;
+    const GLint loc = glGetUniformLocation(program_.get(), uniform);
+    locations_.emplace(uniform, loc);
+    return loc;
+}
+
+}  // namespace mf

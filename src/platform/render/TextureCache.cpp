@@ -1,0 +1,30 @@
+#include "platform/render/TextureCache.h"
+
+#include <cstdio>
+
+#include "platform/render/ImageFile.h"
+#include "platform/resources/Resources.h"
+
+namespace mf {
+
+const Texture* TextureCache::Get(const std::string& assetPath) {
+    if (assetPath.empty()) return nullptr;
+    auto it = textures_.find(assetPath);
+    if (it != textures_.end()) return it->second.get();
+    std::unique_ptr<Texture> texture;
+    if (!Resources::IsSafePath(assetPath)) {
+        std::fprintf(stderr, "marrowfen: texture \"%s\" is not a path inside the asset folder\n", assetPath.c_str());
+    } else {
+        ImagePixels pixels;
+        const std::string err = LoadImageFile(Resources::FullPath(assetPath), pixels);
+        if (err.empty()) {
+            texture = std::make_unique<Texture>();
+            texture->Upload(pixels, true, true);
+        } else {
+            std::fprintf(stderr, "marrowfen: texture %s\n", err.c_str());
+        }
+    }
+    return textures_.emplace(assetPath, std::move(texture)).first->second.get();
+}
+
+}  // namespace mf

@@ -1,0 +1,110 @@
+#include "platform/window/FrameLoop.h"
+
+#include <algorithm>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+
+namespace mf {
+namespace {
+// A frame that took longer than this (a breakpoint, a dragged window) advances the game by
+// this much only, so that nothing jumps through walls.
+constexpr double MAX_FRAME_TIME = 0.1;
+constexpr double SMOOTHING = 0.1;
+}  // namespace
+
+FrameLoop::FrameLoop(WindowBackend& backend, Engine& engine, const WindowOptions& options,
+                     FramePresenter* presenter)
+    : backend_(backend),
+      engine_(engine),
+      options_(options),
+      presenter_(presenter),
+      input_(InputSystem::Install(engine)),
+      showStats_(options.showStats) {}
+
+double FrameLoop::TargetFrameRate() {
+    return Application::targetFrameRate > 0 ? double(Application::targetFrameRate) : 60.0;
+}
+
+bool FrameLoop::Frame() {
+    if (done_) return false;
+    const double start = backend_.Seconds();
+    double dt = options_.fixedFrameTime > 0.0f
+                    ? double(options_.fixedFrameTime)
+                    : (lastFrameStart_ < 0.0 ? 1.0 / TargetFrameRate() : start - lastFrameStart_);
+    dt = std::clamp(dt, 0.0, MAX_FRAME_TIME);
+    lastFrameStart_ = start;
+
+    backend_.SetScreenMapping(sizer_.Update(backend_.WindowSize(), backend_.DrawableSize()));
+    const WindowEvents events = backend_.PollEvents(input_.State());
+    if (events.toggleStats) showStats_ = !showStats_;
+    if (events.pause != 0) engine_.SetAppPaused(events.pause > 0);
+    if (backend_.QuitRequested() || Application::quitRequested) {
+        done_ = true;
+        return false;
+    }
+    const ScreenMapping& mapping = sizer_.Update(backend_.WindowSize(), backend_.DrawableSize());
+    backend_.SetScreenMapping(mapping);
+
+    if (presenter_) presenter_->BeginFrame(mapping);
+    engine_.Step(float(dt));
+    // The game may have asked for another resolution during the frame; it applies next frame.
+    const double worked = backend_.Seconds() - start;
+    stats_.frameMs += (worked * 1000.0 - stats_.frameMs) * (framesRun_ == 0 ? 1.0 : SMOOTHING);
+    if (presenter_) {
+        stats_.drawMs += (presenter_->DrawMs() - stats_.drawMs) * (framesRun_ == 0 ? 1.0 : SMOOTHING);
+        stats_.drawCalls = presenter_->DrawCalls();
+        stats_.triangles = presenter_->Triangles();
+        presenter_->EndFrame(stats_, showStats_);
+    }
+    ++framesRun_;
+
+    ++fpsFrames_;
+    if (fpsWindowStart_ < 0.0) fpsWindowStart_ = start;
+    if (start - fpsWindowStart_ >= 1.0) {
+        stats_.framesPerSecond = fpsFrames_ / (start - fpsWindowStart_);
+        fpsWindowStart_ = start;
+        fpsFrames_ = 0;
+    }
+
+    const bool shotFrame = !options_.screenshotPath.empty() &&
+                           framesRun_ >= std::max(1, options_.frames);
+    if (shotFrame) {
+        done_ = true;
+        if (!presenter_) {
+            error_ = "cannot write a screenshot without a window";
+            exitCode_ = 1;
+        } else if (std::string err = presenter_->Screenshot(options_.screenshotPath); !err.empty()) {
+            error_ = err;
+            exitCode_ = 1;
+        }
+        return false;
+    }
+    backend_.SwapBuffers();
+    if (options_.frames > 0 && framesRun_ >= options_.frames) {
+        done_ = true;
+        return false;
+    }
+    return true;
+}
+
+void FrameLoop::Pace() {
+    // Vsync may be missing (virtual displays) or ignored; a deadline per frame keeps the pace
+    // without drifting, and a late frame resets it instead of rushing to catch up.
+    const double period = 1.0 / TargetFrameRate();
+    const double now = backend_.Seconds();
+    if (nextDeadline_ < 0.0 || now - nextDeadline_ > period) nextDeadline_ = now;
+    nextDeadline_ += period;
+    if (nextDeadline_ > now) backend_.SleepSeconds(nextDeadline_ - now);
+}
+
+int FrameLoop::Run() {
+    // Fixed-step runs (screenshots, tests) are about repeatable frames, not real time.
+    const bool paced = options_.fixedFrameTime <= 0.0f;
+    while (Frame())
+        if (paced) Pace();
+    return exitCode_;
+}
+
+}  // namespace mf

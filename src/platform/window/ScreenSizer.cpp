@@ -1,0 +1,68 @@
+#include "platform/window/ScreenSizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Application.h"
+
+namespace mf {
+namespace {
+// A request far outside the window's size is a mistake; keep the image within sane bounds.
+constexpr float MIN_SCALE = 0.1f;
+constexpr float MAX_SCALE = 2.0f;
+}  // namespace
+
+glm::vec2 ScreenMapping::WindowToScreen(glm::vec2 p) const {
+    if (window.x <= 0 || window.y <= 0) return p;
+    return FractionToScreen(p / glm::vec2(window));
+}
+
+glm::vec2 ScreenMapping::FractionToScreen(glm::vec2 f) const {
+    // Fraction of the window, top-left origin -> drawable pixels, bottom-left origin.
+    const glm::vec2 px(f.x * float(drawable.x), (1.0f - f.y) * float(drawable.y));
+    if (viewport.z <= 0 || viewport.w <= 0) return px;
+    const glm::vec2 inView = (px - glm::vec2(viewport.x, viewport.y)) / glm::vec2(viewport.z, viewport.w);
+    return inView * glm::vec2(render);
+}
+
+const ScreenMapping& ScreenSizer::Update(glm::ivec2 window, glm::ivec2 drawable) {
+    // A minimised window reports nothing useful; keep the last good size.
+    if (drawable.x <= 0 || drawable.y <= 0 || window.x <= 0 || window.y <= 0) return mapping_;
+
+    const glm::ivec2 request(Screen::requestedWidth, Screen::requestedHeight);
+    if (request.x > 0 && request.y > 0 && request != seenRequest_) {
+        scale_ = glm::clamp(glm::vec2(request) / glm::vec2(drawable), MIN_SCALE, MAX_SCALE);
+        scaled_ = true;
+    }
+    glm::ivec2 render = drawable;
+    if (request.x > 0 && request.y > 0 && request != seenRequest_) {
+        render = glm::clamp(request, glm::ivec2(1), glm::ivec2(glm::vec2(drawable) * MAX_SCALE));
+    } else if (scaled_) {
+        render = drawable == mapping_.drawable
+                     ? mapping_.render
+                     : glm::max(glm::ivec2(1), glm::ivec2(glm::floor(glm::vec2(drawable) * scale_ + 0.5f)));
+    }
+
+    mapping_.window = window;
+    mapping_.drawable = drawable;
+    mapping_.render = render;
+    // Fit the image into the drawable keeping its aspect ratio (bars only when they differ).
+    const float sx = float(drawable.x) / float(render.x);
+    const float sy = float(drawable.y) / float(render.y);
+    const float s = std::min(sx, sy);
+    const int vw = std::abs(sx - sy) < 1e-3f ? drawable.x : int(std::lround(render.x * s));
+    const int vh = std::abs(sx - sy) < 1e-3f ? drawable.y : int(std::lround(render.y * s));
+    mapping_.viewport = {(drawable.x - vw) / 2, (drawable.y - vh) / 2, vw, vh};
+
+    Screen::width = render.x;
+    Screen::height = render.y;
+    if (scaled_) {
+        // Record what we applied, so that only a new request from the game rescales.
+        Screen::requestedWidth = render.x;
+        Screen::requestedHeight = render.y;
+        seenRequest_ = render;
+    }
+    return mapping_;
+}
+
+}  // namespace mf

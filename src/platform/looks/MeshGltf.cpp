@@ -1,0 +1,239 @@
+// glTF loading for Mesh: triangles only; images are left to the renderer.
+#include <nlohmann/json.hpp>  // before tiny_gltf, which would otherwise include it hidden
+
+#define TINYGLTF_IMPLEMENTATION
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_NO_EXTERNAL_IMAGE
+#include <tiny_gltf.h>
+
+#include <cstring>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/looks/Mesh.h"
+
+namespace mf {
+namespace {
+
+// Textures are decoded by the renderer from the files; the loader only needs to accept them.
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
+               const unsigned char*, int, void*) {
+    return true;
+}
+
+// Reads element `i` of an accessor as up to 4 floats; false when the data does not hold it.
+class AccessorReader {
+public:
+    AccessorReader(const tinygltf::Model& model, int index) {
+        if (index < 0 || index >= int(model.accessors.size())) return;
+        acc_ = &model.accessors[std::size_t(index)];
+        if (acc_->sparse.isSparse || acc_->bufferView < 0 ||
+            acc_->bufferView >= int(model.bufferViews.size()))
+            return;
+        const tinygltf::BufferView& view = model.bufferViews[std::size_t(acc_->bufferView)];
+        if (view.buffer < 0 || view.buffer >= int(model.buffers.size())) return;
+        const std::vector<unsigned char>& data = model.buffers[std::size_t(view.buffer)].data;
+        const int stride = acc_->ByteStride(view);
+        components_ = tinygltf::GetNumComponentsInType(std::uint32_t(acc_->type));
+        componentSize_ = tinygltf::GetComponentSizeInBytes(std::uint32_t(acc_->componentType));
+        if (stride <= 0 || components_ <= 0 || componentSize_ <= 0) return;
+        // The last element must end inside both the view and the buffer.
+        const std::uint64_t start = std::uint64_t(view.byteOffset) + acc_->byteOffset;
+        const std::uint64_t need =
+            acc_->count == 0 ? 0
+                             : std::uint64_t(stride) * (acc_->count - 1) +
+                                   std::uint64_t(components_) * std::uint64_t(componentSize_);
+        if (acc_->byteOffset + need > view.byteLength || start + need > data.size()) return;
+        base_ = data.data() + start;
+        stride_ = std::size_t(stride);
+        ok_ = true;
+    }
+
+    bool Ok() const { return ok_; }
+    std::size_t Count() const { return ok_ ? acc_->count : 0; }
+    int Components() const { return components_; }
+
+    double Component(std::size_t i, int c) const {
+        const unsigned char* p = base_ + i * stride_ + std::size_t(c) * std::size_t(componentSize_);
+        const bool norm = acc_->normalized;
+        switch (acc_->componentType) {
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: return Read<float>(p);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return Scale<std::uint8_t>(p, norm, 255.0);
+            case TINYGLTF_COMPONENT_TYPE_BYTE: return Scale<std::int8_t>(p, norm, 127.0);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return Scale<std::uint16_t>(p, norm, 65535.0);
+            case TINYGLTF_COMPONENT_TYPE_SHORT: return Scale<std::int16_t>(p, norm, 32767.0);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return Read<std::uint32_t>(p);
+            default: return 0.0;
+        }
+    }
+
+private:
+    template <class T>
+    static double Read(const unsigned char* p) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return double(v);
+    }
+    template <class T>
+    static double Scale(const unsigned char* p, bool normalized, double max) {
+        const double v = Read<T>(p);
+        return normalized ? std::max(v / max, -1.0) : v;
+    }
+
+    const tinygltf::Accessor* acc_ = nullptr;
+    const unsigned char* base_ = nullptr;
+    std::size_t stride_ = 0;
+    int components_ = 0;
+    int componentSize_ = 0;
+    bool ok_ = false;
+};
+
+glm::mat4 NodeMatrix(const tinygltf::Node& n) {
+    if (n.matrix.size() == 16) {
+        glm::mat4 m;
+        for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = float(n.matrix[std::size_t(i)]);
+        return m;
+    }
+    glm::mat4 m(1.0f);
+    if (n.translation.size() == 3)
+        m = glm::translate(m, glm::vec3(n.translation[0], n.translation[1], n.translation[2]));
+    if (n.rotation.size() == 4)
+        m *= glm::mat4_cast(glm::quat(float(n.rotation[3]), float(n.rotation[0]),
+                                      float(n.rotation[1]), float(n.rotation[2])));
+    if (n.scale.size() == 3) m = glm::scale(m, glm::vec3(n.scale[0], n.scale[1], n.scale[2]));
+    return m;
+}
+
+// One primitive's triangles in the file's own coordinates.
+bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim, MeshData& out,
+                   std::string& error) {
+    auto attr = [&](const char* name) {
+        auto it = prim.attributes.find(name);
+        return it == prim.attributes.end() ? -1 : it->second;
+    };
+    const AccessorReader pos(model, attr("POSITION"));
+    if (!pos.Ok() || pos.Components() != 3) {
+        error = "a primitive has no readable POSITION";
+        return false;
+    }
+    const std::size_t n = pos.Count();
+    const AccessorReader nrm(model, attr("NORMAL"));
+    const AccessorReader uv(model, attr("TEXCOORD_0"));
+    const bool hasNormals = nrm.Ok() && nrm.Components() == 3 && nrm.Count() == n;
+    const bool hasUvs = uv.Ok() && uv.Components() == 2 && uv.Count() == n;
+    for (std::size_t i = 0; i < n; ++i) {
+        out.positions.emplace_back(pos.Component(i, 0), pos.Component(i, 1), pos.Component(i, 2));
+        out.normals.push_back(hasNormals ? glm::vec3(nrm.Component(i, 0), nrm.Component(i, 1),
+                                                     nrm.Component(i, 2))
+                                         : glm::vec3(0.0f));
+        // glTF counts v from the top of the image; our textures count it from the bottom.
+        out.uvs.push_back(hasUvs ? glm::vec2(uv.Component(i, 0), 1.0 - uv.Component(i, 1))
+                                 : glm::vec2(0.0f));
+    }
+    if (prim.indices >= 0) {
+        const AccessorReader idx(model, prim.indices);
+        if (!idx.Ok() || idx.Components() != 1) {
+            error = "a primitive has unreadable indices";
+            return false;
+        }
+        for (std::size_t i = 0; i < idx.Count(); ++i) {
+            const double v = idx.Component(i, 0);
+            if (v < 0 || v >= double(n)) {
+                error = "a primitive has an index out of range";
+                return false;
+            }
+            out.indices.push_back(std::uint32_t(v));
+        }
+    } else {
+        for (std::size_t i = 0; i < n; ++i) out.indices.push_back(std::uint32_t(i));
+    }
+    out.indices.resize(out.indices.size() / 3 * 3);
+    if (!hasNormals) {
+        // Smooth normals from the faces around each vertex.
+        for (std::size_t t = 0; t < out.indices.size(); t += 3) {
+            const std::uint32_t a = out.indices[t], b = out.indices[t + 1], c = out.indices[t + 2];
+            const glm::vec3 f =
+                glm::cross(out.positions[b] - out.positions[a], out.positions[c] - out.positions[a]);
+            out.normals[a] += f;
+            out.normals[b] += f;
+            out.normals[c] += f;
+        }
+        for (glm::vec3& v : out.normals) {
+            const float len = glm::length(v);
+            v = len > 1e-12f ? v / len : glm::vec3(0, 1, 0);
+        }
+    }
+    out.subMeshes = {SubMesh{0, std::uint32_t(out.indices.size())}};
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::FromGltf(const std::string& file, std::string name,
+                                     std::string& error) {
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(SkipImage, nullptr);
+    tinygltf::Model model;
+    std::string err, warn;
+    const bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
+    const bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file)
+                           : loader.LoadASCIIFromFile(&model, &err, &warn, file);
+    if (!ok) {
+        error = "glTF file \"" + file + "\" did not load: " + (err.empty() ? "unreadable" : err);
+        while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
+        return nullptr;
+    }
+    // glTF is right-handed with +z toward the viewer of the model's front; mirroring x keeps
+    // the model's front along +z in this left-handed world (and Transformed fixes the winding).
+    const glm::mat4 toWorld = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
+    MeshData all;
+    bool any = false;
+    std::vector<int> visiting;
+    std::function<bool(int, const glm::mat4&)> visit = [&](int index, const glm::mat4& parent) {
+        if (index < 0 || index >= int(model.nodes.size())) return true;
+        // A node listed as its own ancestor would recurse for ever.
+        if (std::find(visiting.begin(), visiting.end(), index) != visiting.end() ||
+            visiting.size() > 64)
+            return true;
+        visiting.push_back(index);
+        const tinygltf::Node& node = model.nodes[std::size_t(index)];
+        const glm::mat4 m = parent * NodeMatrix(node);
+        if (node.mesh >= 0 && node.mesh < int(model.meshes.size())) {
+            for (const tinygltf::Primitive& prim : model.meshes[std::size_t(node.mesh)].primitives) {
+                if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) continue;
+                MeshData part;
+                if (!ReadPrimitive(model, prim, part, error)) return false;
+                const std::size_t slot = prim.material >= 0 ? std::size_t(prim.material) : 0;
+                AppendPart(all, Transformed(part, toWorld * m), std::min<std::size_t>(slot, 63));
+                any = true;
+            }
+        }
+        for (int child : node.children)
+            if (!visit(child, m)) return false;
+        visiting.pop_back();
+        return true;
+    };
+    std::vector<int> roots;
+    const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
+    if (sceneIndex < int(model.scenes.size()))
+        roots = model.scenes[std::size_t(sceneIndex)].nodes;
+    else
+        for (int i = 0; i < int(model.nodes.size()); ++i) roots.push_back(i);
+    for (int r : roots)
+        if (!visit(r, glm::mat4(1.0f))) {
+            error = "glTF file \"" + file + "\": " + error;
+            return nullptr;
+        }
+    if (!any) {
+        error = "glTF file \"" + file + "\" holds no triangles";
+        return nullptr;
+    }
+    auto mesh = FromData(std::move(all), std::move(name));
+    if (!mesh) error = "glTF file \"" + file + "\" gave malformed triangles";
+    return mesh;
+}
+
+}  // namespace mf

@@ -1,0 +1,10 @@
+#include "platform/looks/SkinnedRenderer.h"
+
+namespace mf {
+
+void SkinnedRenderer::Describe(FieldList& f) {
+    f.Field("sharedMesh", &SkinnedRenderer::sharedMesh);
+    DescribeMaterials(f);
+}
+
+}  // namespace mf

@@ -6,7 +6,7 @@ namespace mf {
 
 DelayedCalls::Id DelayedCalls::Schedule(double delay, std::function<void()> call) {
     const Id id = nextId_++;
-    calls_.push_back({id, now_ + std::max(0.0, delay), batch_, std::move(call)});
+    calls_.push_back({id, Now() + std::max(0.0, delay), batch_, std::move(call)});
     return id;
 }
 
@@ -21,7 +21,8 @@ bool DelayedCalls::IsPending(Id id) const {
 }
 
 void DelayedCalls::Advance(double dt) {
-    now_ += std::max(0.0, dt);
+    if (!clock_) now_ += std::max(0.0, dt);
+    const double now = Now();
     const std::uint64_t batch = batch_++;
     // Game time is summed in doubles; this absorbs rounding when comparing with a due time.
     constexpr double EPSILON = 1e-6;
@@ -29,7 +30,7 @@ void DelayedCalls::Advance(double dt) {
         // The earliest due call of the earlier batches; ids break ties (they grow with time).
         auto next = calls_.end();
         for (auto it = calls_.begin(); it != calls_.end(); ++it) {
-            if (it->batch > batch || it->due > now_ + EPSILON) continue;
+            if (it->batch > batch || it->due > now + EPSILON) continue;
             if (next == calls_.end() || it->due < next->due ||
                 (it->due == next->due && it->id < next->id))
                 next = it;

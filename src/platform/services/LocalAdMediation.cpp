@@ -4,8 +4,10 @@
 
 namespace mf {
 
-LocalAdMediation::LocalAdMediation(LocalAdOptions options)
-    : options_(std::move(options)), random_(options_.seed) {}
+LocalAdMediation::LocalAdMediation(LocalAdOptions options, ServiceClock clock)
+    : options_(std::move(options)), random_(options_.seed), timers_(std::move(clock)) {
+    lastAdvance_ = timers_.Now();
+}
 
 void LocalAdMediation::Record(std::string name) { calls_.push_back({std::move(name), Now()}); }
 
@@ -255,9 +257,12 @@ std::optional<AdKind> LocalAdMediation::ShowingAd() const {
 
 void LocalAdMediation::Advance(double dt) {
     timers_.Advance(dt);
+    const double now = timers_.Now();
+    const double played = now - lastAdvance_;
+    lastAdvance_ = now;
     // A paused application holds the ad that is playing.
     if (!showing_ || !showing_->opened || showing_->ended || paused_) return;
-    showing_->remaining -= dt;
+    showing_->remaining -= played;
     if (showing_->remaining <= 1e-9) FinishPlayback();
 }
 

@@ -55,7 +55,7 @@ struct LocalAdOptions {
 // start-up and after each showing, full-screen ads play for their length.
 class LocalAdMediation final : public AdMediation {
 public:
-    explicit LocalAdMediation(LocalAdOptions options = {});
+    explicit LocalAdMediation(LocalAdOptions options = {}, ServiceClock clock = {});
 
     void Init(const std::string& appKey, const std::vector<AdUnit>& units) override;
     void LoadBanner(BannerSize size, BannerPosition position) override;
@@ -143,6 +143,7 @@ private:
     DelayedCalls::Id rewardedExpiry_ = 0;
 
     std::optional<Showing> showing_;
+    double lastAdvance_ = 0.0;
 };
 
 }  // namespace mf

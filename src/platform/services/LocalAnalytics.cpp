@@ -22,7 +22,8 @@ std::string ValueText(const nlohmann::json& v) {
 
 }  // namespace
 
-LocalAnalytics::LocalAnalytics(LocalAnalyticsOptions options) : options_(std::move(options)) {}
+LocalAnalytics::LocalAnalytics(LocalAnalyticsOptions options, ServiceClock clock)
+    : options_(std::move(options)), timers_(std::move(clock)) {}
 
 void LocalAnalytics::Initialize() {
     if (initialized_) return;

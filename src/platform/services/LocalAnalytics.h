@@ -35,7 +35,7 @@ struct AnalyticsEvent {
 // of reach.
 class LocalAnalytics final : public AnalyticsService {
 public:
-    explicit LocalAnalytics(LocalAnalyticsOptions options = {});
+    explicit LocalAnalytics(LocalAnalyticsOptions options = {}, ServiceClock clock = {});
 
     void Initialize() override;
     bool IsInitialized() const override { return initialized_; }

@@ -11,7 +11,8 @@ namespace mf {
 // A social client that starts after a short delay and records what it is told.
 class LocalSocial final : public SocialService {
 public:
-    explicit LocalSocial(double initDelay = 0.4) : initDelay_(initDelay) {}
+    explicit LocalSocial(double initDelay = 0.4, ServiceClock clock = {})
+        : initDelay_(initDelay), timers_(std::move(clock)) {}
 
     void Init(std::function<void()> onInitComplete) override;
     bool IsInitialized() const override { return initialized_; }

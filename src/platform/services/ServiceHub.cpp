@@ -7,18 +7,21 @@
 
 namespace mf {
 
-ServiceHub::ServiceHub()
-    : ads_(std::make_unique<LocalAdMediation>()),
-      analytics_(std::make_unique<LocalAnalytics>()),
+ServiceHub::ServiceHub(ServiceClock clock)
+    : clock_(std::move(clock)),
+      ads_(std::make_unique<LocalAdMediation>(LocalAdOptions{}, clock_)),
+      analytics_(std::make_unique<LocalAnalytics>(LocalAnalyticsOptions{}, clock_)),
       attribution_(std::make_unique<LocalAttribution>()),
-      social_(std::make_unique<LocalSocial>()),
+      social_(std::make_unique<LocalSocial>(0.4, clock_)),
       review_(std::make_unique<LocalStoreReview>()) {}
 
 ServiceHub::~ServiceHub() = default;
 
 ServiceHub& ServiceHub::Install(Engine& engine) {
     if (ServiceHub* hub = engine.GetSystem<ServiceHub>()) return *hub;
-    return engine.AddSystem(std::make_unique<ServiceHub>());
+    // The hub belongs to the engine, so the engine outlives the clock.
+    Engine* e = &engine;
+    return engine.AddSystem(std::make_unique<ServiceHub>([e] { return e->GameTime(); }));
 }
 
 ServiceHub& ServiceHub::Of(Engine& engine) {

@@ -6,6 +6,7 @@
 #include "platform/services/AdMediation.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
+#include "platform/services/DelayedCalls.h"
 #include "platform/services/SocialService.h"
 #include "platform/services/StoreReview.h"
 
@@ -22,10 +23,12 @@ class LocalSocial;
 // moves on and their events are raised, so every handler runs on the frame loop.
 class ServiceHub final : public EngineSystem {
 public:
-    ServiceHub();
+    // The stand-ins run on `clock` (their own time when empty).
+    explicit ServiceHub(ServiceClock clock = {});
     ~ServiceHub() override;
 
-    // Adds the hub with the local stand-ins to a new engine (every engine gets one).
+    // Adds the hub with the local stand-ins, on the engine's game time, to a new engine
+    // (every engine gets one).
     static ServiceHub& Install(Engine& engine);
     // The services of `engine`.
     static ServiceHub& Of(Engine& engine);
@@ -52,10 +55,15 @@ public:
     LocalSocial* LocalSocialClient() const;
     LocalStoreReview* LocalReview() const;
 
+    // The service time of this hub: the engine's game time. Stand-ins put in place by tests
+    // take it too, so that their delays count from the moment of the call.
+    const ServiceClock& Clock() const { return clock_; }
+
     // Systems get one call per frame after the tasks; the services advance there.
     void AnimationStep(float dt) override;
 
 private:
+    ServiceClock clock_;
     std::unique_ptr<AdMediation> ads_;
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<AttributionService> attribution_;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneNode.h"
+#include "platform/looks/AudioSource.h"
 
 namespace mf {
 
@@ -15,8 +16,8 @@ class AudioEffects : public Component {
 public:
     static inline Ref<AudioEffects> Instance;
 
-    // The nodes an effect would play on.
-    std::vector<Ref<SceneNode>> audioSources;
+    // The sources an effect would play on.
+    std::vector<Ref<AudioSource>> audioSources;
     bool fallEnabled = true;
 
     static void Describe(FieldList& f);

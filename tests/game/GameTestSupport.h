@@ -1,0 +1,113 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/GameComponents.h"
+#include "game/Singleton.h"
+#include "game/save/NrbfWriter.h"
+#include "game/save/SaveStore.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/services/LocalAdMediation.h"
+#include "platform/services/ServiceHub.h"
+#include "services/Analytics.h"
+#include "services/IronsourceAdvertisementSystem.h"
+
+namespace mf::test {
+
+namespace fs = std::filesystem;
+
+inline std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+inline fs::path Fixture(const std::string& name) { return fs::path(MF_TEST_FIXTURES) / "save" / name; }
+
+// A fresh world with its own data folder, in which scene loads are only recorded (the game
+// manager's tests look at which scene it asks for, not at the scene). The ad stand-in answers
+// every load after half a second and never fails unless a test says so.
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGameComponents();
+        dataDir = fs::temp_directory_path() /
+                  ("mf-game-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+                   std::to_string(++counter));
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        Application::persistentDataPath = dataDir.string();
+        Application::targetFrameRate = -1;
+        Screen::width = 540;
+        Screen::height = 960;
+        Screen::fullScreen = false;
+        SystemInfo::operatingSystem = "Linux 6.1 Debian GNU/Linux 12 64bit";
+        SystemInfo::is64Bit = true;
+        Singleton::storeOptions = {};
+        Analytics::once = true;
+        IronsourceAdvertisementSystem::onRewardedAdSuccess = {};
+        engine.SetSceneLoader([this](Engine&, const std::string& name) {
+            requestedScenes.push_back(name);
+            return std::string();
+        });
+        LocalAdOptions& o = Ads().Options();
+        o.minLoadDelay = o.maxLoadDelay = 0.5;
+        o.loadFailureProbability = 0.0;
+        o.missingRevenueProbability = 0.0;
+        o.rewardedLifetime = 0.0;
+    }
+    void TearDown() override {
+        Singleton::storeOptions = {};
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+
+    // The manager's node as the start-up scene holds it: the game manager and the ad manager
+    // on one node, brought to life together.
+    Singleton* CreateManager(const std::string& name = "GameManager") {
+        auto node = std::make_unique<SceneNode>(name);
+        Singleton* gm = node->AddComponent<Singleton>();
+        node->AddComponent<IronsourceAdvertisementSystem>();
+        engine.AttachRoot(std::move(node));
+        return gm;
+    }
+
+    void Frame(float dt = 0.05f) { engine.Step(dt); }
+    // Steps whole frames of `dt` until `seconds` of game time have passed.
+    void Run(double seconds, float dt = 0.05f) {
+        const double end = engine.GameTime() + seconds - 1e-6;
+        while (engine.GameTime() < end) engine.Step(dt);
+    }
+
+    ServiceHub& Hub() { return ServiceHub::Of(engine); }
+    LocalAdMediation& Ads() { return *Hub().LocalAds(); }
+
+    fs::path SavePath() const { return SaveStore::SavePath(dataDir.string()); }
+    void WriteSave(const Save& save) { WriteBytes(SavePath(), WriteNrbf(save)); }
+    Save ReadSave() const {
+        auto read = SaveStore::ReadFile(SavePath().string());
+        EXPECT_TRUE(read.HasValue()) << read.Error().Describe();
+        return read ? *read : Save{};
+    }
+
+    Engine engine;
+    fs::path dataDir;
+    std::vector<std::string> requestedScenes;
+    static inline int counter = 0;
+};
+
+}  // namespace mf::test

@@ -56,6 +56,7 @@ public:
     WorldLook look;
     const Font& GetFont() const { return font_; }
     SceneRenderer& Scene() { return *scene_; }
+    UiRenderer& Ui() { return *ui_; }
     const ScreenMapping& Mapping() const { return mapping_; }
     const std::string& GlVersion() const { return glVersion_; }
 

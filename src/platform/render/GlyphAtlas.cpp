@@ -85,6 +85,11 @@ void GlyphAtlas::Flush() {
     dirtyMin_ = dirtyMax_ = 0;
 }
 
+GLuint GlyphAtlas::TextureId() {
+    if (!texture_) Flush();
+    return texture_.Id();
+}
+
 void GlyphAtlas::BeginFrame() {
     if (full_) Reset();
 }

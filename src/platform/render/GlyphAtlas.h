@@ -29,6 +29,8 @@ public:
     // Sends the glyphs added since the last call to the GPU; call before drawing with it.
     void Flush();
     const Texture& GetTexture() const { return texture_; }
+    // The atlas texture's GL name, created on first use (needs the GL context).
+    GLuint TextureId();
     glm::vec2 Size() const { return {float(width_), float(height_)}; }
     // At the start of a frame: starts over when the last frame filled the largest atlas.
     void BeginFrame();

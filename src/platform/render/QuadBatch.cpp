@@ -36,6 +36,11 @@ void QuadBatch::AddFan(const BatchVertex* vertices, std::size_t count, GLuint te
     }
 }
 
+void QuadBatch::SetTexelScale(GLuint texture, glm::vec2 texelScale) {
+    for (Command& c : commands_)
+        if (c.texture == texture) c.texelScale = texelScale;
+}
+
 void QuadBatch::Draw(ShaderProgram& program, GLuint white, RenderCounters& counters) {
     if (vertices_.empty()) {
         commands_.clear();

@@ -40,6 +40,9 @@ public:
     void AddFan(const BatchVertex* vertices, std::size_t count, GLuint texture,
                 glm::vec2 texelScale = glm::vec2(1.0f), float arc = 360.0f);
     bool Empty() const { return vertices_.empty(); }
+    // Changes the texel scale of everything drawn with `texture` (the glyph atlas may grow
+    // after its first glyphs were added).
+    void SetTexelScale(GLuint texture, glm::vec2 texelScale);
 
     // Draws what was added with `program` in use (texture unit 0, its uniforms uTexelScale
     // and uArc); `white` stands in for texture 0. Adds to `counters`. Leaves the batch empty.

@@ -1,15 +1,20 @@
 // What the renderer finds in the scene: the components that draw, walked once per frame.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneNode.h"
+#include "platform/looks/Light.h"
 #include "platform/looks/Material.h"
 #include "platform/looks/MeshRenderer.h"
+#include "platform/looks/ParticleEffect.h"
 #include "platform/looks/SkinnedRenderer.h"
 #include "platform/looks/Sprite.h"
 #include "platform/looks/SpriteRenderer.h"
+#include "platform/looks/TextLabel3D.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Font.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TextureCache.h"
 
@@ -35,6 +40,10 @@ public:
                 scene_.AddMesh(sr->sharedMesh, node.WorldMatrix(), sr->materials);
             } else if (auto* sp = dynamic_cast<SpriteRenderer*>(comp)) {
                 AddSprite(node, *sp);
+            } else if (auto* label = dynamic_cast<TextLabel3D*>(comp)) {
+                AddLabel(node, *label);
+            } else if (auto* effect = dynamic_cast<ParticleEffect*>(comp)) {
+                AddParticles(node, *effect);
             } else if (auto* mover = dynamic_cast<CharacterMover*>(comp)) {
                 AddShadow(node, *mover);
             }
@@ -77,6 +86,34 @@ private:
         scene_.AddQuad(corners, uvs, color, texture, mode, arc, sr.sortingOrder);
     }
 
+    void AddLabel(const SceneNode& node, const TextLabel3D& label) {
+        if (label.text.empty() || label.fontSize <= 0 || !(label.characterSize > 0.0f)) return;
+        // The label's line height is the font's line height, in world units.
+        const Font& font = scene_.TextFont();
+        const float emPerLine = font.LineHeight(1.0f);
+        if (!(emPerLine > 0.0f)) return;
+        const float unitsPerEm = label.LineHeight() / emPerLine;
+        static constexpr float ANCHOR_X[] = {0.0f, 0.5f, 1.0f};
+        static constexpr TextAlignH ALIGN[] = {TextAlignH::Left, TextAlignH::Center, TextAlignH::Right};
+        const int a = std::clamp(int(label.alignment), 0, 2);
+        scene_.AddText(label.text, node.WorldMatrix(), unitsPerEm, {ANCHOR_X[a], 0.5f}, ALIGN[a], label.color,
+                       label.lineSpacing);
+    }
+
+    void AddParticles(const SceneNode& node, const ParticleEffect& effect) {
+        const std::vector<Particle>& particles = effect.Particles();
+        if (particles.empty()) return;
+        const glm::mat4& world = node.WorldMatrix();
+        const float scale = effect.worldSpace ? 1.0f : std::max(std::abs(node.LossyScale().x), 1e-6f);
+        for (const Particle& p : particles) {
+            const glm::vec3 at = effect.worldSpace ? p.position : glm::vec3(world * glm::vec4(p.position, 1.0f));
+            const float radius = p.size * 0.5f * scale;
+            if (radius <= 0.0f || p.color.a <= 0.0f) continue;
+            // Soft round puffs: the low-poly look has no particle textures.
+            scene_.AddBillboard(at, radius, 0.0f, p.color, 0, QuadMode::Blob);
+        }
+    }
+
     void AddShadow(const SceneNode& node, const CharacterMover& mover) {
         if (shadowStrength_ <= 0.0f) return;
         const glm::vec3 scale = node.LossyScale();
@@ -116,6 +153,14 @@ private:
 }  // namespace
 
 void SceneRenderer::Collect(Engine& engine) {
+    // The scene's sun, when it has one, replaces the default light; its ambient colour spreads
+    // into a sky/ground pair around it.
+    if (const Light* light = Light::Main()) {
+        look_.lightDirection = light->Direction();
+        look_.lightColor = glm::vec3(light->color) * light->intensity * 0.8f;
+        look_.skyColor = glm::vec3(light->ambientColor) * 1.25f;
+        look_.groundColor = glm::vec3(light->ambientColor) * 0.85f;
+    }
     Collector collector(*this, textures_, look_.shadowStrength);
     for (SceneNode* root : engine.AllRoots()) collector.Walk(*root);
 }

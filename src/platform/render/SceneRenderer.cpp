@@ -170,12 +170,13 @@ void SceneRenderer::AddBlobShadow(const glm::vec3& ground, const glm::vec3& norm
 }
 
 void SceneRenderer::AddText(std::string_view text, const glm::mat4& world, float unitsPerEm, glm::vec2 anchor,
-                            TextAlignH align, const glm::vec4& color) {
+                            TextAlignH align, const glm::vec4& color, float lineSpacing) {
     if (text.empty() || color.a <= 0.0f || !(unitsPerEm > 0.0f)) return;
     TextLayoutOptions o;
     o.pixelSize = float(TEXT_RASTER_PX);
     o.wrap = false;
     o.alignH = align;
+    o.lineSpacing = lineSpacing;
     LayoutText(font_, atlas_, text, o, layout_);
     if (layout_.glyphs.empty()) return;
     const float k = unitsPerEm / float(TEXT_RASTER_PX);
@@ -193,7 +194,7 @@ void SceneRenderer::AddText(std::string_view text, const glm::mat4& world, float
         const glm::vec2 uvs[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
         QuadItem q;
         for (int i = 0; i < 4; ++i) q.v[i] = {corners[i], uvs[i], color, float(QuadMode::Glyph)};
-        q.texture = atlas_.GetTexture().Id();  // may still be 0 before the first flush
+        q.texture = 0;  // the atlas, bound when drawn
         q.texelScale = texel;  // replaced at draw time by the atlas's final size
         q.arc = 360.0f;
         const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
@@ -307,7 +308,7 @@ void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& quads, GLuint white,
         }
         const QuadItem& q = quadItems_[t.index];
         const bool glyph = q.v[0].mode == float(QuadMode::Glyph);
-        batch_.AddFan(q.v, 4, glyph ? atlas_.GetTexture().Id() : q.texture, glyph ? atlasTexel : q.texelScale, q.arc);
+        batch_.AddFan(q.v, 4, glyph ? atlas_.TextureId() : q.texture, glyph ? atlasTexel : q.texelScale, q.arc);
     }
     if (!batch_.Empty()) {
         if (!quadsBound) {

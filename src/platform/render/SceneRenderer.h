@@ -65,7 +65,9 @@ public:
     // Text in the plane of `world` (x right, y up), `unitsPerEm` world units per em, placed by
     // its anchor (0..1 across, 0..1 from the top) at the origin.
     void AddText(std::string_view text, const glm::mat4& world, float unitsPerEm, glm::vec2 anchor,
-                 TextAlignH align, const glm::vec4& color);
+                 TextAlignH align, const glm::vec4& color, float lineSpacing = 1.0f);
+    const Font& TextFont() const { return font_; }
+    WorldLook& Look() { return look_; }
 
     // Draws the frame's world into the bound framebuffer (depth cleared by the caller).
     void Draw(ShaderProgram& lit, ShaderProgram& quads, GLuint white, RenderCounters& counters);

@@ -135,6 +135,7 @@ void LayoutText(const Font& font, GlyphAtlas& atlas, std::string_view utf8,
             const float x0 = std::round(left + it.x) + float(g.offsetX);
             const float yTop = baseline + float(g.offsetY);  // y down from the box top
             LaidGlyph lg;
+            lg.codePoint = it.cp;
             lg.min = {x0, boxH - (yTop + float(g.height))};
             lg.max = {x0 + float(g.width), boxH - yTop};
             lg.uvMin = glm::vec2(float(g.x), float(g.y + g.height));

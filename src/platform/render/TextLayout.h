@@ -25,6 +25,7 @@ struct TextLayoutOptions {
 // atlas texels: the atlas may grow later in the frame, so they are divided by its size when
 // drawn.
 struct LaidGlyph {
+    char32_t codePoint = 0;
     glm::vec2 min{0.0f}, max{0.0f};
     glm::vec2 uvMin{0.0f}, uvMax{0.0f};
 };

@@ -55,14 +55,13 @@ void UiRenderer::AddImage(const Image& image) {
     batch_.AddFan(fan.data(), fan.size(), texture);
 }
 
-void UiRenderer::AddText(const Text& text) {
-    if (text.text.empty() || text.fontSize <= 0) return;
-    const glm::vec4 color = text.DrawColor();
-    if (color.a <= 0.0f) return;
+const std::vector<ScreenGlyph>& UiRenderer::PlaceText(const Text& text) {
+    placed_.clear();
+    if (text.text.empty() || text.fontSize <= 0) return placed_;
     const UiFrame frame = text.Frame();
     // Pixels per unit of the text's own box: the canvas scale times the nodes' scales.
     const float scale = glm::length(glm::vec2(frame.toScreen[0]));
-    if (!(scale > 1e-4f)) return;
+    if (!(scale > 1e-4f)) return placed_;
     TextLayoutOptions o;
     o.pixelSize = float(text.fontSize) * scale;
     o.box = frame.rect.size * scale;
@@ -71,25 +70,34 @@ void UiRenderer::AddText(const Text& text) {
     o.alignV = ay < 0.25f ? TextAlignV::Top : ay > 0.75f ? TextAlignV::Bottom : TextAlignV::Middle;
     o.lineSpacing = text.lineSpacing;
     LayoutText(font_, atlas_, text.text, o, layout_);
-    if (layout_.glyphs.empty()) return;
 
     // Upright text is placed on whole pixels so that glyphs stay sharp.
     const bool turned = Turned(frame.toScreen);
     glm::vec2 origin = Apply(frame.toScreen, frame.rect.min);
     if (!turned) origin = glm::floor(origin + 0.5f);
-    const glm::vec2 texel = 1.0f / atlas_.Size();
-    std::vector<BatchVertex> quad(6);
     for (const LaidGlyph& g : layout_.glyphs) {
-        const glm::vec2 corners[4] = {g.min, {g.max.x, g.min.y}, g.max, {g.min.x, g.max.y}};
+        const glm::vec2 box[4] = {g.min, {g.max.x, g.min.y}, g.max, {g.min.x, g.max.y}};
+        ScreenGlyph sg;
+        sg.codePoint = g.codePoint;
+        for (int i = 0; i < 4; ++i)
+            sg.corners[i] = turned ? Apply(frame.toScreen, frame.rect.min + box[i] / scale) : origin + box[i];
+        sg.uvMin = g.uvMin;
+        sg.uvMax = g.uvMax;
+        placed_.push_back(sg);
+    }
+    return placed_;
+}
+
+void UiRenderer::AddText(const Text& text) {
+    const glm::vec4 color = text.DrawColor();
+    if (color.a <= 0.0f) return;
+    const glm::vec2 texel = 1.0f / atlas_.Size();
+    for (const ScreenGlyph& g : PlaceText(text)) {
         const glm::vec2 uvs[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
         BatchVertex v[4];
-        for (int i = 0; i < 4; ++i) {
-            const glm::vec2 p = turned ? Apply(frame.toScreen, frame.rect.min + corners[i] / scale)
-                                       : origin + corners[i];
-            v[i] = {glm::vec3(p, 0.0f), uvs[i], color, float(QuadMode::Glyph)};
-        }
-        quad = {v[0], v[1], v[2], v[0], v[2], v[3]};
-        batch_.AddTriangles(quad.data(), 6, atlas_.GetTexture().Id(), texel);
+        for (int i = 0; i < 4; ++i) v[i] = {glm::vec3(g.corners[i], 0.0f), uvs[i], color, float(QuadMode::Glyph)};
+        const BatchVertex tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+        batch_.AddTriangles(tri, 6, atlas_.TextureId(), texel);
     }
 }
 
@@ -109,7 +117,7 @@ void UiRenderer::AddScreenText(std::string_view text, glm::vec2 origin, float pi
             {glm::vec3(origin.x + g.min.x, origin.y + g.max.y, 0.0f), {g.uvMin.x, g.uvMax.y}, color, float(QuadMode::Glyph)},
         };
         const BatchVertex tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
-        batch_.AddTriangles(tri, 6, atlas_.GetTexture().Id(), texel);
+        batch_.AddTriangles(tri, 6, atlas_.TextureId(), texel);
     }
 }
 
@@ -126,6 +134,7 @@ void UiRenderer::AddRect(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
 void UiRenderer::Draw(ShaderProgram& program, GLuint white, glm::vec2 screenSize, RenderCounters& counters) {
     if (batch_.Empty()) return;
     atlas_.Flush();
+    batch_.SetTexelScale(atlas_.TextureId(), 1.0f / atlas_.Size());
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -50,14 +50,14 @@ bool FrameLoop::Frame() {
     if (presenter_) presenter_->BeginFrame(mapping);
     engine_.Step(float(dt));
     // The game may have asked for another resolution during the frame; it applies next frame.
-    const double worked = backend_.Seconds() - start;
-    stats_.frameMs += (worked * 1000.0 - stats_.frameMs) * (framesRun_ == 0 ? 1.0 : SMOOTHING);
     if (presenter_) {
         stats_.drawMs += (presenter_->DrawMs() - stats_.drawMs) * (framesRun_ == 0 ? 1.0 : SMOOTHING);
         stats_.drawCalls = presenter_->DrawCalls();
         stats_.triangles = presenter_->Triangles();
         presenter_->EndFrame(stats_, showStats_);
     }
+    const double worked = backend_.Seconds() - start;
+    stats_.frameMs += (worked * 1000.0 - stats_.frameMs) * (framesRun_ == 0 ? 1.0 : SMOOTHING);
     ++framesRun_;
 
     ++fpsFrames_;
@@ -68,6 +68,7 @@ bool FrameLoop::Frame() {
         fpsFrames_ = 0;
     }
 
+    if (beforeSwap) beforeSwap();
     const bool shotFrame = !options_.screenshotPath.empty() &&
                            framesRun_ >= std::max(1, options_.frames);
     if (shotFrame) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/window/Backend.h"
@@ -56,6 +57,10 @@ public:
     const FrameStats& Stats() const { return stats_; }
     bool StatsShown() const { return showStats_; }
     InputSystem& Input() { return input_; }
+
+    // Runs after a frame is drawn and before it is shown: what the window will show can be
+    // read back then (tests, tools). The back buffer is undefined after the swap.
+    std::function<void()> beforeSwap;
 
     // Frames per second the limiter aims at: Application::targetFrameRate when set, else 60.
     static double TargetFrameRate();

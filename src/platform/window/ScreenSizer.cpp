@@ -12,17 +12,27 @@ constexpr float MIN_SCALE = 0.1f;
 constexpr float MAX_SCALE = 2.0f;
 }  // namespace
 
+namespace {
+// Drawable pixels (bottom-left origin) to the game's screen pixels through the viewport.
+// Multiplying before dividing keeps whole pixels exact when nothing is scaled.
+glm::vec2 DrawableToScreen(const ScreenMapping& m, glm::vec2 px) {
+    if (m.viewport.z <= 0 || m.viewport.w <= 0) return px;
+    return (px - glm::vec2(m.viewport.x, m.viewport.y)) * glm::vec2(m.render) / glm::vec2(m.viewport.z, m.viewport.w);
+}
+}  // namespace
+
 glm::vec2 ScreenMapping::WindowToScreen(glm::vec2 p) const {
     if (window.x <= 0 || window.y <= 0) return p;
-    return FractionToScreen(p / glm::vec2(window));
+    const glm::vec2 px = glm::vec2(drawable) == glm::vec2(window)
+                             ? glm::vec2(p.x, float(drawable.y) - p.y)
+                             : glm::vec2(p.x * float(drawable.x) / float(window.x),
+                                         float(drawable.y) - p.y * float(drawable.y) / float(window.y));
+    return DrawableToScreen(*this, px);
 }
 
 glm::vec2 ScreenMapping::FractionToScreen(glm::vec2 f) const {
     // Fraction of the window, top-left origin -> drawable pixels, bottom-left origin.
-    const glm::vec2 px(f.x * float(drawable.x), (1.0f - f.y) * float(drawable.y));
-    if (viewport.z <= 0 || viewport.w <= 0) return px;
-    const glm::vec2 inView = (px - glm::vec2(viewport.x, viewport.y)) / glm::vec2(viewport.z, viewport.w);
-    return inView * glm::vec2(render);
+    return DrawableToScreen(*this, {f.x * float(drawable.x), float(drawable.y) - f.y * float(drawable.y)});
 }
 
 const ScreenMapping& ScreenSizer::Update(glm::ivec2 window, glm::ivec2 drawable) {

@@ -1,0 +1,249 @@
+#include "WindowTestKit.h"
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/input/Input.h"
+
+namespace mf::test {
+namespace {
+
+// Writes down what the game sees of finger 0 and the horizontal axis in every Update.
+class TouchProbe : public Component {
+    MF_COMPONENT(TouchProbe)
+public:
+    struct Seen {
+        TouchPhase phase;
+        glm::vec2 position;
+    };
+    std::vector<Seen> seen;
+    std::vector<float> axis;
+    void Update() override {
+        for (int i = 0; i < Input::touchCount; ++i) {
+            const Touch t = Input::GetTouch(i);
+            if (t.fingerId == 0) seen.push_back({t.phase, t.position});
+        }
+        axis.push_back(Input::GetAxisRaw("Horizontal"));
+    }
+    bool Saw(TouchPhase p) const {
+        for (const Seen& s : seen)
+            if (s.phase == p) return true;
+        return false;
+    }
+};
+
+class WindowInput : public WindowFixture {
+protected:
+    TouchProbe* probe_ = nullptr;
+    void SetUpProbe() {
+        Open();
+        AddCamera({0, 0, -10});
+        probe_ = SceneNode::Create("Probe")->AddComponent<TouchProbe>();
+    }
+    Uint32 WindowId() { return SDL_GetWindowID(Window().Backend().Window()); }
+    void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = WindowId();
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.windowID = WindowId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void PushKey(SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = WindowId();
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+};
+
+// A drag with the left mouse button, pushed through SDL's event queue, arrives as finger 0:
+// Began, then Moved, then Ended, at screen positions with the origin at the bottom-left.
+TEST_F(WindowInput, MouseDragArrivesAsAMovingTouch) {
+    SetUpProbe();
+    Frames(1);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 800);
+    Frames(1);
+    PushMouse(SDL_MOUSEMOTION, 200, 800);
+    Frames(1);
+    Frames(1);  // held still: Stationary
+    PushMouse(SDL_MOUSEMOTION, 300, 700);
+    Frames(1);
+    PushMouse(SDL_MOUSEBUTTONUP, 300, 700);
+    Frames(2);
+    const auto& s = probe_->seen;
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].phase, TouchPhase::Began);
+    EXPECT_EQ(s[0].position, glm::vec2(100, 960 - 800));
+    EXPECT_EQ(s[1].phase, TouchPhase::Moved);
+    EXPECT_EQ(s[1].position, glm::vec2(200, 160));
+    EXPECT_EQ(s[2].phase, TouchPhase::Stationary);
+    EXPECT_EQ(s[3].phase, TouchPhase::Moved);
+    EXPECT_EQ(s[3].position, glm::vec2(300, 260));
+    EXPECT_EQ(s[4].phase, TouchPhase::Ended);
+}
+
+// A real touch screen's fingers come as fingers 1, 2, ... (the mouse owns 0), at the
+// fraction of the window they touched.
+TEST_F(WindowInput, TouchScreenFingersAreNumberedFromOne) {
+    SetUpProbe();
+    Frames(1);
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = 123456789;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.75f;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    std::vector<Touch> seen;
+    probe_->SetEnabled(false);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount, 1);
+    const Touch t = Input::GetTouch(0);
+    EXPECT_EQ(t.fingerId, 1);
+    EXPECT_EQ(t.phase, TouchPhase::Began);
+    EXPECT_EQ(t.position, glm::vec2(135, 240));
+    e.type = SDL_FINGERUP;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+// Arrow keys and A/D make the horizontal axis.
+TEST_F(WindowInput, ArrowKeysAndADMakeTheHorizontalAxis) {
+    SetUpProbe();
+    struct Case {
+        SDL_Scancode key;
+        float axis;
+    } cases[] = {{SDL_SCANCODE_LEFT, -1}, {SDL_SCANCODE_A, -1}, {SDL_SCANCODE_RIGHT, 1}, {SDL_SCANCODE_D, 1}};
+    for (const Case& c : cases) {
+        PushKey(c.key, true);
+        Frames(1);
+        EXPECT_EQ(probe_->axis.back(), c.axis) << SDL_GetScancodeName(c.key);
+        PushKey(c.key, false);
+        Frames(1);
+        EXPECT_EQ(probe_->axis.back(), 0.0f);
+    }
+}
+
+// F3 shows the frame-time overlay in the top-left corner and hides it again.
+TEST_F(WindowInput, F3TogglesTheFrameTimeOverlay) {
+    SetUpProbe();
+    Frames(1);
+    const glm::ivec3 corner = Pixel(20, 945);
+    EXPECT_FALSE(Window().Loop().StatsShown());
+    PushKey(SDL_SCANCODE_F3, true);
+    PushKey(SDL_SCANCODE_F3, false);
+    Frames(1);
+    EXPECT_TRUE(Window().Loop().StatsShown());
+    EXPECT_LT(Pixel(20, 945).b, corner.b - 40) << "the overlay's dark panel";
+    PushKey(SDL_SCANCODE_F3, true);
+    Frames(1);
+    EXPECT_FALSE(Window().Loop().StatsShown());
+    EXPECT_TRUE(Near(Pixel(20, 945), corner));
+}
+
+// Escape, or closing the window, ends the run.
+TEST_F(WindowInput, EscapeAndClosingTheWindowQuit) {
+    for (bool escape : {true, false}) {
+        TearDown();
+        SetUp();
+        SetUpProbe();
+        Frames(1);
+        if (escape) {
+            PushKey(SDL_SCANCODE_ESCAPE, true);
+        } else {
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+        }
+        EXPECT_FALSE(Window().Frame());
+        EXPECT_EQ(Window().Loop().ExitCode(), 0);
+    }
+}
+
+// XTest through the X server, when the library is there: the real path of a mouse.
+class XTestMouse {
+public:
+    XTestMouse() {
+        x11_ = dlopen("libX11.so.6", RTLD_NOW);
+        xtst_ = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!x11_ || !xtst_) return;
+        open_ = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
+        close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
+        flush_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XFlush"));
+        motion_ = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst_, "XTestFakeMotionEvent"));
+        button_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeButtonEvent"));
+        if (open_ && close_ && flush_ && motion_ && button_) display_ = open_(nullptr);
+    }
+    ~XTestMouse() {
+        if (display_) close_(display_);
+        if (xtst_) dlclose(xtst_);
+        if (x11_) dlclose(x11_);
+    }
+    bool Ok() const { return display_ != nullptr; }
+    void Move(int x, int y) {
+        motion_(display_, -1, x, y, 0);
+        flush_(display_);
+    }
+    void Button(bool down) {
+        button_(display_, 1, down ? 1 : 0, 0);
+        flush_(display_);
+    }
+
+private:
+    void* x11_ = nullptr;
+    void* xtst_ = nullptr;
+    void* display_ = nullptr;
+    void* (*open_)(const char*) = nullptr;
+    int (*close_)(void*) = nullptr;
+    int (*flush_)(void*) = nullptr;
+    int (*motion_)(void*, int, int, int, unsigned long) = nullptr;
+    int (*button_)(void*, unsigned, int, unsigned long) = nullptr;
+};
+
+TEST_F(WindowInput, MouseDragThroughTheXServerArrivesAsAMovingTouch) {
+    XTestMouse mouse;
+    if (!mouse.Ok()) GTEST_SKIP() << "XTest is not available on this display";
+    SetUpProbe();
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(Window().Backend().Window(), &wx, &wy);
+    auto settle = [&] {
+        // The X server delivers asynchronously; give it a moment, then let SDL pump.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Frames(1);
+    };
+    mouse.Move(wx + 100, wy + 800);
+    settle();
+    mouse.Button(true);
+    settle();
+    mouse.Move(wx + 250, wy + 700);
+    settle();
+    mouse.Button(false);
+    settle();
+    settle();
+    ASSERT_TRUE(probe_->Saw(TouchPhase::Began));
+    ASSERT_TRUE(probe_->Saw(TouchPhase::Moved));
+    ASSERT_TRUE(probe_->Saw(TouchPhase::Ended));
+    EXPECT_EQ(probe_->seen.front().position, glm::vec2(100, 160));
+    EXPECT_EQ(probe_->seen.back().position, glm::vec2(250, 260));
+}
+
+}  // namespace
+}  // namespace mf::test

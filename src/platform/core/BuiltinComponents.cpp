@@ -1,5 +1,8 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/looks/Camera.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/ServiceHub.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
@@ -20,6 +23,8 @@ void RegisterEngineComponents() {
     done = true;
     ComponentRegistry& r = ComponentRegistry::Get();
     r.Ensure<Camera>();
+    r.Ensure<BoxCollider>();
+    r.Ensure<CharacterMover>();
     r.Ensure<RectTransform>();
     r.Ensure<Canvas>();
     r.Ensure<Image>();
@@ -31,6 +36,7 @@ void RegisterEngineComponents() {
 // The engine's own systems, added to every new engine in this order (the order they run in).
 // A new system adds one line here.
 void InstallEngineSystems(Engine& engine) {
+    PhysicsWorld::Install(engine);
     InputSystem::Install(engine);
     UiSystem::Install(engine);
     ServiceHub::Install(engine);

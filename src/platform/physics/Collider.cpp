@@ -1,0 +1,20 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace mf {
+
+void Collider::OnEnable() {
+    if (PhysicsWorld* world = Engine::Current().GetSystem<PhysicsWorld>()) world->Register(*this);
+}
+
+void Collider::OnDisable() {
+    if (world_) world_->Unregister(*this);
+}
+
+Aabb Collider::Bounds() const {
+    return world_ ? world_->BoundsOf(*this) : WorldShape().Bounds();
+}
+
+}  // namespace mf

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Object.h"
+#include "platform/core/SceneNode.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/SpatialGrid.h"
+
+namespace mf {
+
+class Camera;
+
+struct RaycastHit {
+    Ref<Collider> collider;
+    Ref<SceneNode> node;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};  // of the surface hit, unit length, facing the ray
+    float distance = 0.0f;
+};
+
+// The physics of one engine: every enabled collider on an active node, the contacts between
+// them and the ray casts.
+//
+// Contacts. Each fixed step, a collider that moved since the last step (its node's pose
+// changed, or it was just enabled) is tested against the others it can touch; a contact
+// needs a trigger on one side and, on the other, a trigger, a mover or a solid box that the
+// logic moves (static solid geometry such as floors and walls never reports contacts). A
+// contact delivers OnContactEnter once in the step it begins, OnContactStay in every later
+// step while it lasts and OnContactExit once when it ends, to every active and enabled
+// component of both nodes, exits first, then enters, then stays. Disabling or destroying
+// one side ends its contacts at once: the exit goes to the side still active (after the
+// delivery under way, when a handler did it).
+//
+// Queries see the shapes as they are now. Their broad phase is brought up to date at each
+// step; until then a query also looks at what was enabled since the step and what moved in
+// it, so that a box built and sized this frame, or a strip being dragged, is found. (A box
+// that stood still until the step and was then moved far away is found at the next step.)
+class PhysicsWorld : public EngineSystem {
+public:
+    static constexpr int ALL_LAYERS = -1;
+    static constexpr int DEFAULT_RAYCAST_LAYERS = ~(1 << Layers::IGNORE_RAYCAST);
+    static constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // Adds the physics world to `engine` (once); every engine gets one at its creation.
+    static PhysicsWorld& Install(Engine& engine);
+
+    void FixedStep(float dt) override;
+
+    // The nearest collider along the ray (triggers too, unless `hitTriggers` is false) whose
+    // node's layer is in `layerMask`. A ray starting inside a shape does not hit that shape.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 RaycastHit& hit, int layerMask = DEFAULT_RAYCAST_LAYERS, bool hitTriggers = true);
+    // The ray from `camera` through a screen point (pixels, bottom-left origin).
+    bool RaycastFromScreen(const Camera& camera, const glm::vec2& screenPoint, RaycastHit& hit,
+                           float maxDistance = INFINITE_DISTANCE,
+                           int layerMask = DEFAULT_RAYCAST_LAYERS);
+
+    // The solid boxes whose bounds meet `bounds`, other than those on `skip` (a mover's node).
+    void CollectSolids(const Aabb& bounds, const SceneNode* skip, std::vector<BoundedObb>& out);
+    // The bounds of a registered collider as last seen.
+    Aabb BoundsOf(const Collider& collider) const;
+
+    std::size_t ColliderCount() const { return proxies_.size() - freeProxies_.size(); }
+    std::size_t ContactCount() const { return pairs_.size(); }
+    std::uint64_t StepCount() const { return steps_; }
+
+private:
+    friend class Collider;
+
+    struct Proxy {
+        Collider* collider = nullptr;  // null: a free slot
+        SceneNode* node = nullptr;
+        ColliderKind kind = ColliderKind::SOLID;
+        bool fresh = false;           // enabled since the last step
+        bool moving = false;          // a solid box the logic has moved since it was enabled
+        bool refreshedOutside = false;  // shape refreshed by a query since the last step
+        std::uint32_t poseVersion = 0;  // of the cached shape
+        std::uint64_t movedStep = 0;    // last step in which it counted as moved
+        std::uint32_t queryStamp = 0;
+        ColliderShape shape;
+        Aabb bounds;
+    };
+    struct Pair {
+        std::uint32_t a, b;  // proxies; a is the side that found the contact
+        Ref<Collider> ca, cb;
+        std::uint32_t serial;
+    };
+    enum class Phase : std::uint8_t { ENTER, STAY, EXIT };
+    struct Event {
+        Phase phase;
+        std::uint64_t key;
+        std::uint32_t serial;
+        Ref<Collider> a, b;
+    };
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    SpatialGrid& GridOf(ColliderKind kind) { return grids_[int(kind)]; }
+    void RefreshShape(Proxy& p);
+    // The shape now, for a query: a proxy that moved since the step gets its cached shape
+    // renewed (its place in the grid waits for the step, as the grid is being walked).
+    const ColliderShape& QueryShape(Proxy& p, ColliderShape& scratch);
+    bool Overlap(const Proxy& p, const Proxy& q) const;
+    bool CanPair(const Proxy& p, const Proxy& q) const;
+    void FindNewContacts(std::uint32_t id);
+    void AddPair(std::uint32_t a, std::uint32_t b);
+    void RemovePairAt(std::size_t index);
+    static std::uint64_t KeyOf(std::uint32_t a, std::uint32_t b) {
+        return a < b ? (std::uint64_t(a) << 32 | b) : (std::uint64_t(b) << 32 | a);
+    }
+    void Dispatch(const Event& e);
+    void DeliverPendingExits();
+    static void DeliverTo(SceneNode& node, Collider& other, Phase phase);
+    bool TakeVisit(Proxy& p) {
+        if (p.queryStamp == queryStamp_) return false;
+        p.queryStamp = queryStamp_;
+        return true;
+    }
+
+    std::vector<Proxy> proxies_;
+    std::vector<std::uint32_t> freeProxies_;
+    SpatialGrid grids_[3];  // by ColliderKind
+    std::vector<std::uint32_t> moved_;         // proxies that moved in the last step
+    std::vector<std::uint32_t> fresh_;         // proxies registered since the last step
+    std::vector<std::uint32_t> kindChanged_;   // scratch
+    std::vector<Pair> pairs_;
+    std::unordered_map<std::uint64_t, std::uint32_t> pairIndex_;
+    std::vector<Event> events_;
+    // Exits of contacts ended by disabling a collider. While contacts are being delivered
+    // they wait until the current delivery is complete, so that no component hears the exit
+    // of a contact before its enter.
+    std::vector<Event> pendingExits_;
+    bool delivering_ = false;
+    std::uint32_t nextSerial_ = 1;
+    std::uint32_t queryStamp_ = 0;
+    std::uint64_t steps_ = 0;
+};
+
+}  // namespace mf

@@ -19,4 +19,9 @@ bool ParseJsonText(std::string_view text, const std::string& display, nlohmann::
 bool ReadJsonFile(const std::filesystem::path& path, const std::string& display,
                   nlohmann::json& out, std::vector<SceneProblem>& problems);
 
+// JSON as scene files keep it: objects and lists of objects indented by two spaces, lists of
+// plain values (a position, a colour, a list of paths) on one line, a newline at the end.
+// Keys keep their order (name first, children last), hence ordered_json.
+std::string SceneJsonText(const nlohmann::ordered_json& j);
+
 }  // namespace mf

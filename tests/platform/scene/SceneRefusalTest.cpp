@@ -25,8 +25,8 @@ const std::string FINE_PREFAB = R"({"name": "Box", "components": [{"type": "Fiel
 
 const Refusal REFUSALS[] = {
     {"malformed JSON", "{\"nodes\": [\n  {\"name\": \"A\",,}\n]}", {},
-     {"scenes/Case.json: line 2, column 16: syntax error"}},
-    {"truncated file", "{\"nodes\": [{\"name\": \"A\"", {}, {"scenes/Case.json: line 1, column 23: syntax error"}},
+     {"scenes/Case.json: line 2, column 16: expected a key in double quotes, found ','"}},
+    {"truncated file", "{\"nodes\": [{\"name\": \"A\"", {}, {"scenes/Case.json: line 1, column 24: expected ',' or '}', found the end of the data"}},
     {"empty file", "", {}, {"scenes/Case.json: line 1, column 1"}},
     {"not an object", "[1, 2]", {}, {"scenes/Case.json: expected an object with a \"nodes\" list"}},
     {"nodes not a list", R"({"nodes": {"name": "A"}})", {}, {"field \"nodes\": expected a list of nodes"}},
@@ -50,6 +50,14 @@ const Refusal REFUSALS[] = {
      {"scenes/Case.json: node \"Track/Wall3\", component FieldBag, field \"offset\": expected an array of 3 numbers"}},
     {"wrong type: whole number", R"({"nodes": [{"name": "A", "components": [{"type": "FieldBag", "count": 1.5}]}]})", {},
      {"field \"count\": expected a whole number, found a fraction"}},
+    {"whole number out of range", R"({"nodes": [{"name": "A", "components": [{"type": "FieldBag", "count": 99999999999}]}]})", {},
+     {"field \"count\": whole number out of range"}},
+    {"number out of range", R"({"nodes": [{"name": "A", "components": [{"type": "FieldBag", "speed": 1e300}]}]})", {},
+     {"field \"speed\": number out of range"}},
+    {"vector entry out of range", R"({"nodes": [{"name": "A", "position": [0, 1e39, 0]}]})", {},
+     {"field \"position\": expected an array of 3 numbers"}},
+    {"number too large for JSON", R"({"nodes": [{"name": "A", "position": [0, 1e400, 0]}]})", {},
+     {"scenes/Case.json: "}},
     {"wrong type: enabled", R"({"nodes": [{"name": "A", "components": [{"type": "FieldBag", "enabled": 1}]}]})", {},
      {"field \"enabled\": expected true or false"}},
     {"wrong type: position", R"({"nodes": [{"name": "A", "position": "up"}]})", {},
@@ -88,7 +96,7 @@ const Refusal REFUSALS[] = {
      {"prefab cycle: Self -> Self"}},
     {"broken prefab file", R"({"nodes": [{"name": "Track", "children": [{"prefab": "Bad"}]}]})",
      {{"Bad", "{\"name\": \"Bad\"\n \"children\": []}"}},
-     {"prefabs/Bad.json: line 2, column 11", "(prefab of \"Track/Bad\" in "}},
+     {"prefabs/Bad.json: line 2, column 2: expected ',' or '}'", "(prefab of \"Track/Bad\" in "}},
     {"problem inside a prefab", R"({"nodes": [{"name": "Track", "children": [{"prefab": "Inner", "name": "Mine"}]}]})",
      {{"Inner", R"({"name": "Inner", "children": [{"name": "Arm", "components": [{"type": "FieldBag", "speed": "fast"}]}]})"}},
      {"prefabs/Inner.json: node \"Inner/Arm\", component FieldBag, field \"speed\": expected a number, found a text",
@@ -116,8 +124,9 @@ const Refusal REFUSALS[] = {
 
 std::string DeepScene() {
     std::string text = "{\"nodes\": [";
-    for (int i = 0; i < 300; ++i) text += "{\"name\": \"N\", \"children\": [";
-    for (int i = 0; i < 300; ++i) text += "]}";
+    // 220 nodes deep: within what the JSON reader takes, beyond what the builder does.
+    for (int i = 0; i < 220; ++i) text += "{\"name\": \"N\", \"children\": [";
+    for (int i = 0; i < 220; ++i) text += "]}";
     return text + "]}";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -52,10 +53,15 @@ struct FieldTraits;
 namespace detail {
 std::string JsonKind(const nlohmann::json& j);
 std::string NodeHasNoComponentError(SceneNode* node, const char* typeName);
+// Numbers beyond a float's range would turn into infinities.
+inline bool FitsFloat(const nlohmann::json& j) {
+    const double v = j.get<double>();
+    return v >= -3.4e38 && v <= 3.4e38;
+}
 template <class T>
 bool ReadNumber(const nlohmann::json& j, T& out, FieldReader& r) {
-    if (!j.is_number()) {
-        r.Fail("expected a number, found " + JsonKind(j));
+    if (!j.is_number() || !FitsFloat(j)) {
+        r.Fail(j.is_number() ? "number out of range" : "expected a number, found " + JsonKind(j));
         return false;
     }
     out = j.get<T>();
@@ -68,7 +74,7 @@ bool ReadFloats(const nlohmann::json& j, float* out, FieldReader& r) {
         return false;
     }
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) {
+        if (!j[i].is_number() || !FitsFloat(j[i])) {
             r.Fail("expected an array of " + std::to_string(N) + " numbers");
             return false;
         }
@@ -102,6 +108,14 @@ struct FieldTraits<int> : PlainFieldTraits<int> {
     static bool Read(const nlohmann::json& j, int& out, FieldReader& r) {
         if (!j.is_number_integer()) {
             r.Fail("expected a whole number, found " + detail::JsonKind(j));
+            return false;
+        }
+        // Larger numbers would wrap around silently.
+        const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= 2147483647u
+                                                 : j.get<std::int64_t>() >= -2147483648ll &&
+                                                       j.get<std::int64_t>() <= 2147483647ll;
+        if (!fits) {
+            r.Fail("whole number out of range");
             return false;
         }
         out = j.get<int>();

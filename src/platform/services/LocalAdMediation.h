@@ -79,6 +79,7 @@ public:
     // State, as a player would see it.
     bool IsInitialized() const { return initialized_; }
     const std::string& AppKey() const { return appKey_; }
+    const std::vector<AdUnit>& Units() const { return units_; }
     bool IsBannerVisible() const;
     std::optional<AdKind> ShowingAd() const;
     bool IsPaused() const { return paused_; }

@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/AudioEffects.h"
+#include "game/GameSceneChecks.h"
 #include "game/OpenSceneManager.h"
 #include "game/Powers.h"
 #include "game/Singleton.h"
@@ -24,6 +25,8 @@ void RegisterGameComponents() {
     r.Ensure<AudioEffects>();
     r.Ensure<IronsourceAdvertisementSystem>();
     r.Ensure<Analytics>();
+
+    RegisterGameSceneChecks();
 }
 
 }  // namespace mf

@@ -1,0 +1,49 @@
+#include "game/GameSceneChecks.h"
+
+#include "game/Powers.h"
+#include "game/Singleton.h"
+#include "platform/core/SceneNode.h"
+#include "platform/scene/SceneCheck.h"
+#include "services/IronsourceAdvertisementSystem.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+namespace mf {
+namespace {
+
+// "Level1" … "Level30".
+bool IsLevelScene(std::string_view name) {
+    constexpr std::string_view PREFIX = "Level";
+    if (name.substr(0, PREFIX.size()) != PREFIX) return false;
+    const std::string_view digits = name.substr(PREFIX.size());
+    int n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return ec == std::errc() && end == digits.data() + digits.size() && n >= 1 &&
+           n <= Singleton::LEVELS_COUNT;
+}
+
+}  // namespace
+
+void RegisterGameSceneChecks() {
+    SceneChecks::Add("level scenes hold one Powers", [](const CheckedScene& scene,
+                                                        SceneCheckReport& report) {
+        if (!IsLevelScene(scene.name)) return;
+        std::size_t count = 0;
+        for (const auto& root : scene.roots) count += root->GetComponentsInChildren<Powers>(true).size();
+        if (count != 1)
+            report.Problem("a level scene holds exactly one Powers, this one holds " +
+                           std::to_string(count));
+    });
+    SceneChecks::Add("the ad manager sits on the game manager's node", [](const CheckedScene& scene,
+                                                                          SceneCheckReport& report) {
+        for (const auto& root : scene.roots)
+            for (Singleton* gm : root->GetComponentsInChildren<Singleton>(true))
+                if (!gm->Node().GetComponent<IronsourceAdvertisementSystem>())
+                    report.Problem(&gm->Node(), "Singleton", "",
+                                   "the IronsourceAdvertisementSystem must be on the same node");
+    });
+}
+
+}  // namespace mf

@@ -1,0 +1,124 @@
+#include "GameTestSupport.h"
+
+#include "game/AudioEffects.h"
+#include "game/Powers.h"
+#include "platform/looks/Camera.h"
+#include "platform/scene/SceneCheck.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace mf::test {
+namespace {
+
+// The real scenes of the game, loaded from the project's assets.
+class GameScenesTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        InstallSceneLoader(engine);
+    }
+};
+
+TEST_F(GameScenesTest, EveryLevelSceneLoadsWithOnePowersACameraAndTheLevelsFlags) {
+    for (int n = 1; n <= Singleton::LEVELS_COUNT; ++n) {
+        const std::string name = "Level" + std::to_string(n);
+        BuiltScene scene = BuildScene(engine, name);
+        ASSERT_TRUE(scene.Ok()) << JoinProblems(scene.problems);
+        std::vector<Powers*> powers;
+        std::vector<Camera*> cameras;
+        for (auto& root : scene.roots) {
+            for (Powers* p : root->GetComponentsInChildren<Powers>(true)) powers.push_back(p);
+            for (Camera* c : root->GetComponentsInChildren<Camera>(true)) cameras.push_back(c);
+        }
+        ASSERT_EQ(powers.size(), 1u) << name;
+        EXPECT_EQ(cameras.size(), 1u) << name;
+        EXPECT_EQ(powers[0]->usedScience, n % 4 == 0) << name;
+    }
+}
+
+TEST_F(GameScenesTest, TheStartUpAndLevelScenesPassTheGamesChecks) {
+    SceneCheckSummary summary;
+    std::vector<SceneProblem> problems;
+    for (SceneProblem& p : CheckScenes(MF_ASSETS_DIR, &summary)) {
+        const std::string file = fs::path(p.file).filename().string();
+        if (file == "Startup.json" || file.rfind("Level", 0) == 0) problems.push_back(std::move(p));
+    }
+    EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
+    EXPECT_GE(summary.scenes, 31);
+}
+
+// What the checks find in scenes that lack what the game needs.
+struct CheckCase {
+    const char* name;
+    const char* scene;
+    const char* doc;
+    bool refused;
+};
+
+class GameSceneCheck : public GameScenesTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(GameSceneCheck, FindsWhatIsMissing) {
+    const nlohmann::json doc = nlohmann::json::parse(GetParam().doc);
+    BuiltScene built = BuildScene(engine, doc, "test.json");
+    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
+    const std::string name = GetParam().scene, file = "test.json";
+    std::vector<SceneProblem> problems;
+    SceneCheckReport report(file, problems);
+    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+    EXPECT_EQ(!problems.empty(), GetParam().refused) << JoinProblems(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, GameSceneCheck,
+    ::testing::Values(
+        CheckCase{"LevelWithoutPowers", "Level3", R"({"nodes": [{"name": "Ground"}]})", true},
+        CheckCase{"LevelWithTwoPowers", "Level3",
+                  R"({"nodes": [{"name": "A", "components": [{"type": "Powers"}]},
+                                {"name": "B", "components": [{"type": "Powers"}]}]})",
+                  true},
+        CheckCase{"OtherScenesNeedNoPowers", "Menu", R"({"nodes": [{"name": "Ground"}]})", false},
+        CheckCase{"ManagerWithoutAdManager", "Startup",
+                  R"({"nodes": [{"name": "GameManager", "components": [{"type": "Singleton"}]}]})", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameScenesTest, StartUpOpensTheSavedLevelAndKeepsTheManagerWithItsCompanions) {
+    Save save;
+    save.currentLevel = 38;
+    WriteSave(save);
+    ASSERT_EQ(engine.LoadSceneNow("Startup"), "");
+    Singleton* gm = Singleton::Instance.get();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_TRUE(gm->adManager);
+    Frame();
+    EXPECT_EQ(engine.SceneName(), "Level8");
+    EXPECT_EQ(engine.LastSceneError(), "");
+    ASSERT_TRUE(Powers::Instance);
+    EXPECT_TRUE(Powers::Instance->usedScience);
+    EXPECT_EQ(Singleton::Instance.get(), gm) << "the manager outlives the start-up scene";
+    ASSERT_TRUE(AudioEffects::Instance);
+    EXPECT_EQ(AudioEffects::Instance->audioSources.size(), 1u);
+    EXPECT_TRUE(AudioEffects::Instance->audioSources[0]);
+
+    gm->currentLevel = 39;
+    gm->OpenLevel();
+    Frame();
+    EXPECT_EQ(engine.SceneName(), "Level9");
+    EXPECT_FALSE(Powers::Instance->usedScience);
+}
+
+TEST_F(GameScenesTest, LoadingTheStartUpSceneAgainKeepsTheFirstManager) {
+    ASSERT_EQ(engine.LoadSceneNow("Startup"), "");
+    Singleton* gm = Singleton::Instance.get();
+    Frame();
+    gm->diamonds = 11;
+    ASSERT_EQ(engine.LoadSceneNow("Startup"), "");
+    Frame();
+    Frame();
+    EXPECT_EQ(Singleton::Instance.get(), gm);
+    EXPECT_EQ(gm->diamonds, 11);
+    std::size_t managers = 0;
+    for (SceneNode* root : engine.AllRoots()) managers += root->GetComponentsInChildren<Singleton>(true).size();
+    EXPECT_EQ(managers, 1u);
+}
+
+}  // namespace
+}  // namespace mf::test

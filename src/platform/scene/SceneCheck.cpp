@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/core/Engine.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -99,6 +100,16 @@ void SceneChecks::Run(const CheckedScene& scene, SceneCheckReport& report) {
 std::vector<SceneProblem> CheckScenes(const std::string& assetsDir, SceneCheckSummary* summary) {
     std::vector<SceneProblem> problems;
     SceneCheckSummary counts;
+    // Materials, meshes and sprites named by the scenes come from the same assets folder.
+    const std::string resourcesRoot = Resources::Root();
+    if (resourcesRoot != assetsDir) Resources::SetRoot(assetsDir);
+    struct RestoreRoot {
+        const std::string& root;
+        bool changed;
+        ~RestoreRoot() {
+            if (changed) Resources::SetRoot(root);
+        }
+    } restore{resourcesRoot, resourcesRoot != assetsDir};
     // A throwaway engine: building needs one, and the running world stays untouched.
     Engine engine;
     InstallSceneLoader(engine, assetsDir);

@@ -5,6 +5,11 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/looks/Camera.h"
+#include "platform/looks/Light.h"
+#include "platform/looks/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneTestSupport.h"
 
 namespace mf {
@@ -70,6 +75,28 @@ TEST_F(SceneCheckTest, RegisteredChecksSeeEachSceneThatLoads) {
     assets.Scene("Level2", R"({"nodes": [{"name": "Track"}]})");
     EXPECT_EQ(RunSceneCheck(assets.Dir(), out), 0) << out.str();
     EXPECT_NE(out.str().find("no problems"), std::string::npos);
+}
+
+// The engine's demo scene and its prefab, as the headless runner and the window load them.
+TEST_F(SceneCheckTest, DemoSceneLoadsWithItsCameraLightAndGates) {
+    Engine engine;
+    InstallSceneLoader(engine, MF_ASSETS_DIR);
+    ASSERT_EQ(engine.LoadSceneNow("Demo"), "");
+    ASSERT_NE(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Main()->Node().Name(), "Main Camera");
+    EXPECT_NE(Light::Main(), nullptr);
+    for (const char* gate : {"Track/Gate1", "Track/Gate2"}) {
+        SCOPED_TRACE(gate);
+        SceneNode* volume = engine.FindPath(std::string(gate) + "/Volume");
+        ASSERT_NE(volume, nullptr);
+        ASSERT_NE(volume->GetComponent<BoxCollider>(), nullptr);
+        EXPECT_TRUE(volume->GetComponent<BoxCollider>()->isTrigger);
+        EXPECT_EQ(volume->Layer(), Layers::IGNORE_RAYCAST);
+    }
+    const auto* bar1 = engine.FindPath("Track/Gate1/Bar")->GetComponent<MeshRenderer>();
+    const auto* bar2 = engine.FindPath("Track/Gate2/Bar")->GetComponent<MeshRenderer>();
+    ASSERT_EQ(bar2->materials.size(), 1u);
+    EXPECT_NE(bar1->materials[0]->color, bar2->materials[0]->color) << "the override";
 }
 
 TEST_F(SceneCheckTest, CheckingLeavesTheRunningEngineCurrent) {

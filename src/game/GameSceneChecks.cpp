@@ -27,23 +27,26 @@ bool IsLevelScene(std::string_view name) {
 }  // namespace
 
 void RegisterGameSceneChecks() {
-    SceneChecks::Add("level scenes hold one Powers", [](const CheckedScene& scene,
-                                                        SceneCheckReport& report) {
-        if (!IsLevelScene(scene.name)) return;
-        std::size_t count = 0;
-        for (const auto& root : scene.roots) count += root->GetComponentsInChildren<Powers>(true).size();
-        if (count != 1)
-            report.Problem("a level scene holds exactly one Powers, this one holds " +
-                           std::to_string(count));
-    });
-    SceneChecks::Add("the ad manager sits on the game manager's node", [](const CheckedScene& scene,
-                                                                          SceneCheckReport& report) {
-        for (const auto& root : scene.roots)
-            for (Singleton* gm : root->GetComponentsInChildren<Singleton>(true))
-                if (!gm->Node().GetComponent<IronsourceAdvertisementSystem>())
-                    report.Problem(&gm->Node(), "Singleton", "",
-                                   "the IronsourceAdvertisementSystem must be on the same node");
-    });
+    SceneChecks::Add(
+        "level scenes hold one Powers", [](const CheckedScene& scene, SceneCheckReport& report) {
+            if (!IsLevelScene(scene.name)) return;
+            std::size_t count = 0;
+            for (const auto& root : scene.roots)
+                count += root->GetComponentsInChildren<Powers>(true).size();
+            if (count != 1)
+                report.Problem("a level scene holds exactly one Powers, this one holds " +
+                               std::to_string(count));
+        });
+    SceneChecks::Add(
+        "the ad manager sits on the game manager's node",
+        [](const CheckedScene& scene, SceneCheckReport& report) {
+            for (const auto& root : scene.roots)
+                for (Singleton* gm : root->GetComponentsInChildren<Singleton>(true))
+                    if (!gm->Node().GetComponent<IronsourceAdvertisementSystem>())
+                        report.Problem(
+                            &gm->Node(), "Singleton", "",
+                            "the IronsourceAdvertisementSystem must be on the same node");
+        });
 }
 
 }  // namespace mf

@@ -10,6 +10,8 @@ void OpenSceneManager::Describe(FieldList& f) {
         .Method("OpenScene", &OpenSceneManager::OpenNamedScene);
 }
 
-void OpenSceneManager::OpenScene(const std::string& name) { Engine::Current().LoadScene(name); }
+void OpenSceneManager::OpenScene(const std::string& name) {
+    Engine::Current().LoadScene(name);
+}
 
 }  // namespace mf

@@ -18,8 +18,8 @@ public:
     static constexpr float MAX_SPEED = 8.05f;
     static constexpr float MIN_SPEED = 5.05f;
     // The power words in power order; a part's node name contains the word of its power.
-    static inline const std::array<std::string, 6> powerNames = {"Fast",   "Swim",   "Climb",
-                                                                 "Fly",    "Strong", "Science"};
+    static inline const std::array<std::string, 6> powerNames = {"Fast", "Swim",   "Climb",
+                                                                 "Fly",  "Strong", "Science"};
 
     // Per part slot (head, body, hands, legs): the power word of the part worn there, or "".
     std::array<std::string, 4> partPowers{};

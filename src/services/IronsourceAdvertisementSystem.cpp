@@ -18,8 +18,8 @@ void IronsourceAdvertisementSystem::Describe(FieldList& f) {
 }
 
 template <class... Args>
-void IronsourceAdvertisementSystem::Listen(ServiceEvent<Args...>& event,
-                                           void (IronsourceAdvertisementSystem::*handler)(Args...)) {
+void IronsourceAdvertisementSystem::Listen(
+    ServiceEvent<Args...>& event, void (IronsourceAdvertisementSystem::*handler)(Args...)) {
     const Ref<IronsourceAdvertisementSystem> self(this);
     const Subscription s = event.Subscribe([self, handler](Args... args) {
         if (IronsourceAdvertisementSystem* me = self.get()) (me->*handler)(args...);
@@ -107,7 +107,9 @@ void IronsourceAdvertisementSystem::ShowBanner() {
     ads.DisplayBanner();
 }
 
-void IronsourceAdvertisementSystem::HideBanner() { ServiceHub::Current().Ads().HideBanner(); }
+void IronsourceAdvertisementSystem::HideBanner() {
+    ServiceHub::Current().Ads().HideBanner();
+}
 
 void IronsourceAdvertisementSystem::BannerAdLoadedEvent() {
     adBannerRetryAttempt = 0;
@@ -121,14 +123,18 @@ void IronsourceAdvertisementSystem::BannerAdLoadFailedEvent(const AdError&) {
 
 // --- interstitial -------------------------------------------------------------------------
 
-void IronsourceAdvertisementSystem::LoadInterstitial() { ServiceHub::Current().Ads().LoadInterstitial(); }
+void IronsourceAdvertisementSystem::LoadInterstitial() {
+    ServiceHub::Current().Ads().LoadInterstitial();
+}
 
 void IronsourceAdvertisementSystem::ShowInterstitial() {
     AdMediation& ads = ServiceHub::Current().Ads();
     if (ads.IsInterstitialReady() && lastInter > INTER_TIME) ads.ShowInterstitial();
 }
 
-void IronsourceAdvertisementSystem::InterstitialAdReadyEvent() { InterstitialRetryAttempt = 0; }
+void IronsourceAdvertisementSystem::InterstitialAdReadyEvent() {
+    InterstitialRetryAttempt = 0;
+}
 
 void IronsourceAdvertisementSystem::InterstitialAdLoadFailedEvent(const AdError&) {
     ++InterstitialRetryAttempt;
@@ -136,7 +142,9 @@ void IronsourceAdvertisementSystem::InterstitialAdLoadFailedEvent(const AdError&
                     &IronsourceAdvertisementSystem::LoadInterstitial));
 }
 
-void IronsourceAdvertisementSystem::InterstitialAdShowFailedEvent(const AdError&) { LoadInterstitial(); }
+void IronsourceAdvertisementSystem::InterstitialAdShowFailedEvent(const AdError&) {
+    LoadInterstitial();
+}
 
 void IronsourceAdvertisementSystem::InterstitialAdClosedEvent() {
     lastInter = 0.0f;

@@ -34,8 +34,8 @@ public:
     std::int32_t InterstitialRetryAttempt = 0;
     std::int32_t RewardedRetryAttempt = 0;
     std::int32_t adBannerRetryAttempt = 0;
-    float lastInter = 0.0f;     // seconds since the last interstitial closed (since start-up)
-    float INTER_TIME = 29.9f;   // the interstitial interval in seconds
+    float lastInter = 0.0f;    // seconds since the last interstitial closed (since start-up)
+    float INTER_TIME = 29.9f;  // the interstitial interval in seconds
 
     // What a watched rewarded video grants is decided by the offer that asked for it; the HUD
     // sets this to its OnRewardedAdSuccess. Empty (nothing granted) where there is no HUD.
@@ -87,7 +87,8 @@ private:
     FrameTask After(float seconds, void (IronsourceAdvertisementSystem::*call)());
     void LoadInterstitial();
     template <class... Args>
-    void Listen(ServiceEvent<Args...>& event, void (IronsourceAdvertisementSystem::*handler)(Args...));
+    void Listen(ServiceEvent<Args...>& event,
+                void (IronsourceAdvertisementSystem::*handler)(Args...));
 
     bool initialized_ = false;
     // The client subscribed to, and how to end each subscription. Handlers also check that

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         CheckCase{"OtherScenesNeedNoPowers", "Menu", R"({"nodes": [{"name": "Ground"}]})", false},
         CheckCase{"ManagerWithoutAdManager", "Startup",
-                  R"({"nodes": [{"name": "GameManager", "components": [{"type": "Singleton"}]}]})", true}),
+                  R"({"nodes": [{"name": "GameManager", "components": [{"type": "Singleton"}]}]})",
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameScenesTest, StartUpOpensTheSavedLevelAndKeepsTheManagerWithItsCompanions) {
@@ -116,7 +117,8 @@ TEST_F(GameScenesTest, LoadingTheStartUpSceneAgainKeepsTheFirstManager) {
     EXPECT_EQ(Singleton::Instance.get(), gm);
     EXPECT_EQ(gm->diamonds, 11);
     std::size_t managers = 0;
-    for (SceneNode* root : engine.AllRoots()) managers += root->GetComponentsInChildren<Singleton>(true).size();
+    for (SceneNode* root : engine.AllRoots())
+        managers += root->GetComponentsInChildren<Singleton>(true).size();
     EXPECT_EQ(managers, 1u);
 }
 

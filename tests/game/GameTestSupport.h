@@ -35,7 +35,9 @@ inline void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& by
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-inline fs::path Fixture(const std::string& name) { return fs::path(MF_TEST_FIXTURES) / "save" / name; }
+inline fs::path Fixture(const std::string& name) {
+    return fs::path(MF_TEST_FIXTURES) / "save" / name;
+}
 
 // A fresh world with its own data folder, in which scene loads are only recorded (the game
 // manager's tests look at which scene it asks for, not at the scene). The ad stand-in answers
@@ -46,8 +48,8 @@ protected:
         RegisterGameComponents();
         dataDir = fs::temp_directory_path() /
                   ("mf-game-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-                   std::to_string(++counter));
+                   ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+                   "-" + std::to_string(++counter));
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         Application::persistentDataPath = dataDir.string();

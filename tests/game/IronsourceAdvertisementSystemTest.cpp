@@ -42,7 +42,8 @@ TEST_F(AdManagerTest, StartsTheServiceWithTheSettingsKeyAndItsThreeKindsOfAd) {
               (std::vector<AdUnit>{AdUnit::Banner, AdUnit::RewardedVideo, AdUnit::Interstitial}));
     std::vector<std::string> names;
     for (const auto& c : Ads().Calls()) names.push_back(c.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Init", "LoadBanner", "DisplayBanner", "LoadInterstitial"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Init", "LoadBanner", "DisplayBanner",
+                                               "LoadInterstitial"}));
     EXPECT_FLOAT_EQ(ad->lastInter, 1.0f) << "the counter counts one at once";
     RunTo(1.0);
     EXPECT_TRUE(Ads().IsBannerVisible());
@@ -121,7 +122,8 @@ TEST_F(AdManagerTest, AClosedInterstitialRestartsTheIntervalLoadsTheNextAndBring
     RunTo(closedAt + 2.0);
     ASSERT_TRUE(Ads().IsInterstitialReady());
     ad->ShowInterstitial();
-    EXPECT_EQ(Ads().CallCount("ShowInterstitial"), 1u) << "two interstitials never closer than the interval";
+    EXPECT_EQ(Ads().CallCount("ShowInterstitial"), 1u)
+        << "two interstitials never closer than the interval";
     RunTo(closedAt + 30.0);
     ad->ShowInterstitial();
     EXPECT_EQ(Ads().CallCount("ShowInterstitial"), 2u);
@@ -135,7 +137,8 @@ struct TimerCase {
     float expected;
 };
 
-class AdManagerRemoteInterval : public AdManagerTest, public ::testing::WithParamInterface<TimerCase> {};
+class AdManagerRemoteInterval : public AdManagerTest,
+                                public ::testing::WithParamInterface<TimerCase> {};
 
 TEST_P(AdManagerRemoteInterval, TakesOnlyWholeNumbersFrom1To89) {
     if (GetParam().config) std::ofstream(dataDir / "remote-config.json") << GetParam().config;

@@ -46,7 +46,8 @@ class PowersClamp : public PowersTest, public ::testing::WithParamInterface<Clam
 
 TEST_P(PowersClamp, KeepsEveryValueWithinItsBounds) {
     Powers* p = Create();
-    for (float* v : {&p->speedVal, &p->swimVal, &p->climbVal, &p->flyVal, &p->strongVal, &p->scienceVal})
+    for (float* v :
+         {&p->speedVal, &p->swimVal, &p->climbVal, &p->flyVal, &p->strongVal, &p->scienceVal})
         *v += GetParam().contribution;
     p->ClampPowers();
     for (float v : {p->speedVal, p->swimVal, p->climbVal, p->flyVal, p->strongVal, p->scienceVal})

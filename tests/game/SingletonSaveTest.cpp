@@ -14,8 +14,8 @@ TEST_F(SingletonSaveTest, ANewPlayerStartsLevelOneWithThePacketChoice) {
     EXPECT_EQ(gm->currentLevel, 1);
     EXPECT_TRUE(gm->showPacket);
     ASSERT_EQ(gm->packetsUnlocked.Count(), 10);
-    EXPECT_EQ(gm->packetsUnlocked.Values(),
-              (std::vector<bool>{true, true, false, false, false, false, false, false, false, false}));
+    EXPECT_EQ(gm->packetsUnlocked.Values(), (std::vector<bool>{true, true, false, false, false,
+                                                               false, false, false, false, false}));
     EXPECT_EQ(gm->newStorePart, -2);
     EXPECT_FALSE(gm->newParts.has_value());
 }
@@ -39,7 +39,8 @@ TEST_F(SingletonSaveTest, EveryListIsCompletedToItsLength) {
     const std::vector<ListLength> lists = {
         {"packetsUnlocked", [](const Singleton& s) { return s.packetsUnlocked.Count(); }, 10},
         {"storePartsOwned", [](const Singleton& s) { return s.storePartsOwned.Count(); }, 8},
-        {"baseUpgradeProgress", [](const Singleton& s) { return s.baseUpgradeProgress.Count(); }, 8},
+        {"baseUpgradeProgress", [](const Singleton& s) { return s.baseUpgradeProgress.Count(); },
+         8},
         {"petsOwned", [](const Singleton& s) { return s.petsOwned.Count(); }, 8},
         {"petsPoolOwned", [](const Singleton& s) { return s.petsPoolOwned.Count(); }, 8},
         {"carsOwned", [](const Singleton& s) { return s.carsOwned.Count(); }, 6},
@@ -55,8 +56,8 @@ TEST_F(SingletonSaveTest, EveryListIsCompletedToItsLength) {
 TEST_F(SingletonSaveTest, AShortListIsPaddedAndALongOneKept) {
     fs::copy_file(Fixture("long_lists.save"), SavePath());
     Singleton* gm = CreateManager();
-    EXPECT_EQ(gm->packetsUnlocked.Values(),
-              (std::vector<bool>{true, true, true, false, false, false, false, false, false, false}));
+    EXPECT_EQ(gm->packetsUnlocked.Values(), (std::vector<bool>{true, true, true, false, false,
+                                                               false, false, false, false, false}));
     EXPECT_EQ(gm->sidewalkProgress.Count(), 40);
     EXPECT_EQ(gm->sidewalkProgress[39], 40);
     EXPECT_EQ(gm->currentLevel, 64);
@@ -94,7 +95,8 @@ struct RangeCase {
     std::function<void(const Singleton&)> check;
 };
 
-class SingletonLoadRange : public SingletonSaveTest, public ::testing::WithParamInterface<RangeCase> {};
+class SingletonLoadRange : public SingletonSaveTest,
+                           public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(SingletonLoadRange, BringsTheValueIntoRange) {
     Save save;
@@ -126,19 +128,25 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"NextUnlockFullIsKept", [](Save& s) { s.nextUnlock = 3; },
                   [](const Singleton& g) { EXPECT_EQ(g.nextUnlock, 3); }},
         RangeCase{"HouseProgressNegative",
-                  [](Save& s) { s.baseUpgradeProgress = SaveList<std::int32_t>{-5, 3, -2147483647 - 1}; },
+                  [](Save& s) {
+                      s.baseUpgradeProgress = SaveList<std::int32_t>{-5, 3, -2147483647 - 1};
+                  },
                   [](const Singleton& g) {
                       EXPECT_EQ(g.baseUpgradeProgress.Values(),
                                 (std::vector<std::int32_t>{0, 3, 0, 0, 0, 0, 0, 0}));
                   }},
         RangeCase{"SidewalkProgressNegative",
-                  [](Save& s) { s.sidewalkProgress = SaveList<std::int32_t>{-1, 4}; },
+                  [](Save& s) {
+                      s.sidewalkProgress = SaveList<std::int32_t>{-1, 4};
+                  },
                   [](const Singleton& g) {
                       EXPECT_EQ(g.sidewalkProgress[0], 0);
                       EXPECT_EQ(g.sidewalkProgress[1], 4);
                   }},
         RangeCase{"AttractionProgressNegative",
-                  [](Save& s) { s.attractionProgress = SaveList<std::int32_t>{7, -100}; },
+                  [](Save& s) {
+                      s.attractionProgress = SaveList<std::int32_t>{7, -100};
+                  },
                   [](const Singleton& g) {
                       EXPECT_EQ(g.attractionProgress[0], 7);
                       EXPECT_EQ(g.attractionProgress[1], 0);
@@ -217,7 +225,9 @@ TEST_F(SingletonSaveTest, ASaveStillBlockedAtItsRetryTriesAgain) {
 TEST_F(SingletonSaveTest, AFailedWriteKeepsThePreviousFileAndDoesNotBlockLaterSaves) {
     Singleton* gm = CreateManager();
     const auto before = ReadBytes(SavePath());
-    Singleton::storeOptions.failAt = [](SaveWriteStep step) { return step == SaveWriteStep::WriteTemp; };
+    Singleton::storeOptions.failAt = [](SaveWriteStep step) {
+        return step == SaveWriteStep::WriteTemp;
+    };
     gm->diamonds = 9;
     gm->SaveGame();
     EXPECT_FALSE(gm->saving);

@@ -80,13 +80,17 @@ TEST_P(SingletonResolution, FollowsTheMachine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Machines, SingletonResolution,
-    ::testing::Values(
-        ResolutionCase{"Windows64Keeps", "Windows 10  (10.0.19045) 64bit", true, 1080, 2340, 1080, 2340, false},
-        ResolutionCase{"Windows32", "Windows 10  (10.0.19045) 32bit", false, 1080, 2340, 648, 1404, true},
-        ResolutionCase{"Android32", "Android OS 13 / API-33", false, 1080, 2340, 648, 1404, true},
-        ResolutionCase{"Linux64", "Linux 6.1 Debian GNU/Linux 12 64bit", true, 1080, 2340, 864, 1872, true},
-        ResolutionCase{"Linux64Window", "Linux 6.1 Debian GNU/Linux 12 64bit", true, 540, 960, 432, 768, true},
-        ResolutionCase{"Mac64", "Mac OS X 14.2", true, 1000, 1999, 800, 1599, true}),
+    ::testing::Values(ResolutionCase{"Windows64Keeps", "Windows 10  (10.0.19045) 64bit", true, 1080,
+                                     2340, 1080, 2340, false},
+                      ResolutionCase{"Windows32", "Windows 10  (10.0.19045) 32bit", false, 1080,
+                                     2340, 648, 1404, true},
+                      ResolutionCase{"Android32", "Android OS 13 / API-33", false, 1080, 2340, 648,
+                                     1404, true},
+                      ResolutionCase{"Linux64", "Linux 6.1 Debian GNU/Linux 12 64bit", true, 1080,
+                                     2340, 864, 1872, true},
+                      ResolutionCase{"Linux64Window", "Linux 6.1 Debian GNU/Linux 12 64bit", true,
+                                     540, 960, 432, 768, true},
+                      ResolutionCase{"Mac64", "Mac OS X 14.2", true, 1000, 1999, 800, 1599, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- opening levels --------------------------------------------------------------------------
@@ -185,7 +189,8 @@ struct RewardCase {
     int expected;
 };
 
-class SingletonRewardIndex : public SingletonTest, public ::testing::WithParamInterface<RewardCase> {};
+class SingletonRewardIndex : public SingletonTest,
+                             public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(SingletonRewardIndex, IsTheFirstLockedPacketOfTheEight) {
     Singleton* gm = CreateManager();
@@ -196,7 +201,8 @@ TEST_P(SingletonRewardIndex, IsTheFirstLockedPacketOfTheEight) {
 INSTANTIATE_TEST_SUITE_P(
     Packets, SingletonRewardIndex,
     ::testing::Values(RewardCase{"NewGame", {}, 2}, RewardCase{"Gap", {3, 4}, 2},
-                      RewardCase{"UpToFive", {2, 3, 4}, 5}, RewardCase{"OnlyLastLocked", {2, 3, 4, 5, 6}, 7},
+                      RewardCase{"UpToFive", {2, 3, 4}, 5},
+                      RewardCase{"OnlyLastLocked", {2, 3, 4, 5, 6}, 7},
                       RewardCase{"AllEightEvenWithEightAndNineLocked", {2, 3, 4, 5, 6, 7}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -20,8 +20,8 @@ public:
     // Remote configuration: not ready until the first fetch has succeeded.
     virtual bool IsRemoteConfigsReady() const = 0;
     // The value of `key` as text, or `defaultValue` when there is none (or none yet).
-    virtual std::string GetRemoteConfigsValueAsString(const std::string& key,
-                                                      const std::string& defaultValue = "") const = 0;
+    virtual std::string GetRemoteConfigsValueAsString(
+        const std::string& key, const std::string& defaultValue = "") const = 0;
 
     virtual void NewProgressionEvent(ProgressionStatus status, const std::string& progression) = 0;
     virtual void NewDesignEvent(const std::string& eventId) = 0;

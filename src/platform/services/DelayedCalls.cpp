@@ -14,7 +14,9 @@ void DelayedCalls::Cancel(Id id) {
     std::erase_if(calls_, [id](const Entry& e) { return e.id == id; });
 }
 
-void DelayedCalls::CancelAll() { calls_.clear(); }
+void DelayedCalls::CancelAll() {
+    calls_.clear();
+}
 
 bool DelayedCalls::IsPending(Id id) const {
     return std::any_of(calls_.begin(), calls_.end(), [id](const Entry& e) { return e.id == id; });

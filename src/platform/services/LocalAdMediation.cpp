@@ -9,7 +9,9 @@ LocalAdMediation::LocalAdMediation(LocalAdOptions options, ServiceClock clock)
     lastAdvance_ = timers_.Now();
 }
 
-void LocalAdMediation::Record(std::string name) { calls_.push_back({std::move(name), Now()}); }
+void LocalAdMediation::Record(std::string name) {
+    calls_.push_back({std::move(name), Now()});
+}
 
 std::vector<double> LocalAdMediation::CallTimes(const std::string& name) const {
     std::vector<double> out;
@@ -45,8 +47,9 @@ void LocalAdMediation::RaiseImpression(const char* unit, double revenue) {
     if (!Chance(options_.missingRevenueProbability)) data.revenue = revenue;
     data.adNetwork = options_.network;
     data.adUnit = unit;
-    data.placement = std::string(unit) == "rewarded_video" ? options_.rewardedPlacement.placementName
-                                                           : "DefaultPlacement";
+    data.placement = std::string(unit) == "rewarded_video"
+                         ? options_.rewardedPlacement.placementName
+                         : "DefaultPlacement";
     data.instanceName = options_.network + "_" + unit;
     impressionDataReady.Raise(&data);
 }
@@ -75,7 +78,9 @@ void LocalAdMediation::SetPaused(bool paused) {
 void LocalAdMediation::LoadBanner(BannerSize, BannerPosition) {
     Record("LoadBanner");
     if (!UnitStarted(AdUnit::Banner)) {
-        timers_.Schedule(0.0, [this] { bannerLoadFailed.Raise({NOT_INITIALIZED, "not initialized"}); });
+        timers_.Schedule(0.0, [this] {
+            bannerLoadFailed.Raise({NOT_INITIALIZED, "not initialized"});
+        });
         return;
     }
     if (bannerLoading_) return;  // one request at a time; the one in flight answers
@@ -103,7 +108,8 @@ void LocalAdMediation::BannerImpression() {
 void LocalAdMediation::DisplayBanner() {
     Record("DisplayBanner");
     bannerVisible_ = true;
-    if (bannerLoaded_ && bannerImpressionDue_) timers_.Schedule(0.0, [this] { BannerImpression(); });
+    if (bannerLoaded_ && bannerImpressionDue_)
+        timers_.Schedule(0.0, [this] { BannerImpression(); });
 }
 
 void LocalAdMediation::HideBanner() {
@@ -111,7 +117,9 @@ void LocalAdMediation::HideBanner() {
     bannerVisible_ = false;
 }
 
-bool LocalAdMediation::IsBannerVisible() const { return bannerLoaded_ && bannerVisible_; }
+bool LocalAdMediation::IsBannerVisible() const {
+    return bannerLoaded_ && bannerVisible_;
+}
 
 // --- interstitial ---------------------------------------------------------------------------
 
@@ -144,11 +152,15 @@ bool LocalAdMediation::IsInterstitialReady() const {
 void LocalAdMediation::ShowInterstitial() {
     Record("ShowInterstitial");
     if (showing_) {
-        timers_.Schedule(0.0, [this] { interstitialShowFailed.Raise({ALREADY_SHOWING, "an ad is showing"}); });
+        timers_.Schedule(0.0, [this] {
+            interstitialShowFailed.Raise({ALREADY_SHOWING, "an ad is showing"});
+        });
         return;
     }
     if (interstitial_ != Load::Ready) {
-        timers_.Schedule(0.0, [this] { interstitialShowFailed.Raise({NO_ADS_TO_SHOW, "no ads to show"}); });
+        timers_.Schedule(0.0, [this] {
+            interstitialShowFailed.Raise({NO_ADS_TO_SHOW, "no ads to show"});
+        });
         return;
     }
     // The loaded ad is used up by showing it.
@@ -182,7 +194,9 @@ void LocalAdMediation::LoadRewarded(double delay) {
     });
 }
 
-bool LocalAdMediation::IsRewardedVideoAvailable() const { return rewardedAvailable_ && !showing_; }
+bool LocalAdMediation::IsRewardedVideoAvailable() const {
+    return rewardedAvailable_ && !showing_;
+}
 
 void LocalAdMediation::ShowRewardedVideo() {
     Record("ShowRewardedVideo");

@@ -134,7 +134,7 @@ private:
 
     bool bannerLoading_ = false;
     bool bannerLoaded_ = false;
-    bool bannerVisible_ = false;  // displayed (shown whenever one is loaded)
+    bool bannerVisible_ = false;        // displayed (shown whenever one is loaded)
     bool bannerImpressionDue_ = false;  // the loaded banner has not been seen yet
 
     Load interstitial_ = Load::None;

@@ -94,7 +94,8 @@ void LocalAnalytics::NewDesignEvent(const std::string& eventId) {
         ++dropped_;
         return;
     }
-    queue_.push_back({AnalyticsEvent::Kind::Design, ProgressionStatus::Start, eventId, timers_.Now()});
+    queue_.push_back(
+        {AnalyticsEvent::Kind::Design, ProgressionStatus::Start, eventId, timers_.Now()});
 }
 
 }  // namespace mf

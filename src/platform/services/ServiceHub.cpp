@@ -31,16 +31,22 @@ ServiceHub& ServiceHub::Of(Engine& engine) {
     return Install(engine);
 }
 
-ServiceHub& ServiceHub::Current() { return Of(Engine::Current()); }
+ServiceHub& ServiceHub::Current() {
+    return Of(Engine::Current());
+}
 
-LocalAdMediation* ServiceHub::LocalAds() const { return dynamic_cast<LocalAdMediation*>(ads_.get()); }
+LocalAdMediation* ServiceHub::LocalAds() const {
+    return dynamic_cast<LocalAdMediation*>(ads_.get());
+}
 LocalAnalytics* ServiceHub::LocalAnalyticsClient() const {
     return dynamic_cast<LocalAnalytics*>(analytics_.get());
 }
 LocalAttribution* ServiceHub::LocalAttributionClient() const {
     return dynamic_cast<LocalAttribution*>(attribution_.get());
 }
-LocalSocial* ServiceHub::LocalSocialClient() const { return dynamic_cast<LocalSocial*>(social_.get()); }
+LocalSocial* ServiceHub::LocalSocialClient() const {
+    return dynamic_cast<LocalSocial*>(social_.get());
+}
 LocalStoreReview* ServiceHub::LocalReview() const {
     return dynamic_cast<LocalStoreReview*>(review_.get());
 }

@@ -26,7 +26,8 @@ std::optional<nlohmann::json> ReadSettingsResource(std::string_view name, std::s
         return std::nullopt;
     }
     Engine* engine = Engine::CurrentOrNull();
-    const std::string assets = engine ? Prefabs::Of(*engine).AssetsDir() : std::string(MF_ASSETS_DIR);
+    const std::string assets =
+        engine ? Prefabs::Of(*engine).AssetsDir() : std::string(MF_ASSETS_DIR);
     const std::string path = assets + "/settings/" + std::string(name);
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);

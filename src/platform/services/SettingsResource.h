@@ -10,6 +10,7 @@ namespace mf {
 // Reads the settings resource ASSETS/settings/NAME (a JSON object; comments allowed), where
 // ASSETS is the assets folder of the current engine. Empty, with the reason in `error`, when
 // the file is missing, unreadable or not a JSON object.
-std::optional<nlohmann::json> ReadSettingsResource(std::string_view name, std::string* error = nullptr);
+std::optional<nlohmann::json> ReadSettingsResource(std::string_view name,
+                                                   std::string* error = nullptr);
 
 }  // namespace mf

@@ -33,15 +33,23 @@ public:
 #endif
     explicit LocalStoreReview(bool supported = SUPPORTED_HERE) : supported_(supported) {}
 
-    bool IsSupported() const override { return supported_; }
+    bool IsSupported() const override {
+        return supported_;
+    }
     // A platform named again replaces its earlier identifier.
     void SetAppIdentifier(const StoreIdentifier& id) override;
     // Refused (not counted) where reviews are not supported.
     void RequestReview() override;
 
-    void SetSupported(bool supported) { supported_ = supported; }
-    const std::vector<StoreIdentifier>& Identifiers() const { return identifiers_; }
-    int Requests() const { return requests_; }
+    void SetSupported(bool supported) {
+        supported_ = supported;
+    }
+    const std::vector<StoreIdentifier>& Identifiers() const {
+        return identifiers_;
+    }
+    int Requests() const {
+        return requests_;
+    }
 
 private:
     bool supported_;

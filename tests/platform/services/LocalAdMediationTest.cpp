@@ -33,7 +33,8 @@ struct EventLog {
         ads.rewardedOpened.Subscribe(note("rewardedOpened"));
         ads.rewardedStarted.Subscribe(note("rewardedStarted"));
         ads.rewardedEnded.Subscribe(note("rewardedEnded"));
-        ads.rewardedRewarded.Subscribe([this](const RewardedPlacement&) { names.push_back("rewardedRewarded"); });
+        ads.rewardedRewarded.Subscribe(
+            [this](const RewardedPlacement&) { names.push_back("rewardedRewarded"); });
         ads.rewardedClosed.Subscribe(note("rewardedClosed"));
         ads.rewardedAvailabilityChanged.Subscribe(
             [this](bool a) { names.push_back(a ? "available" : "unavailable"); });
@@ -98,7 +99,8 @@ TEST_F(LocalAdMediationTest, LoadsFailAsOftenAsTheFailureShareSays) {
     ads.LoadBanner(BannerSize::Banner, BannerPosition::Bottom);
     Run(1.0);
     EXPECT_EQ(log.names, (std::vector<std::string>{"interstitialLoadFailed", "bannerLoadFailed"}));
-    EXPECT_EQ(log.errorCodes, (std::vector<int>{LocalAdMediation::NO_FILL, LocalAdMediation::NO_FILL}));
+    EXPECT_EQ(log.errorCodes,
+              (std::vector<int>{LocalAdMediation::NO_FILL, LocalAdMediation::NO_FILL}));
     EXPECT_FALSE(ads.IsInterstitialReady());
 }
 
@@ -107,8 +109,8 @@ TEST_F(LocalAdMediationTest, NothingLoadsBeforeTheClientIsStartedWithAKey) {
     ads.LoadInterstitial();
     ads.LoadBanner(BannerSize::Banner, BannerPosition::Bottom);
     ads.Advance(0.0);
-    EXPECT_EQ(log.errorCodes,
-              (std::vector<int>{LocalAdMediation::NOT_INITIALIZED, LocalAdMediation::NOT_INITIALIZED}));
+    EXPECT_EQ(log.errorCodes, (std::vector<int>{LocalAdMediation::NOT_INITIALIZED,
+                                                LocalAdMediation::NOT_INITIALIZED}));
     EXPECT_FALSE(ads.IsInitialized());
 }
 
@@ -122,8 +124,9 @@ TEST_F(LocalAdMediationTest, AShownInterstitialRaisesItsEventsInOrderAndMustBeLo
     ads.Advance(0.0);
     EXPECT_EQ(ads.ShowingAd(), AdKind::Interstitial);
     Run(ads.Options().interstitialLength + 0.1);
-    EXPECT_EQ(log.names, (std::vector<std::string>{"interstitialOpened", "interstitialShowSucceeded",
-                                                   "impression", "interstitialClosed"}));
+    EXPECT_EQ(log.names,
+              (std::vector<std::string>{"interstitialOpened", "interstitialShowSucceeded",
+                                        "impression", "interstitialClosed"}));
     ASSERT_EQ(log.impressions.size(), 1u);
     EXPECT_EQ(log.impressions[0].adUnit, "interstitial");
     EXPECT_EQ(log.impressions[0].revenue, ads.Options().interstitialRevenue);
@@ -138,10 +141,9 @@ TEST_F(LocalAdMediationTest, AWatchedRewardedVideoRewardsThenClosesAndAnotherBec
     log.Clear();
     ads.ShowRewardedVideo();
     Run(ads.Options().rewardedLength + 0.1);
-    EXPECT_EQ(log.names,
-              (std::vector<std::string>{"rewardedOpened", "rewardedStarted", "impression",
-                                        "unavailable", "rewardedEnded", "rewardedRewarded",
-                                        "rewardedClosed"}));
+    EXPECT_EQ(log.names, (std::vector<std::string>{"rewardedOpened", "rewardedStarted",
+                                                   "impression", "unavailable", "rewardedEnded",
+                                                   "rewardedRewarded", "rewardedClosed"}));
     log.Clear();
     Run(1.0);
     EXPECT_EQ(log.names, (std::vector<std::string>{"available"}));

@@ -96,9 +96,10 @@ TEST_F(LocalAnalyticsTest, EventsWaitInTheOrderSentAndThoseBeforeStartUpAreDropp
     analytics.Advance(2.0);
     analytics.NewProgressionEvent(ProgressionStatus::Start, "Level1");
     using K = AnalyticsEvent::Kind;
-    EXPECT_EQ(analytics.QueuedEvents(),
-              (std::vector<AnalyticsEvent>{{K::Design, ProgressionStatus::Start, "level_start:1:0", 0.0},
-                                           {K::Progression, ProgressionStatus::Start, "Level1", 2.0}}));
+    EXPECT_EQ(
+        analytics.QueuedEvents(),
+        (std::vector<AnalyticsEvent>{{K::Design, ProgressionStatus::Start, "level_start:1:0", 0.0},
+                                     {K::Progression, ProgressionStatus::Start, "Level1", 2.0}}));
     EXPECT_EQ(analytics.DroppedEvents(), 1u);
 }
 

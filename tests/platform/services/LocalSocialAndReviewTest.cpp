@@ -46,8 +46,9 @@ TEST(LocalStoreReview, KeepsOneIdentifierPerPlatformAndCountsRequests) {
     review.SetAppIdentifier({"iOS", "123", "default"});
     review.SetAppIdentifier({"Android", "com.example", "googleplay"});
     review.RequestReview();
-    EXPECT_EQ(review.Identifiers(), (std::vector<StoreIdentifier>{{"Android", "com.example", "googleplay"},
-                                                                  {"iOS", "123", "default"}}));
+    EXPECT_EQ(review.Identifiers(),
+              (std::vector<StoreIdentifier>{{"Android", "com.example", "googleplay"},
+                                            {"iOS", "123", "default"}}));
     EXPECT_EQ(review.Requests(), 1);
 }
 

@@ -1,16 +1,128 @@
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "Options.h"
+#include "game/GameComponents.h"
+#include "game/save/SaveCommand.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/SceneCheck.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/window/FrameLoop.h"
+#if HAVE_MF_SDL
+#include "platform/sdl/DesktopWindow.h"
+#endif
 
-// The launcher. Grows with the game: window or headless, and the subcommands.
+namespace mf {
+namespace {
+
+// Frames a headless run makes when nothing says how many: ten seconds of game time.
+constexpr int DEFAULT_HEADLESS_FRAMES = 600;
+// After an input script has played out, a headless run goes on this long so that what the
+// last gesture started can finish.
+constexpr int FRAMES_AFTER_SCRIPT = 60;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "marrowfen: %s\n", message.c_str());
+    return 1;
+}
+
+// The scene the game starts with: the start-up scene (the game manager opens the level), or
+// the demo scene of the engine while a build has no game scenes.
+std::string StartScene(const LaunchOptions& o, const std::string& assetsDir) {
+    if (!o.scene.empty()) return o.scene;
+    if (std::filesystem::exists(SceneFilePath(assetsDir, "Startup"))) return "Startup";
+    return "Demo";
+}
+
+int RunHeadlessGame(const LaunchOptions& o, const WindowOptions& window, Engine& engine) {
+    WindowOptions w = window;
+    w.fixedFrameTime = 1.0f / 60.0f;
+    if (!o.screenshotFile.empty()) return Fail("--screenshot needs a window, not --headless");
+    if (o.frames || o.inputFile.empty()) {
+        w.frames = o.frames.value_or(DEFAULT_HEADLESS_FRAMES);
+        if (w.frames == 0) return 0;
+        return RunHeadless(w, engine);
+    }
+    // With a script and no frame count: until the script has played out, and a little more.
+    HeadlessBackend backend;
+    backend.Open(w);
+    FrameLoop loop(backend, engine, w, nullptr);
+    int after = 0;
+    while (loop.Frame())
+        if (loop.Input().SourcesFinished() && ++after >= FRAMES_AFTER_SCRIPT) break;
+    if (!loop.Error().empty()) return Fail(loop.Error());
+    return loop.ExitCode();
+}
+
+int RunGame(const LaunchOptions& o) {
+    const std::string assetsDir = o.assetsDir.empty() ? std::string(MF_ASSETS_DIR) : o.assetsDir;
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) return Fail("cannot use the data folder " + dataDir + ": " + ec.message());
+    Application::persistentDataPath = dataDir;
+    if (o.seed) Random::Seed(*o.seed);
+    Resources::SetRoot(assetsDir);
+
+    Engine engine;
+    RegisterGameComponents();
+    InstallSceneLoader(engine, assetsDir);
+    if (!o.inputFile.empty()) {
+        InputScript script;
+        if (std::string err = InputScript::Load(o.inputFile, script); !err.empty()) return Fail(err);
+        InputSystem::Install(engine).AddSource(std::make_unique<InputScriptPlayer>(std::move(script)));
+    }
+
+    WindowOptions window;
+    window.width = o.windowWidth;
+    window.height = o.windowHeight;
+    window.frames = o.frames.value_or(0);
+    window.screenshotPath = o.screenshotFile;
+    Screen::width = window.width;
+    Screen::height = window.height;
+
+    if (std::string err = engine.LoadSceneNow(StartScene(o, assetsDir)); !err.empty())
+        return Fail(err);
+
+    if (o.mode == LaunchOptions::Mode::HEADLESS) return RunHeadlessGame(o, window, engine);
+#if HAVE_MF_SDL
+    return RunWindowed(window, engine);
+#else
+    return Fail("this build has no window; run it with --headless");
+#endif
+}
+
+}  // namespace
+}  // namespace mf
+
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    mf::Engine engine;
-    int frames = 60;
-    for (std::size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--frames") frames = std::stoi(args[i + 1]);
-    for (int f = 0; f < frames; ++f) engine.Step(1.0f / 60.0f);
-    return 0;
+    using mf::LaunchOptions;
+    std::string error;
+    const auto options = mf::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "marrowfen: %s\n%s", error.c_str(), mf::UsageText());
+        return 2;
+    }
+    switch (options->mode) {
+        case LaunchOptions::Mode::HELP:
+            std::fputs(mf::UsageText(), stdout);
+            return 0;
+        case LaunchOptions::Mode::SAVE:
+            return mf::RunSaveCommand(options->subArgs, std::cin, std::cout, std::cerr);
+        case LaunchOptions::Mode::CHECK:
+            mf::RegisterGameComponents();
+            return mf::RunSceneCheck(options->assetsDir.empty() ? MF_ASSETS_DIR : options->assetsDir,
+                                     std::cout);
+        default:
+            return mf::RunGame(*options);
+    }
 }

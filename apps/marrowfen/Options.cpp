@@ -1,0 +1,112 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace mf {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage:\n"
+           "  marrowfen [--data-dir DIR] [--window WxH] [--seed N] [--frames N] [--input FILE]\n"
+           "            [--screenshot FILE.png] [--scene NAME] [--assets DIR]\n"
+           "  marrowfen --headless [--frames N] [--input FILE] [--seed N] [--data-dir DIR]\n"
+           "  marrowfen check [--assets DIR]\n"
+           "  marrowfen save dump FILE | save write FILE < JSON\n";
+}
+
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
+                                                std::string& error) {
+    LaunchOptions o;
+    std::size_t i = 0;
+    if (!args.empty() && args[0] == "save") {
+        o.mode = LaunchOptions::Mode::SAVE;
+        o.subArgs.assign(args.begin() + 1, args.end());
+        return o;
+    }
+    if (!args.empty() && args[0] == "check") {
+        o.mode = LaunchOptions::Mode::CHECK;
+        i = 1;
+    }
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.mode = LaunchOptions::Mode::HELP;
+        } else if (a == "--headless") {
+            if (o.mode == LaunchOptions::Mode::WINDOW) o.mode = LaunchOptions::Mode::HEADLESS;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return std::nullopt;
+        } else if (a == "--frames") {
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames needs a whole number of frames, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n)) {
+                error = "--seed needs a whole number, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seed = n;
+        } else if (a == "--window") {
+            if (!value(v)) return std::nullopt;
+            const std::size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                error = "--window needs a size such as 540x960, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    if (!o.screenshotFile.empty() && !o.frames) {
+        error = "--screenshot needs --frames N (the frame to capture)";
+        return std::nullopt;
+    }
+    return o;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/marrowfen";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/marrowfen";
+    return "marrowfen-data";
+}
+
+}  // namespace mf

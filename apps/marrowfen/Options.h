@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mf {
+
+// What the command line asks of the launcher.
+struct LaunchOptions {
+    enum class Mode { WINDOW, HEADLESS, CHECK, SAVE, HELP };
+    Mode mode = Mode::WINDOW;
+    std::string dataDir;      // empty: the player's data folder
+    std::string assetsDir;    // empty: the assets of the build
+    std::string scene;        // empty: the start-up scene
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::optional<std::uint64_t> seed;
+    std::optional<int> frames;
+    std::string inputFile;
+    std::string screenshotFile;
+    std::vector<std::string> subArgs;  // words after "save"
+};
+
+// Parses the arguments after the program name; on failure returns nothing and sets `error`.
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
+                                                std::string& error);
+
+const char* UsageText();
+
+// $XDG_DATA_HOME/marrowfen, else ~/.local/share/marrowfen, else ./marrowfen-data.
+std::string DefaultDataDir();
+
+}  // namespace mf

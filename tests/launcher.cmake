@@ -1,0 +1,26 @@
+# The launcher as players and tools use it: subcommands and a headless run, each a command line.
+set(launcher $<TARGET_FILE:marrowfen>)
+set(launcher_dir ${CMAKE_CURRENT_BINARY_DIR}/launcher)
+
+# `save dump` prints exactly the JSON of each reference fixture.
+foreach(fixture new_game completed_lists negative_and_extremes)
+  add_test(NAME launcher.save_dump.${fixture}
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/save_dump.sh ${launcher}
+                   ${MF_TEST_FIXTURES}/save/${fixture}.save ${MF_TEST_FIXTURES}/save/${fixture}.json)
+endforeach()
+
+# A damaged file: one line naming the offset and the reason, exit status 1.
+add_test(NAME launcher.save_dump.refuses_garbage
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/save_refuses.sh ${launcher} ${launcher_dir})
+
+# Every scene of the game loads and holds what the game looks up.
+add_test(NAME launcher.check COMMAND ${launcher} check)
+
+# The game starts without a window, opens its level, writes its first save, and runs on.
+add_test(NAME launcher.headless_new_game
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_new_game.sh ${launcher} ${launcher_dir}
+                 ${MF_TEST_FIXTURES}/save/new_game.save)
+
+# Bad command lines are refused with a usage text.
+add_test(NAME launcher.bad_option COMMAND ${launcher} --frames many)
+set_tests_properties(launcher.bad_option PROPERTIES WILL_FAIL TRUE)

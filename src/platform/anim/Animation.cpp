@@ -1,9 +1,9 @@
 #include "platform/anim/Animation.h"
 
+#include "platform/core/SceneNode.h"
+
 #include <iostream>
 #include <set>
-
-#include "platform/core/SceneNode.h"
 
 namespace mf {
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/ClipPlayback.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/anim/AnimationClip.h"
-#include "platform/anim/AnimationSystem.h"
-#include "platform/anim/ClipPlayback.h"
 
 namespace mf {
 

@@ -1,9 +1,9 @@
 #include "platform/anim/AnimationClip.h"
 
+#include "platform/resources/Resources.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "platform/resources/Resources.h"
 
 namespace mf {
 
@@ -320,23 +320,25 @@ bool FieldTraits<std::shared_ptr<AnimationClip>>::Read(const nlohmann::json& j,
     }
     if (j.is_string()) {
         const std::string path = j.get<std::string>();
-        out = Resources::Clip(path);
-        if (!out) {
+        auto loaded = Resources::Clip(path);
+        if (!loaded) {
             r.Fail(Resources::WhyMissing(ResourceKind::CLIP, path));
             return false;
         }
+        out = std::move(loaded);
         return true;
     }
     std::string error;
-    out = AnimationClip::FromJson(j, "", error);
-    if (out && out->name.empty()) {
+    auto made = AnimationClip::FromJson(j, "", error);
+    if (made && made->name.empty()) {
         error = "an inline clip needs a \"name\"";
-        out = nullptr;
+        made = nullptr;
     }
-    if (!out) {
+    if (!made) {
         r.Fail(error);
         return false;
     }
+    out = std::move(made);
     return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/core/FieldList.h"
+
 #include <glm/glm.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include "platform/core/FieldList.h"
 
 namespace mf {
 

@@ -1,9 +1,9 @@
 #include "platform/anim/AnimationSystem.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+
+#include <algorithm>
 
 namespace mf {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Object.h"
+
+#include <vector>
 
 namespace mf {
 

@@ -1,9 +1,9 @@
 #include "platform/anim/Animator.h"
 
+#include "platform/core/SceneNode.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "platform/core/SceneNode.h"
 
 namespace mf {
 
@@ -113,33 +113,34 @@ bool FieldTraits<AnimatorRule>::Read(const nlohmann::json& j, AnimatorRule& out,
         r.Fail("a rule is {\"when\": {flag: true/false}, \"clip\": name, \"state\"?: name}");
         return false;
     }
-    out = AnimatorRule{};
+    AnimatorRule rule;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         const nlohmann::json& v = it.value();
         if (k == "clip" && v.is_string()) {
-            out.clip = v.get<std::string>();
+            rule.clip = v.get<std::string>();
         } else if (k == "state" && v.is_string()) {
-            out.state = v.get<std::string>();
+            rule.state = v.get<std::string>();
         } else if (k == "when" && v.is_object()) {
             for (auto w = v.begin(); w != v.end(); ++w) {
                 if (!w.value().is_boolean()) {
                     r.Fail("rule flag \"" + w.key() + "\" must be true or false");
                     return false;
                 }
-                out.when.emplace_back(w.key(), w.value().get<bool>());
+                rule.when.emplace_back(w.key(), w.value().get<bool>());
             }
         } else {
             r.Fail("unknown or mistyped rule key \"" + k + "\"");
             return false;
         }
     }
-    if (out.clip.empty() && out.state.empty()) {
+    if (rule.clip.empty() && rule.state.empty()) {
         r.Fail("a rule needs a \"clip\" or a \"state\"");
         return false;
     }
-    if (out.state.empty()) out.state = out.clip;
-    if (out.clip.empty()) out.clip = out.state;
+    if (rule.state.empty()) rule.state = rule.clip;
+    if (rule.clip.empty()) rule.clip = rule.state;
+    out = std::move(rule);
     return true;
 }
 
@@ -149,20 +150,21 @@ bool FieldTraits<AnimatorParameters>::Read(const nlohmann::json& j, AnimatorPara
         r.Fail("parameters are {name: true/false or a number}");
         return false;
     }
-    out.entries.clear();
+    AnimatorParameters read;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const nlohmann::json& v = it.value();
         if (v.is_boolean())
-            out.Set(it.key(), AnimatorParameters::Kind::BOOL, v.get<bool>() ? 1.0f : 0.0f);
+            read.Set(it.key(), AnimatorParameters::Kind::BOOL, v.get<bool>() ? 1.0f : 0.0f);
         else if (v.is_number_integer())
-            out.Set(it.key(), AnimatorParameters::Kind::INT, v.get<float>());
+            read.Set(it.key(), AnimatorParameters::Kind::INT, v.get<float>());
         else if (v.is_number())
-            out.Set(it.key(), AnimatorParameters::Kind::FLOAT, v.get<float>());
+            read.Set(it.key(), AnimatorParameters::Kind::FLOAT, v.get<float>());
         else {
             r.Fail("parameter \"" + it.key() + "\" must be true/false or a number");
             return false;
         }
     }
+    out = std::move(read);
     return true;
 }
 

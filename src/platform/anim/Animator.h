@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/ClipPlayback.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "platform/anim/AnimationClip.h"
-#include "platform/anim/AnimationSystem.h"
-#include "platform/anim/ClipPlayback.h"
 
 namespace mf {
 

@@ -1,15 +1,15 @@
 #include "platform/anim/ClipPlayback.h"
 
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneNode.h"
+#include "platform/looks/Renderer.h"
+#include "platform/looks/SpriteRenderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <set>
 #include <typeindex>
-
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/SceneNode.h"
-#include "platform/looks/Renderer.h"
-#include "platform/looks/SpriteRenderer.h"
 
 namespace mf {
 namespace {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/anim/AnimationClip.h"
+#include "platform/core/Object.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "platform/anim/AnimationClip.h"
-#include "platform/core/Object.h"
 
 namespace mf {
 

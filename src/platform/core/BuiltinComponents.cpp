@@ -1,5 +1,16 @@
 #include "platform/core/ComponentRegistry.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Animator.h"
+#include "platform/looks/AudioSource.h"
 #include "platform/looks/Camera.h"
+#include "platform/looks/Light.h"
+#include "platform/looks/MeshRenderer.h"
+#include "platform/looks/ParticleEffect.h"
+#include "platform/looks/ParticleSimulation.h"
+#include "platform/looks/SkinnedRenderer.h"
+#include "platform/looks/SpriteRenderer.h"
+#include "platform/looks/TextLabel3D.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -23,6 +34,15 @@ void RegisterEngineComponents() {
     done = true;
     ComponentRegistry& r = ComponentRegistry::Get();
     r.Ensure<Camera>();
+    r.Ensure<MeshRenderer>();
+    r.Ensure<SkinnedRenderer>();
+    r.Ensure<SpriteRenderer>();
+    r.Ensure<TextLabel3D>();
+    r.Ensure<ParticleEffect>();
+    r.Ensure<AudioSource>();
+    r.Ensure<Light>();
+    r.Ensure<Animation>();
+    r.Ensure<Animator>();
     r.Ensure<BoxCollider>();
     r.Ensure<CharacterMover>();
     r.Ensure<RectTransform>();
@@ -38,6 +58,8 @@ void RegisterEngineComponents() {
 void InstallEngineSystems(Engine& engine) {
     PhysicsWorld::Install(engine);
     InputSystem::Install(engine);
+    AnimationSystem::Install(engine);
+    ParticleSimulation::Install(engine);
     UiSystem::Install(engine);
     ServiceHub::Install(engine);
     (void)engine;

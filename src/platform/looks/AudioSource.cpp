@@ -1,8 +1,8 @@
 #include "platform/looks/AudioSource.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
+
+#include <algorithm>
 
 namespace mf {
 namespace {

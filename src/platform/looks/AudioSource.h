@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "platform/core/Component.h"
 #include "platform/core/FieldList.h"
+
+#include <string>
 
 namespace mf {
 

@@ -1,9 +1,9 @@
 #include "platform/looks/Light.h"
 
+#include "platform/core/SceneNode.h"
+
 #include <algorithm>
 #include <vector>
-
-#include "platform/core/SceneNode.h"
 
 namespace mf {
 namespace {

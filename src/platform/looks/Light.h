@@ -1,9 +1,9 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "platform/core/Component.h"
 #include "platform/core/FieldList.h"
+
+#include <glm/glm.hpp>
 
 namespace mf {
 

@@ -1,8 +1,8 @@
 #include "platform/looks/Material.h"
 
-#include <cmath>
-
 #include "platform/resources/Resources.h"
+
+#include <cmath>
 
 namespace mf {
 
@@ -150,19 +150,21 @@ bool FieldTraits<std::shared_ptr<Material>>::Read(const nlohmann::json& j,
     }
     if (j.is_string()) {
         const std::string path = j.get<std::string>();
-        out = Resources::Material(path);
-        if (!out) {
+        auto loaded = Resources::Material(path);
+        if (!loaded) {
             r.Fail(Resources::WhyMissing(ResourceKind::MATERIAL, path));
             return false;
         }
+        out = std::move(loaded);
         return true;
     }
     std::string error;
-    out = Material::FromJson(j, "(inline)", error);
-    if (!out) {
+    auto made = Material::FromJson(j, "(inline)", error);
+    if (!made) {
         r.Fail(error);
         return false;
     }
+    out = std::move(made);
     return true;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/core/FieldList.h"
+
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include "platform/core/FieldList.h"
 
 namespace mf {
 

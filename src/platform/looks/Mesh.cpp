@@ -1,10 +1,10 @@
 #include "platform/looks/Mesh.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <set>
-
 #include "platform/core/SceneNode.h"
 #include "platform/resources/Resources.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <set>
 
 namespace mf {
 
@@ -191,19 +191,21 @@ bool FieldTraits<std::shared_ptr<Mesh>>::Read(const nlohmann::json& j, std::shar
     }
     if (j.is_string()) {
         const std::string path = j.get<std::string>();
-        out = Resources::Mesh(path);
-        if (!out) {
+        auto loaded = Resources::Mesh(path);
+        if (!loaded) {
             r.Fail(Resources::WhyMissing(ResourceKind::MESH, path));
             return false;
         }
+        out = std::move(loaded);
         return true;
     }
     std::string error;
-    out = Resources::InlineMesh(j, error);
-    if (!out) {
+    auto made = Resources::InlineMesh(j, error);
+    if (!made) {
         r.Fail(error);
         return false;
     }
+    out = std::move(made);
     return true;
 }
 

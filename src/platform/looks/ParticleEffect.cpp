@@ -1,12 +1,12 @@
 #include "platform/looks/ParticleEffect.h"
 
-#include <algorithm>
-#include <cmath>
-#include <glm/gtc/constants.hpp>
-
 #include "platform/core/Engine.h"
 #include "platform/core/SceneNode.h"
 #include "platform/looks/ParticleSimulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 
 namespace mf {
 namespace {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/core/Component.h"
+#include "platform/core/FieldList.h"
+#include "platform/core/Object.h"
+
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <random>
 #include <vector>
-
-#include "platform/core/Component.h"
-#include "platform/core/FieldList.h"
-#include "platform/core/Object.h"
 
 namespace mf {
 

@@ -1,9 +1,9 @@
 #include "platform/looks/ParticleSimulation.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/looks/ParticleEffect.h"
+
+#include <algorithm>
 
 namespace mf {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Object.h"
+
+#include <vector>
 
 namespace mf {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/FieldList.h"
 #include "platform/looks/Material.h"
+
+#include <memory>
+#include <vector>
 
 namespace mf {
 

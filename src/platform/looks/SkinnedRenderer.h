@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/looks/Mesh.h"
 #include "platform/looks/Renderer.h"
+
+#include <memory>
 
 namespace mf {
 

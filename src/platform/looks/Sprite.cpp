@@ -1,10 +1,10 @@
 #include "platform/looks/Sprite.h"
 
-#include <cstdint>
-#include <fstream>
-
 #include "platform/looks/Material.h"
 #include "platform/resources/Resources.h"
+
+#include <cstdint>
+#include <fstream>
 
 namespace mf {
 
@@ -132,19 +132,21 @@ bool FieldTraits<std::shared_ptr<Sprite>>::Read(const nlohmann::json& j,
     }
     if (j.is_string()) {
         const std::string path = j.get<std::string>();
-        out = Resources::Sprite(path);
-        if (!out) {
+        auto loaded = Resources::Sprite(path);
+        if (!loaded) {
             r.Fail(Resources::WhyMissing(ResourceKind::SPRITE, path));
             return false;
         }
+        out = std::move(loaded);
         return true;
     }
     std::string error;
-    out = Sprite::FromJson(j, "(inline)", error);
-    if (!out) {
+    auto made = Sprite::FromJson(j, "(inline)", error);
+    if (!made) {
         r.Fail(error);
         return false;
     }
+    out = std::move(made);
     return true;
 }
 

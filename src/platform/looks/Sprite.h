@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/FieldList.h"
+
 #include <glm/glm.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-
-#include "platform/core/FieldList.h"
 
 namespace mf {
 

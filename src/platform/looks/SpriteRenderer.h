@@ -1,11 +1,11 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <memory>
-
 #include "platform/core/Component.h"
 #include "platform/looks/Material.h"
 #include "platform/looks/Sprite.h"
+
+#include <glm/glm.hpp>
+#include <memory>
 
 namespace mf {
 

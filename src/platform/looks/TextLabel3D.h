@@ -1,10 +1,10 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <string>
-
 #include "platform/core/Component.h"
 #include "platform/core/FieldList.h"
+
+#include <glm/glm.hpp>
+#include <string>
 
 namespace mf {
 

@@ -1,15 +1,15 @@
 #include "platform/resources/Resources.h"
 
+#include "platform/anim/AnimationClip.h"
+#include "platform/looks/Material.h"
+#include "platform/looks/Mesh.h"
+#include "platform/looks/Sprite.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <unordered_map>
-
-#include "platform/anim/AnimationClip.h"
-#include "platform/looks/Material.h"
-#include "platform/looks/Mesh.h"
-#include "platform/looks/Sprite.h"
 
 namespace mf {
 namespace {

@@ -137,6 +137,45 @@ TEST_F(PrefabTest, CopyOfALoadedInstanceRemapsIntoTheCopy) {
     EXPECT_EQ(copy->Find("Model/Arm")->GetComponent<FieldBag>()->label, "strong arm");
 }
 
+TEST_F(PrefabTest, OverrideIndexPicksTheNthComponentOfItsType) {
+    test::TempAssets assets;
+    assets.Prefab("Two", R"({"name": "Two", "components": [{"type": "FieldBag", "count": 1},
+                                                           {"type": "FieldBag", "count": 2}]})");
+    assets.Scene("Case", R"({"nodes": [{"prefab": "Two", "overrides": [
+        {"path": ".", "component": "FieldBag", "index": 1, "field": "count", "value": 20},
+        {"path": ".", "component": "FieldBag", "index": 1, "enabled": false}]}]})");
+    InstallSceneLoader(engine, assets.Dir());
+    ASSERT_EQ(engine.LoadSceneNow("Case"), "");
+    const std::vector<FieldBag*> bags = At("Two")->GetComponents<FieldBag>();
+    ASSERT_EQ(bags.size(), 2u);
+    EXPECT_EQ(bags[0]->count, 1);
+    EXPECT_TRUE(bags[0]->Enabled());
+    EXPECT_EQ(bags[1]->count, 20);
+    EXPECT_FALSE(bags[1]->Enabled());
+}
+
+// A prefab whose root is an instance of another prefab, changed.
+TEST_F(PrefabTest, VariantPrefabsLayerTheirOverrides) {
+    test::TempAssets assets;
+    assets.Prefab("Box", R"({"name": "Box", "components": [{"type": "FieldBag", "label": "box", "target": "./Lid"}],
+                             "children": [{"name": "Lid", "components": [{"type": "FieldBag", "count": 1}]}]})");
+    assets.Prefab("BigBox", R"({"prefab": "Box", "name": "BigBox", "scale": [2, 2, 2], "overrides": [
+        {"path": "Lid", "component": "FieldBag", "field": "count", "value": 2},
+        {"path": ".", "component": "FieldBag", "field": "peer", "value": "./Lid"}]})");
+    assets.Scene("Case", R"({"nodes": [
+        {"prefab": "BigBox", "name": "A", "overrides": [{"path": "Lid", "component": "FieldBag", "field": "count", "value": 3}]},
+        {"prefab": "BigBox"}]})");
+    InstallSceneLoader(engine, assets.Dir());
+    ASSERT_EQ(engine.LoadSceneNow("Case"), "");
+    EXPECT_EQ(At("A")->LocalScale(), glm::vec3(2));
+    EXPECT_EQ(BagAt("A/Lid")->count, 3) << "the scene over the variant";
+    EXPECT_EQ(BagAt("BigBox/Lid")->count, 2) << "the variant over the prefab";
+    EXPECT_EQ(BagAt("A")->label, "box");
+    EXPECT_EQ(BagAt("A")->target.get(), At("A/Lid"));
+    EXPECT_EQ(BagAt("A")->peer.get(), BagAt("A/Lid")) << "the variant's own reference";
+    EXPECT_EQ(BagAt("BigBox")->peer.get(), BagAt("BigBox/Lid"));
+}
+
 TEST_F(PrefabTest, MissingOrBrokenPrefabGivesNoneAndAReason) {
     test::TempAssets assets;
     assets.Prefab("Broken", R"({"name": "Broken", "components": [{"type": "FieldBag", "count": "x"}]})");

@@ -38,7 +38,9 @@ std::shared_ptr<AnimationClip> Animation::Find(std::string_view name) const {
     return nullptr;
 }
 
-const AnimationClip* Animation::GetClip(std::string_view name) const { return Find(name).get(); }
+const AnimationClip* Animation::GetClip(std::string_view name) const {
+    return Find(name).get();
+}
 
 const AnimationClip* Animation::DefaultClip() const {
     if (!clip.empty()) return GetClip(clip);
@@ -70,7 +72,9 @@ bool Animation::Play(std::string_view name) {
     return true;
 }
 
-void Animation::Stop() { playback_.Stop(); }
+void Animation::Stop() {
+    playback_.Stop();
+}
 
 void Animation::Stop(std::string_view name) {
     if (playback_.Clip() && playback_.Clip()->name == name) playback_.Stop();
@@ -94,6 +98,8 @@ void Animation::AddClip(std::shared_ptr<AnimationClip> added) {
     clips.push_back(std::move(added));
 }
 
-void Animation::Sample() { playback_.Sample(Node(), *this); }
+void Animation::Sample() {
+    playback_.Sample(Node(), *this);
+}
 
 }  // namespace mf

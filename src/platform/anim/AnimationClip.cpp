@@ -26,12 +26,14 @@ float AnimationClip::LocalTime(double playTime) const {
     if (length <= 0.0f || playTime <= 0.0) return 0.0f;
     const double len = length;
     switch (wrapMode) {
-        case WrapMode::LOOP: return float(std::fmod(playTime, len));
+        case WrapMode::LOOP:
+            return float(std::fmod(playTime, len));
         case WrapMode::PING_PONG: {
             const double m = std::fmod(playTime, 2.0 * len);
             return float(m <= len ? m : 2.0 * len - m);
         }
-        default: return float(std::min(playTime, len));
+        default:
+            return float(std::min(playTime, len));
     }
 }
 
@@ -44,7 +46,8 @@ struct PropertyForm {
 };
 
 int ChannelOf(std::string_view c) {
-    static constexpr std::string_view NAMES[4][2] = {{"x", "r"}, {"y", "g"}, {"z", "b"}, {"w", "a"}};
+    static constexpr std::string_view NAMES[4][2] = {
+        {"x", "r"}, {"y", "g"}, {"z", "b"}, {"w", "a"}};
     for (int i = 0; i < 4; ++i)
         if (c == NAMES[i][0] || c == NAMES[i][1]) return i;
     return -1;
@@ -64,16 +67,22 @@ bool SplitChannel(const std::string& text, std::string& field, int& channel) {
 }
 
 bool ParseProperty(const std::string& p, PropertyForm& out, std::string& error) {
-    if (p == "position" || p == "localPosition") out = {TrackTarget::POSITION, "", -1};
+    if (p == "position" || p == "localPosition")
+        out = {TrackTarget::POSITION, "", -1};
     else if (p == "rotation" || p == "localEulerAngles" || p == "eulerAngles")
         out = {TrackTarget::ROTATION, "", -1};
-    else if (p == "scale" || p == "localScale") out = {TrackTarget::SCALE, "", -1};
-    else if (p == "active" || p == "activeSelf") out = {TrackTarget::ACTIVE, "", -1};
-    else if (p == "alpha") out = {TrackTarget::FIELD, "color", 3};
+    else if (p == "scale" || p == "localScale")
+        out = {TrackTarget::SCALE, "", -1};
+    else if (p == "active" || p == "activeSelf")
+        out = {TrackTarget::ACTIVE, "", -1};
+    else if (p == "alpha")
+        out = {TrackTarget::FIELD, "color", 3};
     else if (p.rfind("material.", 0) == 0) {
         const std::string rest = p.substr(9);
-        if (rest == "color") out = {TrackTarget::MATERIAL_COLOR, "", -1};
-        else if (rest == "alpha") out = {TrackTarget::MATERIAL_COLOR, "", 3};
+        if (rest == "color")
+            out = {TrackTarget::MATERIAL_COLOR, "", -1};
+        else if (rest == "alpha")
+            out = {TrackTarget::MATERIAL_COLOR, "", 3};
         else if (rest.rfind("color.", 0) == 0) {
             const int c = ChannelOf(std::string_view(rest).substr(6));
             if (c < 0) {
@@ -103,11 +112,15 @@ int NeededWidth(const PropertyForm& f) {
     switch (f.target) {
         case TrackTarget::POSITION:
         case TrackTarget::ROTATION:
-        case TrackTarget::SCALE: return 3;
+        case TrackTarget::SCALE:
+            return 3;
         case TrackTarget::ACTIVE:
-        case TrackTarget::MATERIAL_PROPERTY: return 1;
-        case TrackTarget::MATERIAL_COLOR: return f.channel >= 0 ? 1 : 0;
-        case TrackTarget::FIELD: return f.channel >= 0 ? 1 : 0;
+        case TrackTarget::MATERIAL_PROPERTY:
+            return 1;
+        case TrackTarget::MATERIAL_COLOR:
+            return f.channel >= 0 ? 1 : 0;
+        case TrackTarget::FIELD:
+            return f.channel >= 0 ? 1 : 0;
     }
     return 0;
 }
@@ -148,14 +161,20 @@ bool ReadTrack(const nlohmann::json& j, AnimationTrack& t, std::string& error) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         const nlohmann::json& v = it.value();
-        if (k == "path" && v.is_string()) t.path = v.get<std::string>();
-        else if (k == "component" && v.is_string()) t.component = v.get<std::string>();
-        else if (k == "property" && v.is_string()) t.property = v.get<std::string>();
+        if (k == "path" && v.is_string())
+            t.path = v.get<std::string>();
+        else if (k == "component" && v.is_string())
+            t.component = v.get<std::string>();
+        else if (k == "property" && v.is_string())
+            t.property = v.get<std::string>();
         else if (k == "interpolation" && v.is_string()) {
             const std::string s = v.get<std::string>();
-            if (s == "linear") t.interpolation = Interpolation::LINEAR;
-            else if (s == "step") t.interpolation = Interpolation::STEP;
-            else if (s == "smooth") t.interpolation = Interpolation::SMOOTH;
+            if (s == "linear")
+                t.interpolation = Interpolation::LINEAR;
+            else if (s == "step")
+                t.interpolation = Interpolation::STEP;
+            else if (s == "smooth")
+                t.interpolation = Interpolation::SMOOTH;
             else {
                 error = "interpolation \"" + s + "\" is not linear, step or smooth";
                 return false;
@@ -213,8 +232,9 @@ bool ReadTrack(const nlohmann::json& j, AnimationTrack& t, std::string& error) {
     t.width = width;
     const int need = NeededWidth(form);
     if (need > 0 && width != need) {
-        error = "track \"" + t.property + "\" needs " +
-                (need == 1 ? std::string("single values") : std::to_string(need) + " numbers per key");
+        error =
+            "track \"" + t.property + "\" needs " +
+            (need == 1 ? std::string("single values") : std::to_string(need) + " numbers per key");
         return false;
     }
     // Flags jump; they have no in-between.
@@ -251,10 +271,14 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
             if (v.get<bool>()) clip->wrapMode = WrapMode::LOOP;
         } else if (k == "wrap" && v.is_string()) {
             const std::string s = v.get<std::string>();
-            if (s == "once") clip->wrapMode = WrapMode::ONCE;
-            else if (s == "loop") clip->wrapMode = WrapMode::LOOP;
-            else if (s == "pingPong") clip->wrapMode = WrapMode::PING_PONG;
-            else if (s == "clampForever") clip->wrapMode = WrapMode::CLAMP_FOREVER;
+            if (s == "once")
+                clip->wrapMode = WrapMode::ONCE;
+            else if (s == "loop")
+                clip->wrapMode = WrapMode::LOOP;
+            else if (s == "pingPong")
+                clip->wrapMode = WrapMode::PING_PONG;
+            else if (s == "clampForever")
+                clip->wrapMode = WrapMode::CLAMP_FOREVER;
             else {
                 error = "wrap \"" + s + "\" is not once, loop, pingPong or clampForever";
                 return nullptr;
@@ -306,8 +330,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
         last = std::max(last, e.time);
     }
     if (!lengthGiven) clip->length = last;
-    std::stable_sort(clip->events.begin(), clip->events.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    std::stable_sort(
+        clip->events.begin(), clip->events.end(),
+        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     return clip;
 }
 

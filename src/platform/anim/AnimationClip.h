@@ -42,9 +42,9 @@ struct AnimationTrack {
     std::string component;  // type name of the target component; "" takes the first that fits
     std::string property;   // as written in the data
     TrackTarget target = TrackTarget::POSITION;
-    std::string field;      // FIELD: the field; MATERIAL_PROPERTY: the property
-    int channel = -1;       // one channel (x/r = 0 ... w/a = 3) of a vector, or -1 for all
-    int width = 3;          // numbers per key
+    std::string field;  // FIELD: the field; MATERIAL_PROPERTY: the property
+    int channel = -1;   // one channel (x/r = 0 ... w/a = 3) of a vector, or -1 for all
+    int width = 3;      // numbers per key
     Interpolation interpolation = Interpolation::LINEAR;
     std::vector<Keyframe> keys;  // sorted by time, never empty
 
@@ -83,10 +83,9 @@ public:
 template <>
 struct FieldTraits<std::shared_ptr<AnimationClip>> {
     static constexpr const char* NAME = "clip";
-    static bool Read(const nlohmann::json& j, std::shared_ptr<AnimationClip>& out,
-                     FieldReader& r);
-    static void Copy(const std::shared_ptr<AnimationClip>& src,
-                     std::shared_ptr<AnimationClip>& dst, const RefRemap&) {
+    static bool Read(const nlohmann::json& j, std::shared_ptr<AnimationClip>& out, FieldReader& r);
+    static void Copy(const std::shared_ptr<AnimationClip>& src, std::shared_ptr<AnimationClip>& dst,
+                     const RefRemap&) {
         dst = src;
     }
 };

@@ -33,8 +33,8 @@ void AnimationSystem::Remove(AnimatedComponent& c) {
         members_[std::size_t(c.slot_)] = nullptr;
     c.system_ = nullptr;
     c.slot_ = -1;
+    // Compacted at the next step: a scene being cleared removes thousands one by one.
     dirty_ = true;
-    if (!stepping_) Compact();
 }
 
 void AnimationSystem::Compact() {
@@ -51,13 +51,11 @@ void AnimationSystem::Compact() {
 }
 
 void AnimationSystem::AnimationStep(float dt) {
-    stepping_ = true;
+    Compact();
     // Members enabled during the step wait for the next frame; removed ones read as null.
     const std::size_t count = members_.size();
     for (std::size_t i = 0; i < count; ++i)
         if (AnimatedComponent* c = members_[i].get()) c->AnimationStep(dt, Time::unscaledDeltaTime);
-    stepping_ = false;
-    Compact();
 }
 
 std::size_t AnimationSystem::Count() const {

@@ -44,7 +44,6 @@ private:
     void Compact();
 
     std::vector<Ref<AnimatedComponent>> members_;
-    bool stepping_ = false;
     bool dirty_ = false;
 };
 

@@ -33,9 +33,13 @@ void Animator::Describe(FieldList& f) {
         .Field("unscaledTime", &Animator::unscaledTime);
 }
 
-void Animator::OnEnable() { JoinAnimationSystem(); }
+void Animator::OnEnable() {
+    JoinAnimationSystem();
+}
 
-void Animator::OnDisable() { LeaveAnimationSystem(); }
+void Animator::OnDisable() {
+    LeaveAnimationSystem();
+}
 
 void Animator::SetBool(std::string_view name, bool value) {
     parameters.Set(name, AnimatorParameters::Kind::BOOL, value ? 1.0f : 0.0f);

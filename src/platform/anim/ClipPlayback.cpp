@@ -55,9 +55,12 @@ std::shared_ptr<Material> OwnMaterialOf(Component& c) {
 void WriteField(const FieldInfo& f, Component& c, const AnimationTrack& t, const glm::vec4& v) {
     void* p = f.address(c);
     const std::type_index type = f.valueType;
-    if (type == typeid(float)) *static_cast<float*>(p) = v.x;
-    else if (type == typeid(int)) *static_cast<int*>(p) = int(std::lround(v.x));
-    else if (type == typeid(bool)) *static_cast<bool*>(p) = v.x > 0.5f;
+    if (type == typeid(float))
+        *static_cast<float*>(p) = v.x;
+    else if (type == typeid(int))
+        *static_cast<int*>(p) = int(std::lround(v.x));
+    else if (type == typeid(bool))
+        *static_cast<bool*>(p) = v.x > 0.5f;
     else {
         float* out = type == typeid(glm::vec2)   ? &static_cast<glm::vec2*>(p)->x
                      : type == typeid(glm::vec3) ? &static_cast<glm::vec3*>(p)->x
@@ -121,7 +124,8 @@ void ClipPlayback::Step(SceneNode& root, const Component& owner, double dt) {
     }
     if (clip->Loops() && clip->length > 0.0f) {
         // Whole periods only, so that the pass count (and ping-pong direction) stays right.
-        const double period = clip->wrapMode == WrapMode::PING_PONG ? 2.0 * clip->length : clip->length;
+        const double period =
+            clip->wrapMode == WrapMode::PING_PONG ? 2.0 * clip->length : clip->length;
         time_ -= std::floor(time_ / period) * period;
     }
 }
@@ -147,7 +151,8 @@ bool ClipPlayback::Bind(SceneNode& root, std::size_t index) {
         wanted = ComponentRegistry::Get().Find(t.component);
         if (!wanted) {
             WarnOnce(clip_->name + "#" + std::to_string(index) + "type",
-                     "animation clip \"" + clip_->name + "\": no component type \"" + t.component + "\"");
+                     "animation clip \"" + clip_->name + "\": no component type \"" + t.component +
+                         "\"");
             return false;
         }
     }
@@ -187,9 +192,15 @@ bool ClipPlayback::Write(SceneNode& root, const Component& owner, float localTim
         SceneNode* node = b.node.get();
         const glm::vec4 v = t.Evaluate(localTime);
         switch (t.target) {
-            case TrackTarget::POSITION: node->SetLocalPosition(glm::vec3(v)); break;
-            case TrackTarget::ROTATION: node->SetLocalEulerAngles(glm::vec3(v)); break;
-            case TrackTarget::SCALE: node->SetLocalScale(glm::vec3(v)); break;
+            case TrackTarget::POSITION:
+                node->SetLocalPosition(glm::vec3(v));
+                break;
+            case TrackTarget::ROTATION:
+                node->SetLocalEulerAngles(glm::vec3(v));
+                break;
+            case TrackTarget::SCALE:
+                node->SetLocalScale(glm::vec3(v));
+                break;
             case TrackTarget::ACTIVE: {
                 const bool active = v.x > 0.5f;
                 if (node->ActiveSelf() == active) break;
@@ -198,7 +209,9 @@ bool ClipPlayback::Write(SceneNode& root, const Component& owner, float localTim
                 if (Interrupted(owner, generation)) return false;
                 break;
             }
-            case TrackTarget::FIELD: WriteField(*b.field, *b.component, t, v); break;
+            case TrackTarget::FIELD:
+                WriteField(*b.field, *b.component, t, v);
+                break;
             case TrackTarget::MATERIAL_COLOR:
             case TrackTarget::MATERIAL_PROPERTY: {
                 std::shared_ptr<Material> m = OwnMaterialOf(*b.component);
@@ -247,11 +260,13 @@ void ClipPlayback::Fire(SceneNode& root, const Component& owner, double from, do
                 if (within(at)) due.push_back({at, &e});
             }
         }
-        std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+        std::stable_sort(due.begin(), due.end(),
+                         [](const Due& a, const Due& b) { return a.at < b.at; });
     }
     for (const Due& d : due) {
         const AnimationEvent& e = *d.event;
-        const ComponentType* only = e.component.empty() ? nullptr : ComponentRegistry::Get().Find(e.component);
+        const ComponentType* only =
+            e.component.empty() ? nullptr : ComponentRegistry::Get().Find(e.component);
         bool received = false;
         // By index: a called operation may add components to the node.
         for (std::size_t i = 0; i < root.Components().size(); ++i) {

@@ -19,7 +19,9 @@ void Light::Describe(FieldList& f) {
         .Field("ambientColor", &Light::ambientColor);
 }
 
-void Light::OnEnable() { LiveLights().emplace_back(this); }
+void Light::OnEnable() {
+    LiveLights().emplace_back(this);
+}
 
 void Light::OnDisable() {
     std::erase_if(LiveLights(), [this](const Ref<Light>& l) { return !l || l.get() == this; });
@@ -31,6 +33,8 @@ Light* Light::Main() {
     return nullptr;
 }
 
-glm::vec3 Light::Direction() const { return Node().Forward(); }
+glm::vec3 Light::Direction() const {
+    return Node().Forward();
+}
 
 }  // namespace mf

@@ -58,10 +58,14 @@ bool ReadColor(const nlohmann::json& j, glm::vec4& out, std::string& error) {
             for (std::size_t k = i; k < i + 2; ++k) {
                 const char c = s[k];
                 unsigned d = 0;
-                if (c >= '0' && c <= '9') d = unsigned(c - '0');
-                else if (c >= 'a' && c <= 'f') d = unsigned(c - 'a' + 10);
-                else if (c >= 'A' && c <= 'F') d = unsigned(c - 'A' + 10);
-                else ok = false;
+                if (c >= '0' && c <= '9')
+                    d = unsigned(c - '0');
+                else if (c >= 'a' && c <= 'f')
+                    d = unsigned(c - 'a' + 10);
+                else if (c >= 'A' && c <= 'F')
+                    d = unsigned(c - 'A' + 10);
+                else
+                    ok = false;
                 byte = byte * 16 + d;
             }
             value[(i - 1) / 2] = byte;
@@ -142,8 +146,7 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, std::strin
 }
 
 bool FieldTraits<std::shared_ptr<Material>>::Read(const nlohmann::json& j,
-                                                  std::shared_ptr<Material>& out,
-                                                  FieldReader& r) {
+                                                  std::shared_ptr<Material>& out, FieldReader& r) {
     if (j.is_null()) {
         out = nullptr;
         return true;

@@ -21,8 +21,8 @@ namespace {
 
 // Primitive keys and the parts' own.
 const std::set<std::string, std::less<>> PRIMITIVE_KEYS = {
-    "primitive", "size", "radius", "height", "segments", "rings", "divisions",
-    "flat", "offset", "rotation", "scale", "subMesh"};
+    "primitive", "size", "radius", "height",   "segments", "rings",
+    "divisions", "flat", "offset", "rotation", "scale",    "subMesh"};
 
 bool Number(const nlohmann::json& j, const char* key, float& out, std::string& error) {
     auto it = j.find(key);
@@ -56,7 +56,8 @@ bool Vector(const nlohmann::json& j, const char* key, glm::vec<N, float>& out, s
     }
     for (int i = 0; i < N; ++i) {
         if (!(*it)[std::size_t(i)].is_number()) {
-            error = std::string("\"") + key + "\" must be a list of " + std::to_string(N) + " numbers";
+            error =
+                std::string("\"") + key + "\" must be a list of " + std::to_string(N) + " numbers";
             return false;
         }
         out[i] = (*it)[std::size_t(i)].get<float>();
@@ -103,12 +104,18 @@ bool BuildPrimitive(const nlohmann::json& j, MeshData& out, std::size_t& subMesh
         return false;
     }
     MeshData m;
-    if (type == "box") m = MeshPrimitives::Box(size);
-    else if (type == "sphere") m = MeshPrimitives::Sphere(radius, segments, rings);
-    else if (type == "cylinder") m = MeshPrimitives::Cylinder(radius, height, segments);
-    else if (type == "capsule") m = MeshPrimitives::Capsule(radius, height, segments, rings);
-    else if (type == "plane") m = MeshPrimitives::Plane(planeSize, divisions);
-    else if (type == "wedge") m = MeshPrimitives::Wedge(size);
+    if (type == "box")
+        m = MeshPrimitives::Box(size);
+    else if (type == "sphere")
+        m = MeshPrimitives::Sphere(radius, segments, rings);
+    else if (type == "cylinder")
+        m = MeshPrimitives::Cylinder(radius, height, segments);
+    else if (type == "capsule")
+        m = MeshPrimitives::Capsule(radius, height, segments, rings);
+    else if (type == "plane")
+        m = MeshPrimitives::Plane(planeSize, divisions);
+    else if (type == "wedge")
+        m = MeshPrimitives::Wedge(size);
     else {
         error = "unknown primitive \"" + type + "\"";
         return false;

@@ -59,7 +59,9 @@ void AddFace(MeshData& m, std::initializer_list<glm::vec3> corners,
         AddTriangle(m, first, first + i, first + i + 1, normal);
 }
 
-void Finish(MeshData& m) { m.subMeshes = {SubMesh{0, std::uint32_t(m.indices.size())}}; }
+void Finish(MeshData& m) {
+    m.subMeshes = {SubMesh{0, std::uint32_t(m.indices.size())}};
+}
 
 // One point of a profile turned around the y axis: distance from the axis, height, and the
 // profile's normal (outward, upward).
@@ -115,9 +117,9 @@ MeshData Box(const glm::vec3& size) {
     const glm::vec3 h = glm::abs(size) * 0.5f;
     // For each face: its normal and two edge directions.
     const glm::vec3 axes[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     for (const auto& f : axes) {
         const glm::vec3 c = f[0] * h, u = f[1] * h, v = f[2] * h;

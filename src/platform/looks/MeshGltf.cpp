@@ -60,13 +60,20 @@ public:
         const unsigned char* p = base_ + i * stride_ + std::size_t(c) * std::size_t(componentSize_);
         const bool norm = acc_->normalized;
         switch (acc_->componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: return Read<float>(p);
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return Scale<std::uint8_t>(p, norm, 255.0);
-            case TINYGLTF_COMPONENT_TYPE_BYTE: return Scale<std::int8_t>(p, norm, 127.0);
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return Scale<std::uint16_t>(p, norm, 65535.0);
-            case TINYGLTF_COMPONENT_TYPE_SHORT: return Scale<std::int16_t>(p, norm, 32767.0);
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return Read<std::uint32_t>(p);
-            default: return 0.0;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                return Read<float>(p);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return Scale<std::uint8_t>(p, norm, 255.0);
+            case TINYGLTF_COMPONENT_TYPE_BYTE:
+                return Scale<std::int8_t>(p, norm, 127.0);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                return Scale<std::uint16_t>(p, norm, 65535.0);
+            case TINYGLTF_COMPONENT_TYPE_SHORT:
+                return Scale<std::int16_t>(p, norm, 32767.0);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+                return Read<std::uint32_t>(p);
+            default:
+                return 0.0;
         }
     }
 
@@ -126,9 +133,9 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
     const bool hasUvs = uv.Ok() && uv.Components() == 2 && uv.Count() == n;
     for (std::size_t i = 0; i < n; ++i) {
         out.positions.emplace_back(pos.Component(i, 0), pos.Component(i, 1), pos.Component(i, 2));
-        out.normals.push_back(hasNormals ? glm::vec3(nrm.Component(i, 0), nrm.Component(i, 1),
-                                                     nrm.Component(i, 2))
-                                         : glm::vec3(0.0f));
+        out.normals.push_back(
+            hasNormals ? glm::vec3(nrm.Component(i, 0), nrm.Component(i, 1), nrm.Component(i, 2))
+                       : glm::vec3(0.0f));
         // glTF counts v from the top of the image; our textures count it from the bottom.
         out.uvs.push_back(hasUvs ? glm::vec2(uv.Component(i, 0), 1.0 - uv.Component(i, 1))
                                  : glm::vec2(0.0f));
@@ -155,8 +162,8 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
         // Smooth normals from the faces around each vertex.
         for (std::size_t t = 0; t < out.indices.size(); t += 3) {
             const std::uint32_t a = out.indices[t], b = out.indices[t + 1], c = out.indices[t + 2];
-            const glm::vec3 f =
-                glm::cross(out.positions[b] - out.positions[a], out.positions[c] - out.positions[a]);
+            const glm::vec3 f = glm::cross(out.positions[b] - out.positions[a],
+                                           out.positions[c] - out.positions[a]);
             out.normals[a] += f;
             out.normals[b] += f;
             out.normals[c] += f;
@@ -202,7 +209,8 @@ std::shared_ptr<Mesh> Mesh::FromGltf(const std::string& file, std::string name,
         const tinygltf::Node& node = model.nodes[std::size_t(index)];
         const glm::mat4 m = parent * NodeMatrix(node);
         if (node.mesh >= 0 && node.mesh < int(model.meshes.size())) {
-            for (const tinygltf::Primitive& prim : model.meshes[std::size_t(node.mesh)].primitives) {
+            for (const tinygltf::Primitive& prim :
+                 model.meshes[std::size_t(node.mesh)].primitives) {
                 if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) continue;
                 MeshData part;
                 if (!ReadPrimitive(model, prim, part, error)) return false;

@@ -96,7 +96,9 @@ void ParticleEffect::Clear(bool withChildren) {
     ForTree(withChildren, [](ParticleEffect& e) { e.particles_.clear(); });
 }
 
-bool ParticleEffect::IsEmitting() const { return playing_ && emitting_; }
+bool ParticleEffect::IsEmitting() const {
+    return playing_ && emitting_;
+}
 
 float ParticleEffect::Random01() {
     return float(random_() - random_.min()) / float(random_.max() - random_.min());
@@ -149,7 +151,8 @@ void ParticleEffect::Simulate(float dt) {
     time_ += dt;
     const float now = time_ - startDelay;
     if (emitting_ && now >= 0.0f) {
-        const float cycleLength = loop ? std::max(duration, MIN_LOOP_DURATION) : std::max(duration, 0.0f);
+        const float cycleLength =
+            loop ? std::max(duration, MIN_LOOP_DURATION) : std::max(duration, 0.0f);
         // Bursts at the start of each cycle reached.
         const int cycle = loop ? int(std::floor(now / cycleLength)) : 0;
         if (cycle > cycle_) {

@@ -87,9 +87,9 @@ private:
     float Random01();
 
     std::vector<Particle> particles_;
-    float time_ = 0.0f;            // since Play
-    float emitCarry_ = 0.0f;       // fraction of a particle still owed
-    int cycle_ = -1;               // the last cycle whose burst went out
+    float time_ = 0.0f;       // since Play
+    float emitCarry_ = 0.0f;  // fraction of a particle still owed
+    int cycle_ = -1;          // the last cycle whose burst went out
     bool playing_ = false;
     bool emitting_ = false;
     std::minstd_rand random_;

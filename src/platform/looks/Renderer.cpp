@@ -19,7 +19,8 @@ void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> list) {
 std::shared_ptr<Material> Renderer::OwnMaterial(std::size_t slot) {
     if (slot >= materials.size() || !materials[slot]) return nullptr;
     std::shared_ptr<Material>& current = materials[slot];
-    if (std::find(instances_.begin(), instances_.end(), current) != instances_.end()) return current;
+    if (std::find(instances_.begin(), instances_.end(), current) != instances_.end())
+        return current;
     current = current->Clone();
     instances_.push_back(current);
     return current;

@@ -106,7 +106,8 @@ std::shared_ptr<Sprite> Sprite::FromJson(const nlohmann::json& j, std::string na
         const std::string file = Resources::FullPath(s->texture);
         const bool png = ReadPngSize(file, s->textureSize);
         if (!png && !rectGiven) {
-            error = "texture \"" + s->texture + "\" is missing or not a PNG (give \"rect\" for other kinds)";
+            error = "texture \"" + s->texture +
+                    "\" is missing or not a PNG (give \"rect\" for other kinds)";
             return nullptr;
         }
         if (!png && !std::ifstream(file).good()) {
@@ -115,8 +116,9 @@ std::shared_ptr<Sprite> Sprite::FromJson(const nlohmann::json& j, std::string na
         }
         if (!rectGiven)
             s->rect = glm::vec4(0.0f, 0.0f, float(s->textureSize.x), float(s->textureSize.y));
-        else if (png && (s->rect.x < 0 || s->rect.y < 0 || s->rect.x + s->rect.z > s->textureSize.x ||
-                         s->rect.y + s->rect.w > s->textureSize.y)) {
+        else if (png &&
+                 (s->rect.x < 0 || s->rect.y < 0 || s->rect.x + s->rect.z > s->textureSize.x ||
+                  s->rect.y + s->rect.w > s->textureSize.y)) {
             error = "sprite rect lies outside its texture";
             return nullptr;
         }

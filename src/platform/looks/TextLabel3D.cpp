@@ -11,10 +11,11 @@ void TextLabel3D::Describe(FieldList& f) {
         .Field("alignment", &TextLabel3D::alignment);
 }
 
-bool FieldTraits<TextAlignment>::Read(const nlohmann::json& j, TextAlignment& out,
-                                      FieldReader& r) {
+bool FieldTraits<TextAlignment>::Read(const nlohmann::json& j, TextAlignment& out, FieldReader& r) {
     static constexpr std::pair<const char*, TextAlignment> NAMES[] = {
-        {"Left", TextAlignment::LEFT}, {"Center", TextAlignment::CENTER}, {"Right", TextAlignment::RIGHT}};
+        {"Left", TextAlignment::LEFT},
+        {"Center", TextAlignment::CENTER},
+        {"Right", TextAlignment::RIGHT}};
     if (j.is_string())
         for (const auto& [name, value] : NAMES)
             if (j.get<std::string>() == name) {

@@ -38,9 +38,9 @@ State& S() {
 }
 
 struct KindInfo {
-    const char* word;     // for messages
-    const char* prefix;   // dropped from the front of a path
-    const char* folder;   // below the asset root
+    const char* word;    // for messages
+    const char* prefix;  // dropped from the front of a path
+    const char* folder;  // below the asset root
     std::vector<const char*> extensions;
 };
 
@@ -97,7 +97,8 @@ std::string BaseName(std::string_view path) {
 }
 
 // Finds the file of `rest` (the path without its kind prefix), relative to the asset root.
-bool Locate(const KindInfo& info, const std::string& rest, std::string& relative, std::string& why) {
+bool Locate(const KindInfo& info, const std::string& rest, std::string& relative,
+            std::string& why) {
     std::vector<std::string> tried;
     bool explicitExt = false;
     for (const char* ext : info.extensions)
@@ -144,7 +145,8 @@ template <class T>
 std::string Why(const Cache<T>& cache, ResourceKind kind, std::string_view path) {
     auto it = cache.find(std::string(path));
     if (it == cache.end() || it->second.value) return "";
-    return std::string("no ") + Info(kind).word + " \"" + std::string(path) + "\": " + it->second.why;
+    return std::string("no ") + Info(kind).word + " \"" + std::string(path) +
+           "\": " + it->second.why;
 }
 
 }  // namespace
@@ -213,10 +215,14 @@ std::shared_ptr<mf::Mesh> Resources::InlineMesh(const nlohmann::json& descriptio
 
 std::string Resources::WhyMissing(ResourceKind kind, std::string_view path) {
     switch (kind) {
-        case ResourceKind::MATERIAL: return Why(S().materials, kind, path);
-        case ResourceKind::SPRITE: return Why(S().sprites, kind, path);
-        case ResourceKind::MESH: return Why(S().meshes, kind, path);
-        case ResourceKind::CLIP: return Why(S().clips, kind, path);
+        case ResourceKind::MATERIAL:
+            return Why(S().materials, kind, path);
+        case ResourceKind::SPRITE:
+            return Why(S().sprites, kind, path);
+        case ResourceKind::MESH:
+            return Why(S().meshes, kind, path);
+        case ResourceKind::CLIP:
+            return Why(S().clips, kind, path);
     }
     return "";
 }
@@ -226,7 +232,9 @@ void Resources::SetRoot(std::string root) {
     S().root = std::move(root);
 }
 
-const std::string& Resources::Root() { return S().root; }
+const std::string& Resources::Root() {
+    return S().root;
+}
 
 std::string Resources::FullPath(std::string_view relative) {
     std::string full = S().root;

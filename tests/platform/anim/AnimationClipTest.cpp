@@ -29,7 +29,8 @@ TEST_P(TrackEvaluate, GivesTheKeyedValue) {
     EXPECT_NEAR(clip->tracks[0].Evaluate(c.time).x, c.expected, 1e-5f);
 }
 
-constexpr const char* LINEAR = R"({"path": "", "property": "fillAmount", "keys": [[1, 10], [3, 30]]})";
+constexpr const char* LINEAR =
+    R"({"path": "", "property": "fillAmount", "keys": [[1, 10], [3, 30]]})";
 constexpr const char* STEP =
     R"({"property": "fillAmount", "interpolation": "step", "keys": [[1, 10], [3, 30]]})";
 constexpr const char* SMOOTH =
@@ -68,7 +69,8 @@ TEST(AnimationClip, ReadsNameLengthWrapAndEvents) {
 }
 
 TEST(AnimationClip, LengthDefaultsToTheLastKeyOrEvent) {
-    auto clip = Parse(R"({"tracks": [{"property": "scale", "keys": [[0, [1, 1, 1]], [0.7, [2, 2, 2]]]}],
+    auto clip =
+        Parse(R"({"tracks": [{"property": "scale", "keys": [[0, [1, 1, 1]], [0.7, [2, 2, 2]]]}],
                           "events": [{"time": 0.9, "method": "HideBrick"}]})");
     ASSERT_TRUE(clip);
     EXPECT_FLOAT_EQ(clip->length, 0.9f);
@@ -141,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{"unknown_key", R"({"lenght": 1})", "lenght"},
         BadClip{"unknown_wrap", R"({"wrap": "bounce"})", "bounce"},
         BadClip{"track_without_keys", R"({"tracks": [{"property": "scale"}]})", "keys"},
-        BadClip{"position_needs_three", R"({"tracks": [{"property": "position", "keys": [[0, 1]]}]})",
-                "3 numbers"},
+        BadClip{"position_needs_three",
+                R"({"tracks": [{"property": "position", "keys": [[0, 1]]}]})", "3 numbers"},
         BadClip{"mixed_key_sizes",
                 R"({"tracks": [{"property": "color", "keys": [[0, [1, 1, 1]], [1, 0.5]]}]})",
                 "different sizes"},
@@ -163,9 +165,9 @@ TEST(AnimationClip, LocalTimeWrapsByMode) {
         double play;
         float local;
     } cases[] = {
-        {WrapMode::ONCE, 3.0, 2.0f},         {WrapMode::CLAMP_FOREVER, 9.0, 2.0f},
-        {WrapMode::LOOP, 3.0, 1.0f},         {WrapMode::LOOP, 4.0, 0.0f},
-        {WrapMode::PING_PONG, 3.0, 1.0f},    {WrapMode::PING_PONG, 2.5, 1.5f},
+        {WrapMode::ONCE, 3.0, 2.0f},      {WrapMode::CLAMP_FOREVER, 9.0, 2.0f},
+        {WrapMode::LOOP, 3.0, 1.0f},      {WrapMode::LOOP, 4.0, 0.0f},
+        {WrapMode::PING_PONG, 3.0, 1.0f}, {WrapMode::PING_PONG, 2.5, 1.5f},
         {WrapMode::PING_PONG, 4.5, 0.5f},
     };
     for (const auto& c : cases) {

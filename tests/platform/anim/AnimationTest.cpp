@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/anim/Animation.h"
 #include "platform/anim/AnimTestKit.h"
+#include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/looks/Camera.h"
@@ -119,7 +119,9 @@ TEST_P(AnimationEvents, FireOncePerPassThatCrossesThem) {
     EXPECT_EQ(hits->Count("L"), c.left);
 }
 
-std::vector<float> Repeat(int n, float dt) { return std::vector<float>(std::size_t(n), dt); }
+std::vector<float> Repeat(int n, float dt) {
+    return std::vector<float>(std::size_t(n), dt);
+}
 
 constexpr const char* PUNCH_ONCE = R"({"name": "Punch", "length": 1, "events": [
     {"time": 0.5, "method": "HitEffectRight"}, {"time": 0, "method": "HitEffectLeft"}]})";
@@ -167,6 +169,32 @@ TEST_F(AnimationTest, AnEventThatHidesTheNodeStopsTheClipSafely) {
     Frames(10, 0.05f);
     EXPECT_EQ(hits->calls, (std::vector<std::string>{"R"}));
     EXPECT_FALSE(anim->IsPlaying());
+}
+
+TEST_F(AnimationTest, AClipThatHidesItsOwnNodeStopsThere) {
+    auto* hits = model->AddComponent<HitListener>();
+    WithClip(R"({"name": "Vanish", "length": 1, "tracks": [
+        {"property": "active", "keys": [[0, true], [0.5, false]]},
+        {"path": "Arm", "property": "position", "keys": [[0, [0, 0, 0]], [1, [10, 0, 0]]]}],
+        "events": [{"time": 0.5, "method": "HitEffectRight"}]})")
+        ->Play();
+    Frames(4, 0.25f);
+    EXPECT_FALSE(model->ActiveSelf());
+    EXPECT_FALSE(anim->IsPlaying());
+    EXPECT_TRUE(hits->calls.empty()) << "the clip stopped before its events";
+    EXPECT_NEAR(X(arm), 2.5f, 1e-4f) << "tracks after the hiding one were not written";
+}
+
+TEST_F(AnimationTest, AnEventMayStartAnotherClip) {
+    auto* hits = model->AddComponent<HitListener>();
+    WithClip(SLIDE);
+    WithClip(R"({"name": "Windup", "length": 0.2, "events": [{"time": 0.2, "method": "HitEffectRight"}]})");
+    hits->onRight = [this](HitListener&) { anim->Play("Slide"); };
+    anim->Play("Windup");
+    Frames(3, 0.1f);
+    EXPECT_TRUE(anim->IsPlaying("Slide"));
+    Frames(2, 0.25f);
+    EXPECT_NEAR(X(arm), 2.5f, 1e-4f);
 }
 
 TEST_F(AnimationTest, AnEventForAComponentTypeGoesToThatTypeOnly) {
@@ -356,13 +384,15 @@ TEST_F(AnimationTest, ReadsClipsFromSceneData) {
     test::ReaderStub reader;
     ASSERT_TRUE(test::ReadField(*anim, "clips", nlohmann::json::parse(R"([
         {"name": "Appear", "length": 0.5, "tracks": [{"property": "scale", "keys": [[0, [0, 0, 0]], [0.5, [1, 1, 1]]]}]},
-        {"name": "HideFrame", "length": 0.5}])"), reader));
+        {"name": "HideFrame", "length": 0.5}])"),
+                                reader));
     ASSERT_TRUE(test::ReadField(*anim, "clip", "HideFrame", reader));
     EXPECT_TRUE(reader.failures.empty());
     ASSERT_EQ(anim->clips.size(), 2u);
     EXPECT_EQ(anim->DefaultClip()->name, "HideFrame");
 
-    EXPECT_FALSE(test::ReadField(*anim, "clips", nlohmann::json::parse(R"([{"length": 1}])"), reader));
+    EXPECT_FALSE(
+        test::ReadField(*anim, "clips", nlohmann::json::parse(R"([{"length": 1}])"), reader));
     ASSERT_EQ(reader.failures.size(), 1u);
     EXPECT_NE(reader.failures[0].find("name"), std::string::npos);
 }

@@ -12,7 +12,8 @@ using test::ClipFrom;
 // Each state's clip puts the model at its own height, so the pose tells which one plays.
 std::shared_ptr<AnimationClip> Pose(const char* name, float y) {
     return ClipFrom(std::string(R"({"name": ")") + name + R"(", "length": 1, "loop": true,
-        "tracks": [{"property": "position", "keys": [[0, [0, )" + std::to_string(y) + ", 0]]]}]}");
+        "tracks": [{"property": "position", "keys": [[0, [0, )" +
+                    std::to_string(y) + ", 0]]]}]}");
 }
 
 class AnimatorTest : public ::testing::Test {
@@ -23,9 +24,11 @@ protected:
         EXPECT_TRUE(test::ReadField(*animator, "rules", nlohmann::json::parse(R"([
             {"when": {"Cry": true}, "clip": "Cry"},
             {"when": {"Swim": true}, "clip": "Swim"},
-            {"when": {"Run": true, "Swim": false}, "clip": "Run", "state": "Running"}])"), reader));
+            {"when": {"Run": true, "Swim": false}, "clip": "Run", "state": "Running"}])"),
+                                    reader));
         EXPECT_TRUE(test::ReadField(*animator, "parameters", nlohmann::json::parse(R"(
-            {"Run": false, "Swim": false, "Cry": false, "Speed": 1.0})"), reader));
+            {"Run": false, "Swim": false, "Cry": false, "Speed": 1.0})"),
+                                    reader));
         EXPECT_TRUE(test::ReadField(*animator, "defaultClip", "Idle", reader));
         EXPECT_TRUE(reader.failures.empty());
     }
@@ -113,7 +116,8 @@ TEST_F(AnimatorTest, ClipEventsReachTheModelsComponents) {
     auto* hits = model->AddComponent<test::HitListener>();
     animator->clips.push_back(ClipFrom(R"({"name": "Punch", "length": 0.5, "loop": true, "events": [
         {"time": 0.1, "method": "HitEffectRight"}, {"time": 0.3, "method": "HitEffectLeft"}]})"));
-    animator->rules.insert(animator->rules.begin(), AnimatorRule{{{"Punch", true}}, "Punch", "Punch"});
+    animator->rules.insert(animator->rules.begin(),
+                           AnimatorRule{{{"Punch", true}}, "Punch", "Punch"});
     animator->SetBool("Punch", true);
     engine.Step(0.05f);
     for (int i = 0; i < 20; ++i) engine.Step(0.05f);  // 1 s: two passes
@@ -145,9 +149,11 @@ TEST_F(AnimatorTest, BadRuleDataIsRefusedWithAReason) {
     };
     for (const auto& c : cases) {
         test::ReaderStub reader;
-        EXPECT_FALSE(test::ReadField(*animator, "rules", nlohmann::json::parse(c.json), reader)) << c.json;
+        EXPECT_FALSE(test::ReadField(*animator, "rules", nlohmann::json::parse(c.json), reader))
+            << c.json;
         ASSERT_FALSE(reader.failures.empty()) << c.json;
-        EXPECT_NE(reader.failures.back().find(c.mentions), std::string::npos) << reader.failures.back();
+        EXPECT_NE(reader.failures.back().find(c.mentions), std::string::npos)
+            << reader.failures.back();
     }
 }
 

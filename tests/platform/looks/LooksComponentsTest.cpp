@@ -140,7 +140,8 @@ TEST_F(LooksTest, SceneDataNamesTheFieldsOfTheLooks) {
 
     reader.failures.clear();
     auto* mesh = node->AddComponent<MeshRenderer>();
-    EXPECT_TRUE(test::ReadField(*mesh, "mesh", nlohmann::json::parse(R"({"primitive": "box"})"), reader));
+    EXPECT_TRUE(
+        test::ReadField(*mesh, "mesh", nlohmann::json::parse(R"({"primitive": "box"})"), reader));
     EXPECT_TRUE(test::ReadField(*mesh, "materials",
                                 nlohmann::json::parse(R"([{"color": "#ff8000"}, null])"), reader));
     EXPECT_TRUE(reader.failures.empty()) << reader.failures[0];
@@ -152,7 +153,8 @@ TEST_F(LooksTest, SceneDataNamesTheFieldsOfTheLooks) {
 
     // Equal inline meshes are one mesh for the renderer.
     auto* other = SceneNode::Create("Other")->AddComponent<MeshRenderer>();
-    EXPECT_TRUE(test::ReadField(*other, "mesh", nlohmann::json::parse(R"({"primitive": "box"})"), reader));
+    EXPECT_TRUE(
+        test::ReadField(*other, "mesh", nlohmann::json::parse(R"({"primitive": "box"})"), reader));
     EXPECT_EQ(other->mesh, mesh->mesh);
 }
 

@@ -45,7 +45,8 @@ TEST_P(Primitives, TrianglesWindTheWayTheirNormalsPoint) {
     const MeshData m = GetParam().make();
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         const std::uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
-        const glm::vec3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+        const glm::vec3 face =
+            glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
         ASSERT_GT(glm::length(face), 0.0f) << "degenerate triangle " << t / 3;
         const glm::vec3 n = m.normals[a] + m.normals[b] + m.normals[c];
         EXPECT_GT(glm::dot(face, n), 0.0f) << "triangle " << t / 3;
@@ -71,7 +72,11 @@ constexpr double PI = glm::pi<double>();
 INSTANTIATE_TEST_SUITE_P(
     Cases, Primitives,
     ::testing::Values(
-        PrimitiveCase{"box", [] { return MeshPrimitives::Box({1, 2, 3}); }, true, 6.0},
+        PrimitiveCase{"box",
+                      [] {
+                          return MeshPrimitives::Box({1, 2, 3});
+                      },
+                      true, 6.0},
         PrimitiveCase{"sphere", [] { return MeshPrimitives::Sphere(1.0f, 24, 16); }, true,
                       4.0 / 3.0 * PI},
         PrimitiveCase{"coarse_sphere", [] { return MeshPrimitives::Sphere(0.5f, 3, 2); }, false,
@@ -80,12 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
                       PI * 0.25 * 2.0},
         PrimitiveCase{"capsule", [] { return MeshPrimitives::Capsule(0.5f, 3.0f, 24, 8); }, true,
                       PI * 0.25 * 2.0 + 4.0 / 3.0 * PI * 0.125},
-        PrimitiveCase{"capsule_all_round", [] { return MeshPrimitives::Capsule(0.5f, 1.0f, 24, 8); },
-                      true, 4.0 / 3.0 * PI * 0.125},
-        PrimitiveCase{"wedge", [] { return MeshPrimitives::Wedge({2, 1, 4}); }, true, 4.0},
+        PrimitiveCase{"capsule_all_round",
+                      [] { return MeshPrimitives::Capsule(0.5f, 1.0f, 24, 8); }, true,
+                      4.0 / 3.0 * PI * 0.125},
+        PrimitiveCase{"wedge",
+                      [] {
+                          return MeshPrimitives::Wedge({2, 1, 4});
+                      },
+                      true, 4.0},
         PrimitiveCase{"faceted_sphere", [] { return Facet(MeshPrimitives::Sphere(1.0f, 12, 8)); },
                       true, 4.0 / 3.0 * PI},
-        PrimitiveCase{"plane", [] { return MeshPrimitives::Plane({4, 2}, 3); }, false, 0.0}),
+        PrimitiveCase{"plane",
+                      [] {
+                          return MeshPrimitives::Plane({4, 2}, 3);
+                      },
+                      false, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Primitives, CoarseSphereStillEnclosesSpace) {
@@ -166,15 +180,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MeshJson,
     ::testing::Values(
         MeshJsonCase{"box", R"({"primitive": "box", "size": [1, 2, 1]})", "", 1},
-        MeshJsonCase{"flat_sphere", R"({"primitive": "sphere", "radius": 0.3, "segments": 6, "flat": true})", "", 1},
+        MeshJsonCase{"flat_sphere",
+                     R"({"primitive": "sphere", "radius": 0.3, "segments": 6, "flat": true})", "",
+                     1},
         MeshJsonCase{"parts", R"({"parts": [{"primitive": "box"},
             {"primitive": "capsule", "radius": 0.1, "height": 0.6, "offset": [0.4, 0, 0], "subMesh": 2},
-            {"primitive": "wedge", "rotation": [0, 90, 0], "scale": [1, 0.5, 1], "subMesh": 4}]})", "", 5},
+            {"primitive": "wedge", "rotation": [0, 90, 0], "scale": [1, 0.5, 1], "subMesh": 4}]})",
+                     "", 5},
         MeshJsonCase{"unknown_primitive", R"({"primitive": "torus"})", "torus", 0},
         MeshJsonCase{"unknown_key", R"({"primitive": "box", "colour": [1, 0, 0]})", "colour", 0},
         MeshJsonCase{"bad_size", R"({"primitive": "box", "size": [1, 2]})", "size", 0},
         MeshJsonCase{"sub_mesh_outside_parts", R"({"primitive": "box", "subMesh": 1})", "parts", 0},
-        MeshJsonCase{"too_many_slots", R"({"parts": [{"primitive": "box", "subMesh": 1000}]})", "subMesh", 0},
+        MeshJsonCase{"too_many_slots", R"({"parts": [{"primitive": "box", "subMesh": 1000}]})",
+                     "subMesh", 0},
         MeshJsonCase{"gltf_outside_assets", R"({"gltf": "../secret.glb"})", "leaves", 0},
         MeshJsonCase{"not_an_object", R"("box")", "object", 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -53,8 +53,9 @@ protected:
 };
 
 TEST_F(ResourcesTest, AnExistingMaterialLoadsOnceAndIsShared) {
-    Write("materials/Character/Face3.json",
-          R"({"color": [0.9, 0.7, 0.6], "texture": "textures/face.png", "properties": {"_Arc1": 90, "_Glossiness": 0.2}})");
+    Write(
+        "materials/Character/Face3.json",
+        R"({"color": [0.9, 0.7, 0.6], "texture": "textures/face.png", "properties": {"_Arc1": 90, "_Glossiness": 0.2}})");
     auto a = Resources::Material("Materials/Character/Face3");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->name, "Face3");
@@ -71,10 +72,10 @@ TEST_F(ResourcesTest, AnExistingMaterialLoadsOnceAndIsShared) {
 
 struct MissingCase {
     const char* name;
-    const char* file;     // written first when not null
+    const char* file;  // written first when not null
     const char* content;
-    const char* path;     // asked for
-    const char* reason;   // part of the warning and of WhyMissing
+    const char* path;    // asked for
+    const char* reason;  // part of the warning and of WhyMissing
 };
 
 class MissingMaterials : public ResourcesTest, public ::testing::WithParamInterface<MissingCase> {};
@@ -89,26 +90,28 @@ TEST_P(MissingMaterials, GiveNullAndOneWarningLine) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find(c.path), std::string::npos) << err;
     EXPECT_NE(err.find(c.reason), std::string::npos) << err;
-    EXPECT_NE(Resources::WhyMissing(ResourceKind::MATERIAL, c.path).find(c.reason), std::string::npos);
+    EXPECT_NE(Resources::WhyMissing(ResourceKind::MATERIAL, c.path).find(c.reason),
+              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingMaterials,
-    ::testing::Values(
-        MissingCase{"no_file", nullptr, "", "Materials/Character/Face9", "no file"},
-        MissingCase{"broken_json", "materials/Broken.json", R"({"color": [1, 0,)",
-                    "Materials/Broken", "not valid JSON"},
-        MissingCase{"not_a_material", "materials/List.json", "[1, 2, 3]", "Materials/List",
-                    "object"},
-        MissingCase{"mistyped_key", "materials/Typo.json", R"({"colour": [1, 0, 0]})",
-                    "Materials/Typo", "colour"},
-        MissingCase{"bad_colour", "materials/Hex.json", R"({"color": "#12345"})", "Materials/Hex",
-                    "#12345"},
-        MissingCase{"leaving_the_folder", nullptr, "", "Materials/../../etc/passwd", "asset folder"},
-        MissingCase{"absolute_path", nullptr, "", "/etc/passwd", "asset folder"},
-        MissingCase{"texture_outside", "materials/Sneaky.json", R"({"texture": "../x.png"})",
-                    "Materials/Sneaky", "leaves the asset folder"},
-        MissingCase{"empty_path", nullptr, "", "", "asset folder"}),
+    ::testing::Values(MissingCase{"no_file", nullptr, "", "Materials/Character/Face9", "no file"},
+                      MissingCase{"broken_json", "materials/Broken.json", R"({"color": [1, 0,)",
+                                  "Materials/Broken", "not valid JSON"},
+                      MissingCase{"not_a_material", "materials/List.json", "[1, 2, 3]",
+                                  "Materials/List", "object"},
+                      MissingCase{"mistyped_key", "materials/Typo.json", R"({"colour": [1, 0, 0]})",
+                                  "Materials/Typo", "colour"},
+                      MissingCase{"bad_colour", "materials/Hex.json", R"({"color": "#12345"})",
+                                  "Materials/Hex", "#12345"},
+                      MissingCase{"leaving_the_folder", nullptr, "", "Materials/../../etc/passwd",
+                                  "asset folder"},
+                      MissingCase{"absolute_path", nullptr, "", "/etc/passwd", "asset folder"},
+                      MissingCase{"texture_outside", "materials/Sneaky.json",
+                                  R"({"texture": "../x.png"})", "Materials/Sneaky",
+                                  "leaves the asset folder"},
+                      MissingCase{"empty_path", nullptr, "", "", "asset folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResourcesTest, SeeThroughColoursBlendUnlessToldOtherwise) {
@@ -127,8 +130,9 @@ TEST_F(ResourcesTest, SpritesComeFromPngFilesOrDescriptions) {
     EXPECT_EQ(png->WorldSize(), glm::vec2(1.28f, 0.64f));
 
     WritePngHeader("sprites/UI/atlas.png", 256, 256);
-    Write("sprites/UI/lock.json",
-          R"({"texture": "sprites/UI/atlas.png", "rect": [0, 128, 64, 64], "pixelsPerUnit": 64, "pivot": [0.5, 0]})");
+    Write(
+        "sprites/UI/lock.json",
+        R"({"texture": "sprites/UI/atlas.png", "rect": [0, 128, 64, 64], "pixelsPerUnit": 64, "pivot": [0.5, 0]})");
     auto lock = Resources::Sprite("UI/lock");
     ASSERT_TRUE(lock);
     EXPECT_EQ(lock->WorldSize(), glm::vec2(1.0f));
@@ -155,7 +159,8 @@ TEST_F(ResourcesTest, BrokenSpritesGiveNull) {
 }
 
 TEST_F(ResourcesTest, MeshesComeFromDescriptionsAndAreShared) {
-    Write("meshes/Props/Brick.json", R"({"primitive": "box", "size": [0.4, 0.2, 0.2], "flat": true})");
+    Write("meshes/Props/Brick.json",
+          R"({"primitive": "box", "size": [0.4, 0.2, 0.2], "flat": true})");
     auto brick = Resources::Mesh("Props/Brick");
     ASSERT_TRUE(brick);
     EXPECT_EQ(brick->boundsMax, glm::vec3(0.2f, 0.1f, 0.1f));
@@ -167,7 +172,8 @@ TEST_F(ResourcesTest, MeshesComeFromDescriptionsAndAreShared) {
 }
 
 std::string Base64(const std::string& bytes) {
-    static const char* ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char* ALPHABET =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         unsigned v = unsigned(static_cast<unsigned char>(bytes[i])) << 16;
@@ -247,7 +253,8 @@ TEST_F(ResourcesTest, SceneFieldsReadResourcesByPathAndReportMissingOnes) {
     test::ReaderStub reader;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(test::ReadField(*mesh, "materials",
-                                 nlohmann::json::parse(R"(["Materials/Good", "Materials/Gone"])"), reader));
+                                 nlohmann::json::parse(R"(["Materials/Good", "Materials/Gone"])"),
+                                 reader));
     EXPECT_TRUE(test::ReadField(*sprite, "sprite", "UI/part0", reader));
     EXPECT_FALSE(test::ReadField(*mesh, "mesh", "Nothing/Here", reader));
     EXPECT_FALSE(test::ReadField(*sprite, "sprite", 12, reader));
@@ -265,9 +272,17 @@ TEST(SafePaths, StayInsideTheAssetFolder) {
     const struct {
         const char* path;
         bool safe;
-    } cases[] = {{"materials/Character/Face3.json", true}, {"a", true}, {"../a", false},
-                 {"a/../../b", false}, {"/abs", false}, {"a//b", false}, {"a/./b", false},
-                 {"a\\b", false}, {"C:/x", false}, {"", false}, {"a/", false}};
+    } cases[] = {{"materials/Character/Face3.json", true},
+                 {"a", true},
+                 {"../a", false},
+                 {"a/../../b", false},
+                 {"/abs", false},
+                 {"a//b", false},
+                 {"a/./b", false},
+                 {"a\\b", false},
+                 {"C:/x", false},
+                 {"", false},
+                 {"a/", false}};
     for (const auto& c : cases) EXPECT_EQ(Resources::IsSafePath(c.path), c.safe) << c.path;
 }
 

@@ -73,7 +73,8 @@ TEST_F(ShippedAssets, EveryFileInTheLookFoldersLoads) {
     } kinds[] = {
         {"materials", ".json", [](const std::string& p) { return bool(Resources::Material(p)); }},
         {"sprites", ".json", [](const std::string& p) { return bool(Resources::Sprite(p)); }},
-        {"sprites", ".png", [](const std::string& p) { return bool(Resources::Sprite(p + ".png")); }},
+        {"sprites", ".png",
+         [](const std::string& p) { return bool(Resources::Sprite(p + ".png")); }},
         {"meshes", ".json", [](const std::string& p) { return bool(Resources::Mesh(p)); }},
         {"animations", ".json", [](const std::string& p) { return bool(Resources::Clip(p)); }},
     };

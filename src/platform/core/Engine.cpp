@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Time.h"
@@ -283,6 +284,8 @@ void Engine::EndOfFrame() {
     if (scenePending_) {
         scenePending_ = false;
         lastSceneError_ = LoadSceneNow(pendingScene_);
+        // The running scene stays; whoever builds scenes needs to hear why the switch failed.
+        if (!lastSceneError_.empty()) std::fprintf(stderr, "%s\n", lastSceneError_.c_str());
     }
 }
 
@@ -397,13 +400,24 @@ void Engine::LoadScene(std::string name) {
     scenePending_ = true;
 }
 
+void Engine::SetSceneLoader(SceneLoadFunction loader) {
+    scenePreparer_ = [loader = std::move(loader)](Engine& engine, const std::string& name) {
+        return PreparedScene{"", [loader, &engine, name] { return loader(engine, name); }};
+    };
+}
+
 std::string Engine::LoadSceneNow(const std::string& name) {
+    if (!scenePreparer_) return "cannot load scene \"" + name + "\": no scene loader is set";
     Engine* outer = g_current;
     g_current = this;
-    ClearScene();
-    sceneName_ = name;
-    std::string error = sceneLoader_ ? sceneLoader_(*this, name) : "no scene loader is set";
-    for (auto& system : systems_) system->SceneLoaded();
+    PreparedScene prepared = scenePreparer_(*this, name);
+    std::string error = std::move(prepared.error);
+    if (error.empty()) {
+        ClearScene();
+        sceneName_ = name;
+        if (prepared.attach) error = prepared.attach();
+        for (auto& system : systems_) system->SceneLoaded();
+    }
     g_current = outer;
     return error;
 }

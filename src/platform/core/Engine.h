@@ -15,9 +15,18 @@
 
 namespace mf {
 
-// Loads a scene by name into `engine` (as detached roots handed to AttachRoot). Returns "" on
-// success or an error text naming the file, node path and field.
+// Creates the nodes of scene `name` in `engine` (live, once the previous scene is gone).
+// Returns "" on success or an error text naming the file, node path and field.
 using SceneLoadFunction = std::function<std::string(Engine& engine, const std::string& name)>;
+
+// A scene read and built while the previous one still runs: on success `attach` brings it to
+// life once the previous scene is gone (and returns "" or what went wrong then); on failure
+// `error` says why and nothing changes.
+struct PreparedScene {
+    std::string error;
+    std::function<std::string()> attach;
+};
+using ScenePrepareFunction = std::function<PreparedScene(Engine& engine, const std::string& name)>;
 
 // The running world: its scenes, the per-frame lists of components, the task scheduler, the
 // systems and the frame loop.
@@ -63,9 +72,13 @@ public:
     // Scenes: the switch happens at the end of the frame.
     void LoadScene(std::string name);
     const std::string& SceneName() const { return sceneName_; }
-    // Loads a scene now; used at start-up and by tools. Returns "" or the error.
+    // Loads a scene now; used at start-up and by tools. Returns "" or the error. A scene that
+    // cannot be prepared is refused and the current one stays.
     std::string LoadSceneNow(const std::string& name);
-    void SetSceneLoader(SceneLoadFunction loader) { sceneLoader_ = std::move(loader); }
+    // How scenes are made: read whole first, then swapped in (scene files), or built in place
+    // after the previous scene is gone (tests, generated scenes).
+    void SetScenePreparer(ScenePrepareFunction prepare) { scenePreparer_ = std::move(prepare); }
+    void SetSceneLoader(SceneLoadFunction loader);
     const std::string& LastSceneError() const { return lastSceneError_; }
 
     // Systems.
@@ -135,7 +148,7 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     bool scenePending_ = false;
-    SceneLoadFunction sceneLoader_;
+    ScenePrepareFunction scenePreparer_;
     std::string lastSceneError_;
 
     double time_ = 0.0;

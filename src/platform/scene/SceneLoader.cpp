@@ -59,7 +59,16 @@ std::string LoadScene(Engine& engine, const std::string& name) {
 
 void InstallSceneLoader(Engine& engine, std::string assetsDir) {
     Prefabs::Of(engine).SetAssetsDir(std::move(assetsDir));
-    engine.SetSceneLoader([](Engine& e, const std::string& name) { return LoadScene(e, name); });
+    // The new scene is read and built while the old one still runs, so a broken file leaves
+    // the game where it was instead of in an empty world.
+    engine.SetScenePreparer([](Engine& e, const std::string& name) {
+        auto scene = std::make_shared<BuiltScene>(BuildScene(e, name));
+        if (!scene->Ok()) return PreparedScene{JoinProblems(scene->problems), {}};
+        return PreparedScene{"", [&e, scene] {
+                                 AttachScene(e, *scene);
+                                 return std::string();
+                             }};
+    });
 }
 
 }  // namespace mf

@@ -218,3 +218,28 @@ TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
 
 }  // namespace
 }  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST_F(LifecycleTest, SceneThatCannotBePreparedLeavesTheRunningSceneAlone) {
+    engine.SetScenePreparer([](Engine&, const std::string& name) {
+        if (name == "Broken") return PreparedScene{"Broken.json: node \"A\": bad", {}};
+        return PreparedScene{"", [name] {
+                                 SceneNode::Create("From" + name);
+                                 return std::string();
+                             }};
+    });
+    ASSERT_EQ(engine.LoadSceneNow("One"), "");
+    Ref<SceneNode> one(engine.FindRoot("FromOne"));
+    EXPECT_NE(engine.LoadSceneNow("Broken"), "");
+    EXPECT_TRUE(one) << "the running scene survives a broken one";
+    EXPECT_EQ(engine.SceneName(), "One");
+    engine.LoadScene("Broken");
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(one);
+    EXPECT_NE(engine.LastSceneError(), "");
+}
+
+}  // namespace
+}  // namespace mf

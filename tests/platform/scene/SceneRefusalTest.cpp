@@ -206,10 +206,14 @@ TEST_F(SceneRefusalTest, MangledFilesNeverCrashOrHalfAttach) {
             for (int k = 0; k <= i % 3; ++k) text[random() % text.size()] = junk[random() % junk.size()];
         }
         assets.Scene("Case", text);
+        std::vector<SceneNode*> before;
+        for (const auto& root : engine.Roots()) before.push_back(root.get());
         const std::string error = engine.LoadSceneNow("Case");
         if (!error.empty()) {
             ++refused;
-            EXPECT_TRUE(engine.Roots().empty()) << text;
+            std::vector<SceneNode*> after;
+            for (const auto& root : engine.Roots()) after.push_back(root.get());
+            EXPECT_EQ(after, before) << "a refused scene leaves the running one as it was: " << text;
         }
     }
     EXPECT_GT(refused, 100);

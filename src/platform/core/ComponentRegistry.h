@@ -24,6 +24,10 @@ public:
     bool hasFixedUpdate = false;
     bool hasUpdate = false;
     bool hasLateUpdate = false;
+    // Which contact hooks it overrides, so that contacts reach only those components.
+    bool hasContactEnter = false;
+    bool hasContactStay = false;
+    bool hasContactExit = false;
     // Does `Component* c` hold a component of this type (or a type derived from it)?
     std::function<bool(const Component*)> isInstance;
 };
@@ -50,6 +54,10 @@ public:
         type->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
         type->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         type->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        using ContactHook = void (Component::*)(Collider&);
+        type->hasContactEnter = !std::is_same_v<decltype(&T::OnContactEnter), ContactHook>;
+        type->hasContactStay = !std::is_same_v<decltype(&T::OnContactStay), ContactHook>;
+        type->hasContactExit = !std::is_same_v<decltype(&T::OnContactExit), ContactHook>;
         type->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         cached = Add(std::move(type));
         return *cached;

@@ -23,7 +23,7 @@ void BoxCollider::RememberShapeFields() {
 }
 
 bool BoxCollider::ShapeFieldsChanged() const {
-    return center != seenCenter_ || size != seenSize_ || isTrigger != seenTrigger_;
+    return BoxFieldsChanged();
 }
 
 }  // namespace mf

@@ -10,7 +10,7 @@ namespace mf {
 // A box in the node's local space: `center` and `size` (full extents) are scaled and turned
 // with the node, so a rotated node gives an oriented box (ramps are rotated boxes). A trigger
 // box is a contact volume; a solid box blocks character movers.
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
     MF_COMPONENT(BoxCollider)
 public:
     glm::vec3 center{0.0f};
@@ -23,6 +23,10 @@ public:
         return isTrigger ? ColliderKind::TRIGGER : ColliderKind::SOLID;
     }
     ColliderShape WorldShape() const override;
+    // ShapeFieldsChanged() without the virtual call, for the physics world's scan.
+    bool BoxFieldsChanged() const {
+        return center != seenCenter_ || size != seenSize_ || isTrigger != seenTrigger_;
+    }
 
 protected:
     void RememberShapeFields() override;

@@ -51,7 +51,11 @@ CharacterMover::Dimensions CharacterMover::WorldDimensions(glm::vec3& capsuleCen
     d.halfSegment = half - d.radius;
     d.stepOffset = std::max(0.0f, stepOffset * sy);
     d.skin = std::max(0.0f, skinWidth * std::max(sx, sz));
-    d.cosSlope = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
+    if (slopeLimit != cachedSlope_) {
+        cachedSlope_ = slopeLimit;
+        cachedCosSlope_ = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
+    }
+    d.cosSlope = cachedCosSlope_;
     return d;
 }
 
@@ -124,8 +128,10 @@ int CharacterMover::Move(const glm::vec3& displacement) {
         const int steps =
             std::clamp(int(std::ceil(length / (0.5f * dims_.radius))), 1, MAX_SUBSTEPS);
         const glm::vec3 delta = displacement / float(steps);
-        for (int i = 0; i < steps; ++i) c = SubStep(c, delta, flags);
-        isGrounded = TouchesGround(c);
+        bool landed = false;
+        for (int i = 0; i < steps; ++i) c = SubStep(c, delta, flags, landed);
+        // Pushed up by ground in the last step: it stands on it now.
+        isGrounded = landed || TouchesGround(c);
     }
     if (isGrounded) flags |= CollisionFlags::BELOW;
     collisionFlags = flags;
@@ -135,13 +141,16 @@ int CharacterMover::Move(const glm::vec3& displacement) {
     return flags;
 }
 
-glm::vec3 CharacterMover::SubStep(const glm::vec3& from, const glm::vec3& delta, int& flags) {
+glm::vec3 CharacterMover::SubStep(const glm::vec3& from, const glm::vec3& delta, int& flags,
+                                  bool& landed) {
     glm::vec3 p = from + delta;
     int found = CollisionFlags::NONE;
     if (Resolve(p, found) || !Penetrates(p)) {
         flags |= found;
+        landed = (found & CollisionFlags::BELOW) != 0;
         return p;
     }
+    landed = false;
     // Wedged (a step under a low beam, a gap too narrow): give up the sideways part.
     flags |= found | CollisionFlags::SIDES;
     p = from + glm::vec3(0.0f, delta.y, 0.0f);
@@ -177,7 +186,8 @@ CharacterMover::Touch CharacterMover::Measure(const glm::vec3& position, const B
     if (std::popcount(q.faces) >= 2) {
         bool top = false;
         for (int i = 0; i < 6; ++i)
-            if ((q.faces >> i) & 1u) top = top || Walkable(solid.box.axes[i / 2] * (i % 2 ? 1.0f : -1.0f));
+            if ((q.faces >> i) & 1u)
+                top = top || Walkable(solid.box.axes[i / 2] * (i % 2 ? 1.0f : -1.0f));
         if (top) {
             const float foot = position.y - dims_.halfSegment - r;
             if (q.onBox.y - foot <= dims_.stepOffset + STEP_EPS)
@@ -197,11 +207,15 @@ bool CharacterMover::Resolve(glm::vec3& position, int& flags) const {
     const float r = dims_.radius;
     for (int iteration = 0; iteration < RESOLVE_ITERATIONS; ++iteration) {
         bool pushed = false;
+        int near = 0;
+        bool onFace = false;
         for (const BoundedObb& solid : solids_) {
             if (!NearBox(position, dims_.halfSegment, r, solid.bounds)) continue;
+            ++near;
             SegmentBoxClosest q;
             const Touch t = Measure(position, solid, q);
             if (t.depth <= PENETRATION_EPS) continue;
+            onFace = std::popcount(q.faces) <= 1;
             glm::vec3 push;
             if (t.flag == CollisionFlags::BELOW) {
                 float lift = t.normal.y > NORMAL_EPS ? t.depth / t.normal.y : t.depth;
@@ -209,7 +223,8 @@ bool CharacterMover::Resolve(glm::vec3& position, int& flags) const {
                     // Resting on an edge: rise until the sphere just clears that point.
                     const glm::vec3 gap = q.onSegment - q.onBox;
                     const float across = gap.x * gap.x + gap.z * gap.z;
-                    if (across < r * r) lift = q.onBox.y + std::sqrt(r * r - across) - q.onSegment.y;
+                    if (across < r * r)
+                        lift = q.onBox.y + std::sqrt(r * r - across) - q.onSegment.y;
                 }
                 push = glm::vec3(0.0f, std::max(lift, t.depth), 0.0f);
             } else if (t.flag == CollisionFlags::ABOVE) {
@@ -224,7 +239,8 @@ bool CharacterMover::Resolve(glm::vec3& position, int& flags) const {
             pushed = true;
             flags |= t.flag;
         }
-        if (!pushed) return true;
+        // Out of a single face of the only solid around: exactly clear of it now.
+        if (!pushed || (near == 1 && onFace)) return true;
     }
     return false;
 }

@@ -22,17 +22,17 @@ struct CollisionFlags {
 // steeper ones. The caller applies gravity: a mover only falls when it is moved down.
 // Setting the node's position directly teleports it. The capsule is also a body for contact
 // volumes. A disabled mover (or one on an inactive node) moves freely without colliding.
-class CharacterMover : public Collider {
+class CharacterMover final : public Collider {
     MF_COMPONENT(CharacterMover)
 public:
     // Shape, in the node's local units (radius scales with the larger of the node's x and z
     // scale, height with its y scale).
     glm::vec3 center{0.0f};
     float radius = 0.5f;
-    float height = 2.0f;      // total, end spheres included; never less than 2 radius
-    float stepOffset = 0.3f;  // the highest step it climbs
-    float slopeLimit = 45.0f; // degrees; steeper ground is a wall it slides off
-    float skinWidth = 0.08f;  // how near counts as touching (isGrounded)
+    float height = 2.0f;       // total, end spheres included; never less than 2 radius
+    float stepOffset = 0.3f;   // the highest step it climbs
+    float slopeLimit = 45.0f;  // degrees; steeper ground is a wall it slides off
+    float skinWidth = 0.08f;   // how near counts as touching (isGrounded)
 
     // Results of the last Move.
     bool isGrounded = false;  // standing on walkable ground after the move
@@ -68,7 +68,7 @@ private:
     };
 
     Dimensions WorldDimensions(glm::vec3& capsuleCenter) const;
-    glm::vec3 SubStep(const glm::vec3& from, const glm::vec3& delta, int& flags);
+    glm::vec3 SubStep(const glm::vec3& from, const glm::vec3& delta, int& flags, bool& landed);
     bool Resolve(glm::vec3& position, int& flags) const;
     bool Penetrates(const glm::vec3& position) const;
     bool TouchesGround(const glm::vec3& position) const;
@@ -79,6 +79,8 @@ private:
 
     // Per-move scratch, kept to avoid allocations.
     Dimensions dims_{};
+    mutable float cachedSlope_ = -1.0f;
+    mutable float cachedCosSlope_ = 0.0f;
     std::vector<BoundedObb> solids_;
 
     glm::vec3 seenCenter_{0.0f};

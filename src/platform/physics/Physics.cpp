@@ -25,8 +25,8 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, int la
     return Raycast(ray.origin, ray.direction, maxDistance, hit, layerMask, hitTriggers);
 }
 
-bool Physics::RaycastFromScreen(const Camera& camera, const glm::vec2& screenPoint,
-                                RaycastHit& hit, float maxDistance, int layerMask) {
+bool Physics::RaycastFromScreen(const Camera& camera, const glm::vec2& screenPoint, RaycastHit& hit,
+                                float maxDistance, int layerMask) {
     PhysicsWorld* world = World();
     if (!world) {
         hit = RaycastHit{};

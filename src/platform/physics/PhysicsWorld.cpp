@@ -1,6 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace mf {
 
@@ -33,6 +35,7 @@ void PhysicsWorld::Register(Collider& collider) {
     Proxy& p = proxies_[id];
     p = Proxy{};
     p.collider = &collider;
+    p.box = dynamic_cast<const BoxCollider*>(&collider);
     p.node = &collider.Node();
     p.kind = collider.Kind();
     p.fresh = true;
@@ -50,7 +53,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
     for (std::size_t i = 0; i < pairs_.size();) {
         const Pair& pair = pairs_[i];
         if (pair.a == id || pair.b == id) {
-            pendingExits_.push_back({Phase::EXIT, KeyOf(pair.a, pair.b), pair.serial, pair.ca, pair.cb});
+            pendingExits_.push_back(
+                {Phase::EXIT, 0, KeyOf(pair.a, pair.b), pair.serial, pair.ca, pair.cb});
             RemovePairAt(i);
         } else {
             ++i;
@@ -58,6 +62,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     }
     proxies_[id] = Proxy{};
     freeProxies_.push_back(id);
+    ++unregisters_;
     collider.world_ = nullptr;
     collider.proxy_ = 0;
     if (!delivering_) DeliverPendingExits();
@@ -108,11 +113,14 @@ void PhysicsWorld::FixedStep(float) {
     moved_.clear();
     kindChanged_.clear();
 
-    // What moved. Every proxy is looked at, but a static one costs two reads.
-    for (std::uint32_t id = 0; id < proxies_.size(); ++id) {
+    // What moved. Every proxy is looked at, but a static one costs two reads: its node's pose
+    // version and its collider's fields.
+    const std::uint32_t count = std::uint32_t(proxies_.size());
+    for (std::uint32_t id = 0; id < count; ++id) {
         Proxy& p = proxies_[id];
         if (!p.collider) continue;
-        const bool fieldsChanged = p.collider->ShapeFieldsChanged();
+        const bool fieldsChanged =
+            p.box ? p.box->BoxFieldsChanged() : p.collider->ShapeFieldsChanged();
         if (fieldsChanged && p.collider->Kind() != p.kind) {
             kindChanged_.push_back(id);
             continue;
@@ -149,16 +157,18 @@ void PhysicsWorld::FixedStep(float) {
     }
 
     // Contacts that were there: still there, or ended.
+    stays_.clear();
     for (std::size_t i = 0; i < pairs_.size();) {
         const Pair& pair = pairs_[i];
         const Proxy& a = proxies_[pair.a];
         const Proxy& b = proxies_[pair.b];
         if ((a.movedStep == steps_ || b.movedStep == steps_) && !Overlap(a, b)) {
-            events_.push_back({Phase::EXIT, KeyOf(pair.a, pair.b), pair.serial, pair.ca, pair.cb});
+            events_.push_back(
+                {Phase::EXIT, 0, KeyOf(pair.a, pair.b), pair.serial, pair.ca, pair.cb});
             RemovePairAt(i);  // brings the last pair here, so look at index i again
             continue;
         }
-        events_.push_back({Phase::STAY, KeyOf(pair.a, pair.b), pair.serial, pair.ca, pair.cb});
+        stays_.push_back({std::uint32_t(i), pair.serial, KeyOf(pair.a, pair.b)});
         ++i;
     }
     // New contacts of what moved.
@@ -170,12 +180,16 @@ void PhysicsWorld::FixedStep(float) {
     std::vector<Event> events;
     events.swap(events_);
     delivering_ = true;
-    for (Phase phase : {Phase::EXIT, Phase::ENTER, Phase::STAY})
+    for (Phase phase : {Phase::EXIT, Phase::ENTER})
         for (const Event& e : events) {
             if (e.phase != phase) continue;
             Dispatch(e);
-            DeliverPendingExits();
+            if (!pendingExits_.empty()) DeliverPendingExits();
         }
+    for (const Stay& stay : stays_) {
+        DispatchCurrent(Phase::STAY, stay.index, stay.serial, stay.key);
+        if (!pendingExits_.empty()) DeliverPendingExits();
+    }
     delivering_ = false;
     events.clear();
     if (events_.empty()) events_.swap(events);
@@ -219,7 +233,8 @@ void PhysicsWorld::AddPair(std::uint32_t a, std::uint32_t b) {
     Pair pair{a, b, proxies_[a].collider, proxies_[b].collider, nextSerial_++};
     const std::uint64_t key = KeyOf(a, b);
     pairIndex_[key] = std::uint32_t(pairs_.size());
-    events_.push_back({Phase::ENTER, key, pair.serial, pair.ca, pair.cb});
+    events_.push_back(
+        {Phase::ENTER, std::uint32_t(pairs_.size()), key, pair.serial, pair.ca, pair.cb});
     pairs_.push_back(std::move(pair));
 }
 
@@ -234,39 +249,83 @@ void PhysicsWorld::RemovePairAt(std::size_t index) {
 
 // --- delivery ----------------------------------------------------------------------------------
 
-// An enter or stay whose contact ended before its turn is dropped; once begun, a delivery
-// reaches both sides even if a handler ends the contact (its exit follows).
+const PhysicsWorld::Pair* PhysicsWorld::CurrentPair(std::uint32_t index, std::uint32_t serial,
+                                                    std::uint64_t key) const {
+    if (index < pairs_.size() && pairs_[index].serial == serial) return &pairs_[index];
+    auto it = pairIndex_.find(key);
+    if (it == pairIndex_.end() || pairs_[it->second].serial != serial) return nullptr;
+    return &pairs_[it->second];
+}
+
 void PhysicsWorld::Dispatch(const Event& e) {
     if (e.phase != Phase::EXIT) {
-        auto it = pairIndex_.find(e.key);
-        if (it == pairIndex_.end() || pairs_[it->second].serial != e.serial) return;
+        DispatchCurrent(e.phase, e.index, e.serial, e.key);
+        return;
     }
     Collider* a = e.a.get();
     Collider* b = e.b.get();
     if (!a || !b) return;
-    DeliverTo(a->Node(), *b, e.phase);
+    DeliverTo(a->Node(), *b, e.phase, false);
     a = e.a.get();
     b = e.b.get();
     if (!a || !b) return;
-    DeliverTo(b->Node(), *a, e.phase);
+    DeliverTo(b->Node(), *a, e.phase, false);
 }
 
-void PhysicsWorld::DeliverTo(SceneNode& node, Collider& other, Phase phase) {
-    // Handlers may add components (the list may grow and move) or, by loading a scene, free
-    // both nodes: hold handles and index the list afresh for each call.
+// An enter or stay whose contact ended before its turn is dropped; once begun, a delivery
+// reaches both sides even if a handler ends the contact (its exit follows).
+void PhysicsWorld::DispatchCurrent(Phase phase, std::uint32_t index, std::uint32_t serial,
+                                   std::uint64_t key) {
+    const Pair* pair = CurrentPair(index, serial, key);
+    if (!pair) return;
+    const Ref<Collider> ra = pair->ca, rb = pair->cb;
+    Collider* a = proxies_[pair->a].collider;  // registered, so alive
+    Collider* b = proxies_[pair->b].collider;
+    const std::uint64_t before = unregisters_;
+    DeliverTo(a->Node(), *b, phase, true);
+    bool alive = true;
+    if (unregisters_ != before) {
+        a = ra.get();
+        b = rb.get();
+        if (!a || !b) return;
+        alive = false;
+    }
+    DeliverTo(b->Node(), *a, phase, alive);
+}
+
+// Handlers may add components (the list may grow and move) or, by loading a scene, free both
+// nodes: the list is indexed afresh for each call, and handles are checked once anything has
+// left the world.
+void PhysicsWorld::DeliverTo(SceneNode& node, Collider& other, Phase phase, bool othersAlive) {
+    if (!node.ActiveInHierarchy()) return;
     const Ref<SceneNode> nodeRef(&node);
     const Ref<Collider> otherRef(&other);
-    for (std::size_t i = 0;; ++i) {
-        if (!nodeRef || !otherRef || !node.ActiveInHierarchy()) return;
-        const auto& components = node.Components();
-        if (i >= components.size()) return;
-        Component* c = components[i].get();
-        if (!c->IsActiveAndEnabled()) continue;
-        switch (phase) {
-            case Phase::ENTER: c->OnContactEnter(other); break;
-            case Phase::STAY: c->OnContactStay(other); break;
-            case Phase::EXIT: c->OnContactExit(other); break;
+    for (std::size_t i = 0; i < node.Components().size(); ++i) {
+        Component* c = node.Components()[i].get();
+        if (const ComponentType* type = c->Type()) {
+            const bool listens = phase == Phase::ENTER  ? type->hasContactEnter
+                                 : phase == Phase::STAY ? type->hasContactStay
+                                                        : type->hasContactExit;
+            if (!listens) continue;
         }
+        if (!c->IsActiveAndEnabled()) continue;
+        const std::uint64_t before = unregisters_;
+        switch (phase) {
+            case Phase::ENTER:
+                c->OnContactEnter(other);
+                break;
+            case Phase::STAY:
+                c->OnContactStay(other);
+                break;
+            case Phase::EXIT:
+                c->OnContactExit(other);
+                break;
+        }
+        if (!othersAlive || unregisters_ != before) {
+            othersAlive = false;
+            if (!nodeRef || !otherRef) return;
+        }
+        if (!node.ActiveInHierarchy()) return;
     }
 }
 

@@ -14,6 +14,7 @@
 
 namespace mf {
 
+class BoxCollider;
 class Camera;
 
 struct RaycastHit {
@@ -77,11 +78,12 @@ private:
     friend class Collider;
 
     struct Proxy {
-        Collider* collider = nullptr;  // null: a free slot
+        Collider* collider = nullptr;      // null: a free slot
+        const BoxCollider* box = nullptr;  // the same collider when it is a box (the common case)
         SceneNode* node = nullptr;
         ColliderKind kind = ColliderKind::SOLID;
-        bool fresh = false;           // enabled since the last step
-        bool moving = false;          // a solid box the logic has moved since it was enabled
+        bool fresh = false;             // enabled since the last step
+        bool moving = false;            // a solid box the logic has moved since it was enabled
         bool refreshedOutside = false;  // shape refreshed by a query since the last step
         std::uint32_t poseVersion = 0;  // of the cached shape
         std::uint64_t movedStep = 0;    // last step in which it counted as moved
@@ -97,6 +99,7 @@ private:
     enum class Phase : std::uint8_t { ENTER, STAY, EXIT };
     struct Event {
         Phase phase;
+        std::uint32_t index;  // where the pair was when the event was made (a hint)
         std::uint64_t key;
         std::uint32_t serial;
         Ref<Collider> a, b;
@@ -117,9 +120,18 @@ private:
     static std::uint64_t KeyOf(std::uint32_t a, std::uint32_t b) {
         return a < b ? (std::uint64_t(a) << 32 | b) : (std::uint64_t(b) << 32 | a);
     }
+    // A stay, kept small: most contacts are stays, every step.
+    struct Stay {
+        std::uint32_t index;
+        std::uint32_t serial;
+        std::uint64_t key;
+    };
+
+    const Pair* CurrentPair(std::uint32_t index, std::uint32_t serial, std::uint64_t key) const;
     void Dispatch(const Event& e);
+    void DispatchCurrent(Phase phase, std::uint32_t index, std::uint32_t serial, std::uint64_t key);
     void DeliverPendingExits();
-    static void DeliverTo(SceneNode& node, Collider& other, Phase phase);
+    void DeliverTo(SceneNode& node, Collider& other, Phase phase, bool othersAlive);
     bool TakeVisit(Proxy& p) {
         if (p.queryStamp == queryStamp_) return false;
         p.queryStamp = queryStamp_;
@@ -128,18 +140,23 @@ private:
 
     std::vector<Proxy> proxies_;
     std::vector<std::uint32_t> freeProxies_;
-    SpatialGrid grids_[3];  // by ColliderKind
-    std::vector<std::uint32_t> moved_;         // proxies that moved in the last step
-    std::vector<std::uint32_t> fresh_;         // proxies registered since the last step
-    std::vector<std::uint32_t> kindChanged_;   // scratch
+    SpatialGrid grids_[3];                    // by ColliderKind
+    std::vector<std::uint32_t> moved_;        // proxies that moved in the last step
+    std::vector<std::uint32_t> fresh_;        // proxies registered since the last step
+    std::vector<std::uint32_t> kindChanged_;  // scratch
     std::vector<Pair> pairs_;
     std::unordered_map<std::uint64_t, std::uint32_t> pairIndex_;
-    std::vector<Event> events_;
+    std::vector<Event> events_;  // exits and enters of the step
+    std::vector<Stay> stays_;
     // Exits of contacts ended by disabling a collider. While contacts are being delivered
     // they wait until the current delivery is complete, so that no component hears the exit
     // of a contact before its enter.
     std::vector<Event> pendingExits_;
     bool delivering_ = false;
+    // Counts unregistrations. Registered colliders (and their nodes) are alive; a handler can
+    // only free one by unregistering it first, so while this count stands still no handle
+    // needs checking.
+    std::uint64_t unregisters_ = 0;
     std::uint32_t nextSerial_ = 1;
     std::uint32_t queryStamp_ = 0;
     std::uint64_t steps_ = 0;

@@ -17,8 +17,8 @@ glm::vec3 AnyPerpendicular(const glm::vec3& v) {
 }  // namespace
 
 Aabb Obb::Bounds() const {
-    const glm::vec3 extent = glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y +
-                             glm::abs(axes[2]) * half.z;
+    const glm::vec3 extent =
+        glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
     return {center - extent, center + extent};
 }
 
@@ -177,12 +177,13 @@ bool CapsuleObbOverlap(const Capsule& c, const Obb& box) {
     return ClosestSegmentObb(c.a, c.b, box).distSq < c.radius * c.radius;
 }
 
-bool RayObb(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-            const Obb& box, RayShapeHit& hit) {
+bool RayObb(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const Obb& box,
+            RayShapeHit& hit) {
     const glm::vec3 o = box.ToLocal(origin);
     const glm::vec3 d = glm::transpose(box.axes) * direction;
     const glm::vec3& h = box.half;
-    if (std::abs(o.x) <= h.x && std::abs(o.y) <= h.y && std::abs(o.z) <= h.z) return false;
+    // Strictly inside: a ray from a point on the surface (a foot on the floor) still hits it.
+    if (std::abs(o.x) < h.x && std::abs(o.y) < h.y && std::abs(o.z) < h.z) return false;
 
     float tEnter = -std::numeric_limits<float>::infinity();
     float tLeave = std::numeric_limits<float>::infinity();
@@ -233,7 +234,7 @@ bool RayCapsule(const glm::vec3& origin, const glm::vec3& direction, float maxDi
     const float r = c.radius;
     {
         const glm::vec3 gap = origin - ClosestOnSegment(c.a, c.b, origin);
-        if (glm::dot(gap, gap) <= r * r) return false;
+        if (glm::dot(gap, gap) < r * r) return false;
     }
     float best = std::numeric_limits<float>::infinity();
     float t;

@@ -56,9 +56,9 @@ Obb ObbFromMatrix(const glm::mat4& world, const glm::vec3& center, const glm::ve
 // points lie inside the box and are not unique).
 struct SegmentBoxClosest {
     float distSq = 0.0f;
-    float t = 0.0f;               // along the segment, 0..1
-    glm::vec3 onSegment{0.0f};    // world
-    glm::vec3 onBox{0.0f};        // world
+    float t = 0.0f;             // along the segment, 0..1
+    glm::vec3 onSegment{0.0f};  // world
+    glm::vec3 onBox{0.0f};      // world
     // The faces the box point lies on: bit 2i for -axis i, bit 2i+1 for +axis i. One bit is
     // a face contact, more an edge or a corner, none an intersection.
     unsigned faces = 0;
@@ -83,8 +83,8 @@ struct RayShapeHit {
     float distance = 0.0f;
     glm::vec3 normal{0.0f};
 };
-bool RayObb(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-            const Obb& box, RayShapeHit& hit);
+bool RayObb(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const Obb& box,
+            RayShapeHit& hit);
 bool RayCapsule(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                 const Capsule& capsule, RayShapeHit& hit);
 

@@ -36,8 +36,7 @@ public:
     // order of the cells it crosses, up to `limit`; visit may shorten `limit` (a nearer hit
     // found), which ends the walk sooner.
     template <class Visit>
-    void Traverse(const glm::vec3& origin, const glm::vec3& direction, float& limit,
-                  Visit&& visit);
+    void Traverse(const glm::vec3& origin, const glm::vec3& direction, float& limit, Visit&& visit);
 
 private:
     struct CellRange {

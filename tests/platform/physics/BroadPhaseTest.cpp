@@ -26,7 +26,8 @@ protected:
             present.push_back(true);
         }
         for (std::uint32_t id = 0; id < 400; id += 3) {  // move a third far or a little
-            const glm::vec3 shift = id % 2 ? glm::vec3(pos(rng), 0, pos(rng)) : glm::vec3(0.3f, 0, 0);
+            const glm::vec3 shift =
+                id % 2 ? glm::vec3(pos(rng), 0, pos(rng)) : glm::vec3(0.3f, 0, 0);
             boxes[id] = {boxes[id].min + shift, boxes[id].max + shift};
             grid.Update(id, boxes[id]);
         }
@@ -121,13 +122,13 @@ TEST_P(SegmentToBox, ClosestDistanceIsExact) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SegmentToBox,
-    ::testing::Values(SegmentCase{{2, 0, 0}, {2, 0, 0}, 1.5f},          // a point beside a face
+    ::testing::Values(SegmentCase{{2, 0, 0}, {2, 0, 0}, 1.5f},  // a point beside a face
                       SegmentCase{{1.5f, 1.5f, 0}, {1.5f, 1.5f, 0}, std::sqrt(2.0f)},  // edge
-                      SegmentCase{{1, -3, 0}, {1, 3, 0}, 0.5f},          // parallel to a face
-                      SegmentCase{{-3, 1.5f, 0}, {3, 1.5f, 0}, 1.0f},    // across above
-                      SegmentCase{{2, 2, 0}, {3, 0.5f, 0}, 2.0801257f},  // nearest mid-way
-                      SegmentCase{{-2, 0, 0}, {2, 0, 0}, 0.0f},          // through
-                      SegmentCase{{0, 0, 0}, {0.1f, 0, 0}, 0.0f},        // inside
+                      SegmentCase{{1, -3, 0}, {1, 3, 0}, 0.5f},               // parallel to a face
+                      SegmentCase{{-3, 1.5f, 0}, {3, 1.5f, 0}, 1.0f},         // across above
+                      SegmentCase{{2, 2, 0}, {3, 0.5f, 0}, 2.0801257f},       // nearest mid-way
+                      SegmentCase{{-2, 0, 0}, {2, 0, 0}, 0.0f},               // through
+                      SegmentCase{{0, 0, 0}, {0.1f, 0, 0}, 0.0f},             // inside
                       SegmentCase{{1, 1, 1}, {2, 5, 3}, std::sqrt(0.75f)}));  // from a corner
 
 TEST(ObbOverlapTest, SeparatedByAnEdgeAxisOnly) {

@@ -59,6 +59,25 @@ TEST_F(MoverFixture, VelocityIsTheMoveMadePerSecond) {
     EXPECT_NEAR(mover->velocity.y, 0.0f, 1e-3f);
 }
 
+TEST_F(MoverFixture, RunsAcrossTheSeamsOfFloorPiecesWithoutABump) {
+    // Ten pieces end to end, one a hair lower and one a hair higher than the rest.
+    const float heights[10] = {0, 0, 0, -0.01f, 0, 0, 0.02f, 0, 0, 0};
+    for (int i = 0; i < 10; ++i)
+        MakeBox("Piece" + std::to_string(i), {0, heights[i] - 0.5f, 4.0f * i + 2}, {4, 1, 4},
+                false);
+    node->SetPosition({0, 1, 1});
+    float highest = 0, lowest = 10;
+    for (int i = 0; i < 300; ++i) {
+        mover->Move(glm::vec3(0, -1.5f, 6) * DT);
+        highest = std::max(highest, Pos().y);
+        lowest = std::min(lowest, Pos().y);
+    }
+    EXPECT_NEAR(Pos().z, 31.0f, 0.01f) << "nothing held it back";
+    EXPECT_LE(highest, 1.03f);
+    EXPECT_GE(lowest, 0.98f);
+    EXPECT_TRUE(mover->isGrounded);
+}
+
 // --- walls ---------------------------------------------------------------------------------
 
 TEST_F(MoverFixture, AWallStopsItAndItSlidesAlong) {
@@ -112,7 +131,8 @@ TEST_P(MoverSteps, ClimbsStepsUpToStepOffset) {
         EXPECT_TRUE(mover->isGrounded);
     } else {
         // The round bottom may reach a little past the step's face, never onto it.
-        EXPECT_LT(Pos().z, 1.5f - std::sqrt(0.25f - std::pow(std::max(0.5f - c.height, 0.0f), 2.0f)) + 1e-3f)
+        EXPECT_LT(Pos().z,
+                  1.5f - std::sqrt(0.25f - std::pow(std::max(0.5f - c.height, 0.0f), 2.0f)) + 1e-3f)
             << "height " << c.height;
         EXPECT_NEAR(Pos().y, 1.0f, 0.02f);
     }

@@ -38,8 +38,12 @@ TEST_P(ContactScript, EachSideHearsEachPhaseOncePerStep) {
             body = MakeMover("Body", start);  // capsule radius 0.5, height 2
             mover = body->GetComponent<CharacterMover>();
             break;
-        case Body::TRIGGER_BOX: body = MakeBox("Body", start, {1, 1, 1}, true); break;
-        case Body::MOVED_SOLID_BOX: body = MakeBox("Body", start, {1, 1, 1}, false); break;
+        case Body::TRIGGER_BOX:
+            body = MakeBox("Body", start, {1, 1, 1}, true);
+            break;
+        case Body::MOVED_SOLID_BOX:
+            body = MakeBox("Body", start, {1, 1, 1}, false);
+            break;
     }
     Listen(body, "B");
 
@@ -75,10 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Body::TRIGGER_BOX,
                    {-3, 0, -3, 0, 1.6f},
                    {"", "enter", "exit", "enter", "exit"}},
-        ScriptCase{"starts inside",
-                   Body::MOVER_SET_POSITION,
-                   {0, 0.5f, 3},
-                   {"enter", "stay", "exit"}},
+        ScriptCase{
+            "starts inside", Body::MOVER_SET_POSITION, {0, 0.5f, 3}, {"enter", "stay", "exit"}},
         // Contacts are overlaps at the steps: a body that crosses within one step is not seen.
         ScriptCase{"crosses within one step", Body::MOVER_SET_POSITION, {-3, 3}, {"", ""}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) {
@@ -148,7 +150,8 @@ TEST_F(Contacts, TriggersCarriedByAMovingParentMeetAStaticTrigger) {
     const float offsets[] = {-4.0f, -1.5f, 2.0f};
     std::vector<SceneNode*> parts;
     for (int i = 0; i < 3; ++i)
-        parts.push_back(MakeBox("Part" + std::to_string(i), {offsets[i], 0, 0}, {1, 1, 1}, true, strip));
+        parts.push_back(
+            MakeBox("Part" + std::to_string(i), {offsets[i], 0, 0}, {1, 1, 1}, true, strip));
 
     std::set<std::string> inside;
     for (int k = 0; k <= 40; ++k) {
@@ -195,13 +198,50 @@ TEST_F(Contacts, GrowingAVolumeIsNoticedWithoutMovingIt) {
     EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
 }
 
+// A racer as the game drives one: forward with a constant drop, moved in Update.
+class TestRunner : public Component {
+    MF_COMPONENT(PhysicsTestRunner)
+public:
+    void Update() override {
+        Node().GetComponent<CharacterMover>()->Move(glm::vec3(0, -1.5f, 6) * Time::deltaTime);
+    }
+};
+
+TEST_F(Contacts, ARacerRunningDownATrackHearsEachVolumeOnItsWayOnceInOrder) {
+    MakeBox("Floor", {0, -0.5f, 50}, {12, 1, 120}, false);
+    MakeBox("WallL", {-3, 1, 50}, {1, 2, 120}, false);
+    for (int i = 0; i < 8; ++i)  // on the racer's lane, and beside it where it never goes
+        MakeBox("Lane" + std::to_string(i), {0, 1, 5.0f + 6 * i}, {2, 2, 1}, true);
+    MakeBox("Aside", {5, 1, 10}, {1, 2, 1}, true);
+    SceneNode* racer = MakeMover("Racer", {0, 1, 0});
+    racer->AddComponent<TestRunner>();
+    Listen(racer, "R");
+    for (int frame = 0; frame < 9 * 60; ++frame) engine.Step(1.0f / 60);
+    std::vector<std::string> order;
+    int stays = 0;
+    for (const std::string& line : log) {
+        if (line.find(":stay:") != std::string::npos) {
+            ++stays;
+            continue;
+        }
+        order.push_back(line);
+    }
+    Lines expected;
+    for (int i = 0; i < 8; ++i) {
+        expected.push_back("R:enter:Lane" + std::to_string(i));
+        expected.push_back("R:exit:Lane" + std::to_string(i));
+    }
+    EXPECT_EQ(order, expected);
+    EXPECT_GT(stays, 8) << "several steps inside each volume";
+}
+
 // --- endings: disabling and destroying ------------------------------------------------------
 
 struct EndCase {
     const char* name;
     std::function<void(Engine&, SceneNode* mover, SceneNode* volume)> act;
-    Lines atOnce;      // heard during the action itself
-    Lines nextFrame;   // heard during the following frame (its step and its end)
+    Lines atOnce;     // heard during the action itself
+    Lines nextFrame;  // heard during the following frame (its step and its end)
 };
 
 class ContactEnding : public PhysicsFixture, public ::testing::WithParamInterface<EndCase> {};
@@ -225,35 +265,40 @@ TEST_P(ContactEnding, ExitGoesOnceToWhatIsStillThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, ContactEnding,
-    ::testing::Values(
-        EndCase{"volume collider disabled",
-                [](Engine&, SceneNode*, SceneNode* v) { v->GetComponent<BoxCollider>()->SetEnabled(false); },
-                {"M:exit:Volume", "V:exit:Mover"},
-                {}},
-        EndCase{"mover disabled",
-                [](Engine&, SceneNode* m, SceneNode*) { m->GetComponent<CharacterMover>()->SetEnabled(false); },
-                {"M:exit:Volume", "V:exit:Mover"},
-                {}},
-        EndCase{"volume node deactivated",
-                [](Engine&, SceneNode*, SceneNode* v) { v->SetActive(false); },
-                {"M:exit:Volume"},
-                {}},
-        EndCase{"mover node deactivated",
-                [](Engine&, SceneNode* m, SceneNode*) { m->SetActive(false); },
-                {"V:exit:Mover"},
-                {}},
-        EndCase{"volume node destroyed",
-                [](Engine& e, SceneNode*, SceneNode* v) { e.Destroy(v); },
-                {},
-                {"M:exit:Volume", "M:stay:Volume", "V:stay:Mover"}},
-        EndCase{"volume collider destroyed",
-                [](Engine& e, SceneNode*, SceneNode* v) { e.Destroy(v->GetComponent<BoxCollider>()); },
-                {},
-                {"M:exit:Volume", "M:stay:Volume", "V:exit:Mover", "V:stay:Mover"}},
-        EndCase{"mover node destroyed",
-                [](Engine& e, SceneNode* m, SceneNode*) { e.Destroy(m); },
-                {},
-                {"M:stay:Volume", "V:exit:Mover", "V:stay:Mover"}}),
+    ::testing::Values(EndCase{"volume collider disabled",
+                              [](Engine&, SceneNode*, SceneNode* v) {
+                                  v->GetComponent<BoxCollider>()->SetEnabled(false);
+                              },
+                              {"M:exit:Volume", "V:exit:Mover"},
+                              {}},
+                      EndCase{"mover disabled",
+                              [](Engine&, SceneNode* m, SceneNode*) {
+                                  m->GetComponent<CharacterMover>()->SetEnabled(false);
+                              },
+                              {"M:exit:Volume", "V:exit:Mover"},
+                              {}},
+                      EndCase{"volume node deactivated",
+                              [](Engine&, SceneNode*, SceneNode* v) { v->SetActive(false); },
+                              {"M:exit:Volume"},
+                              {}},
+                      EndCase{"mover node deactivated",
+                              [](Engine&, SceneNode* m, SceneNode*) { m->SetActive(false); },
+                              {"V:exit:Mover"},
+                              {}},
+                      EndCase{"volume node destroyed",
+                              [](Engine& e, SceneNode*, SceneNode* v) { e.Destroy(v); },
+                              {},
+                              {"M:exit:Volume", "M:stay:Volume", "V:stay:Mover"}},
+                      EndCase{"volume collider destroyed",
+                              [](Engine& e, SceneNode*, SceneNode* v) {
+                                  e.Destroy(v->GetComponent<BoxCollider>());
+                              },
+                              {},
+                              {"M:exit:Volume", "M:stay:Volume", "V:exit:Mover", "V:stay:Mover"}},
+                      EndCase{"mover node destroyed",
+                              [](Engine& e, SceneNode* m, SceneNode*) { e.Destroy(m); },
+                              {},
+                              {"M:stay:Volume", "V:exit:Mover", "V:stay:Mover"}}),
     [](const ::testing::TestParamInfo<EndCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -276,7 +321,9 @@ TEST_F(Contacts, ReenablingStartsANewContact) {
 class SwitchOffOnEnter : public Component {
     MF_COMPONENT(PhysicsTestSwitchOffOnEnter)
 public:
-    void OnContactEnter(Collider&) override { Node().GetComponent<BoxCollider>()->SetEnabled(false); }
+    void OnContactEnter(Collider&) override {
+        Node().GetComponent<BoxCollider>()->SetEnabled(false);
+    }
 };
 
 TEST_F(Contacts, AVolumeSwitchedOffByItsOwnEnterEndsRightAfterTheEnter) {

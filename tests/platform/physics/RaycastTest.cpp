@@ -112,7 +112,8 @@ TEST_F(Raycasts, HitsTurnedBoxesOnTheirFaces) {
 TEST_F(Raycasts, HitsScaledBoxesAtTheirScaledSize) {
     SceneNode* parent = SceneNode::Create("Scaled");
     parent->SetLocalScale({1, 1, 4});
-    MakeBox("Box", {0, 0, 0}, {1, 1, 1}, false, parent)->SetLocalPosition({0, 0, 10});  // z 40, 4 deep
+    MakeBox("Box", {0, 0, 0}, {1, 1, 1}, false, parent)
+        ->SetLocalPosition({0, 0, 10});  // z 40, 4 deep
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
     EXPECT_NEAR(hit.distance, 38.0f, 1e-3f);
@@ -129,6 +130,15 @@ TEST_F(Raycasts, HitsAMoverCapsuleButNotFromInsideIt) {
     ASSERT_TRUE(Physics::Raycast(racer->Position(), -racer->Up(), 100, hit));
     EXPECT_EQ(hit.node->Name(), "Floor");
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+}
+
+TEST_F(Raycasts, ARayFromAPointOnASurfaceHitsItGoingInNotGoingOut) {
+    MakeBox("Floor", {0, -0.5f, 0}, {40, 1, 40}, false);  // top at y = 0
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 0, 1}, {0, -1, 0}, 10, hit)) << "a foot on the floor";
+    EXPECT_EQ(hit.distance, 0.0f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-6f);
+    EXPECT_FALSE(Physics::Raycast({1, 0, 1}, {0, 1, 0}, 10, hit));
 }
 
 TEST_F(Raycasts, SeesABoxWhereTheLogicMovedItThisFrame) {
@@ -161,7 +171,8 @@ TEST_F(Raycasts, NothingToHitAndBrokenRaysReportNoHit) {
     EXPECT_FALSE(hit.collider);
 }
 
-// --- from the screen ------------------------------------------------------------------------------
+// --- from the screen
+// ------------------------------------------------------------------------------
 
 class ScreenRaycasts : public Raycasts {
 protected:

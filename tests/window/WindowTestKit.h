@@ -72,7 +72,7 @@ protected:
     void Open(WindowOptions o = {}) {
         o.fixedFrameTime = 1.0f / 60.0f;
         o.vsync = false;
-        if (o.samples == 4) o.samples = 0;
+        if (o.samples < 0) o.samples = 0;
         window_ = std::make_unique<DesktopWindow>();
         const std::string err = window_->Open(o, *engine_);
         ASSERT_EQ(err, "");

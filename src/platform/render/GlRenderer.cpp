@@ -28,12 +28,22 @@ std::string GlRenderer::Init(const RendererOptions& options) {
     options_ = options;
     if (const GLubyte* v = glGetString(GL_VERSION)) glVersion_ = reinterpret_cast<const char*>(v);
     else return "no GL context is current";
+    const GLubyte* rendererName = glGetString(GL_RENDERER);
+    const std::string gpu = rendererName ? reinterpret_cast<const char*>(rendererName) : "";
+    software_ = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
+                gpu.find("SwiftShader") != std::string::npos || gpu.find("swrast") != std::string::npos;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = options.samples < 0 ? (software_ ? 0 : 4) : options.samples;
+    samples_ = samples_ > 1 ? std::min(samples_, int(maxSamples)) : 0;
     using namespace shaders;
-    for (auto [program, name, vs, fs] : {std::tuple{&lit_, "lit", LIT_VERTEX, LIT_FRAGMENT},
-                                         std::tuple{&quads_, "world quads", WORLD_VERTEX, WORLD_FRAGMENT},
-                                         std::tuple{&uiProgram_, "interface", UI_VERTEX, UI_FRAGMENT},
-                                         std::tuple{&blit_, "blit", BLIT_VERTEX, BLIT_FRAGMENT}}) {
-        if (std::string err = program->Build(name, vs, fs); !err.empty()) return err;
+    for (auto [program, name, vs, fs, defines] :
+         {std::tuple{&lit_, "lit", LIT_VERTEX, LIT_FRAGMENT, ""},
+          std::tuple{&litTextured_, "lit textured", LIT_VERTEX, LIT_FRAGMENT, "#define TEXTURED 1\n"},
+          std::tuple{&quads_, "world quads", WORLD_VERTEX, WORLD_FRAGMENT, ""},
+          std::tuple{&uiProgram_, "interface", UI_VERTEX, UI_FRAGMENT, ""},
+          std::tuple{&blit_, "blit", BLIT_VERTEX, BLIT_FRAGMENT, ""}}) {
+        if (std::string err = program->Build(name, vs, fs, defines); !err.empty()) return err;
     }
     const std::string fontPath = options.fontPath.empty() ? Resources::FullPath(GAME_FONT) : options.fontPath;
     if (std::string err = font_.Load(fontPath); !err.empty()) return "font " + err;
@@ -54,7 +64,8 @@ void GlRenderer::BeginFrame(const ScreenMapping& mapping) {
     drewWorld_ = false;
     atlas_->BeginFrame();
     meshes_.Purge();
-    useTarget_ = mapping.Scaled() && target_.Ensure(mapping.render, options_.samples);
+    // The offscreen image serves a lower rendering resolution and multisampling alike.
+    useTarget_ = (mapping.Scaled() || samples_ > 1) && target_.Ensure(mapping.render, samples_);
 }
 
 void GlRenderer::DrawWorld(Engine& engine) {
@@ -74,7 +85,7 @@ void GlRenderer::DrawWorld(Engine& engine) {
         scene_->Begin(*camera, glm::vec2(size), look);
         scene_->Collect(engine);
         atlas_->Flush();
-        scene_->Draw(lit_, quads_, white_.Id(), counters_);
+        scene_->Draw(lit_, litTextured_, quads_, white_.Id(), counters_);
     }
     ui_->Collect();
     ui_->Draw(uiProgram_, white_.Id(), glm::vec2(size), counters_);

@@ -22,8 +22,8 @@ class Engine;
 struct RendererOptions {
     // The interface font; empty: the game's font in the asset folder.
     std::string fontPath;
-    // Multisampling of the offscreen image used at a lower rendering resolution.
-    int samples = 4;
+    // Multisampling: 0/1 none, -1 automatic (4 on a GPU, none on a software renderer).
+    int samples = -1;
 };
 
 // The GL ES 3.0 renderer shared by every backend with graphics: the world through the main
@@ -59,6 +59,10 @@ public:
     UiRenderer& Ui() { return *ui_; }
     const ScreenMapping& Mapping() const { return mapping_; }
     const std::string& GlVersion() const { return glVersion_; }
+    // Mesa's llvmpipe and other CPU renderers.
+    bool SoftwareRenderer() const { return software_; }
+    // The multisampling in effect (0 for none).
+    int Samples() const { return samples_; }
 
 private:
     void DrawStats(const FrameStats& stats);
@@ -70,7 +74,7 @@ private:
     TextureCache textures_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
-    ShaderProgram lit_, quads_, uiProgram_, blit_;
+    ShaderProgram lit_, litTextured_, quads_, uiProgram_, blit_;
     Texture white_;
     RenderTarget target_;
     bool useTarget_ = false;
@@ -79,6 +83,8 @@ private:
     RenderCounters counters_;
     double drawMs_ = 0.0;
     std::string glVersion_;
+    bool software_ = false;
+    int samples_ = 0;
 };
 
 }  // namespace mf

@@ -26,9 +26,7 @@ void GpuMesh::Upload(std::span<const MeshVertex> vertices, std::span<const std::
     glVertexAttribPointer(A_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
     glEnableVertexAttribArray(A_UV);
     glVertexAttribPointer(A_UV, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, uv));
-    glEnableVertexAttribArray(A_COLOR);
-    glVertexAttribPointer(A_COLOR, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, color));
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < INSTANCE_ATTRIBUTES; ++i) {
         glEnableVertexAttribArray(GLuint(A_MODEL + i));
         glVertexAttribDivisor(GLuint(A_MODEL + i), 1);
     }
@@ -56,9 +54,9 @@ void GpuMesh::DrawInstanced(int slot, GLuint instanceBuffer, std::size_t byteOff
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const GLsizei stride = sizeof(MeshInstance);
     auto at = [byteOffset](std::size_t field) { return (const void*)(byteOffset + field); };
-    for (int c = 0; c < 4; ++c)
-        glVertexAttribPointer(GLuint(A_MODEL + c), 4, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(MeshInstance, model) + sizeof(glm::vec4) * std::size_t(c)));
+    for (int r = 0; r < 3; ++r)
+        glVertexAttribPointer(GLuint(A_MODEL + r), 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(MeshInstance, modelRows) + sizeof(glm::vec4) * std::size_t(r)));
     glVertexAttribPointer(A_NORMAL_MATRIX + 0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal0)));
     glVertexAttribPointer(A_NORMAL_MATRIX + 1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal1)));
     glVertexAttribPointer(A_NORMAL_MATRIX + 2, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal2)));

@@ -14,7 +14,6 @@ struct MeshVertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec2 uv{0.0f};
-    glm::vec4 color{1.0f};
 };
 
 // One material slot's share of a mesh's indices.
@@ -25,7 +24,7 @@ struct SubMeshRange {
 
 // The per-instance data of instanced mesh draws (see the lit shader's attributes).
 struct MeshInstance {
-    glm::mat4 model{1.0f};
+    glm::vec4 modelRows[3]{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};  // the model matrix's rows
     glm::vec3 normal0{1, 0, 0}, normal1{0, 1, 0}, normal2{0, 0, 1};
     glm::vec4 color{1.0f};
 };

@@ -1,9 +1,14 @@
 #include "platform/render/MeshCache.h"
 
 #include "platform/looks/Mesh.h"
+#include "platform/render/MeshLod.h"
 
 namespace mf {
 namespace {
+// Far copies: for meshes above this many triangles, on a grid of this many cells a side.
+constexpr std::size_t FAR_MIN_TRIANGLES = 40;
+constexpr int FAR_CELLS = 3;
+
 void UploadData(GpuMesh& gpu, const MeshData& data) {
     const std::vector<MeshVertex> vertices = ToVertices(data);
     std::vector<SubMeshRange> ranges;
@@ -23,6 +28,28 @@ std::vector<MeshVertex> ToVertices(const MeshData& data) {
 }
 
 const GpuMesh* MeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
+    Entry* e = Find(mesh);
+    return e ? &e->gpu : nullptr;
+}
+
+const GpuMesh* MeshCache::GetFar(const std::shared_ptr<Mesh>& mesh) {
+    Entry* e = Find(mesh);
+    if (!e) return nullptr;
+    if (!e->farBuilt) {
+        e->farBuilt = true;
+        // Only meshes with some detail gain; a box stays a box.
+        if (mesh->data.TriangleCount() > FAR_MIN_TRIANGLES) {
+            const MeshData coarse = SimplifyByClustering(mesh->data, FAR_CELLS);
+            if (coarse.TriangleCount() > 0 && coarse.TriangleCount() * 10 <= mesh->data.TriangleCount() * 6) {
+                e->far = std::make_unique<GpuMesh>();
+                UploadData(*e->far, coarse);
+            }
+        }
+    }
+    return e->far ? e->far.get() : &e->gpu;
+}
+
+MeshCache::Entry* MeshCache::Find(const std::shared_ptr<Mesh>& mesh) {
     if (!mesh) return nullptr;
     auto it = meshes_.find(mesh.get());
     // A new mesh may have been allocated where a dropped one lived: compare owners.
@@ -37,7 +64,7 @@ const GpuMesh* MeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
         UploadData(e.gpu, mesh->data);
         it = meshes_.emplace(mesh.get(), std::move(e)).first;
     }
-    return &it->second.gpu;
+    return &it->second;
 }
 
 const GpuMesh& MeshCache::Builtin(int id, const MeshData& data) {

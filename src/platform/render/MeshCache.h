@@ -15,6 +15,9 @@ struct MeshData;
 class MeshCache {
 public:
     const GpuMesh* Get(const std::shared_ptr<Mesh>& mesh);
+    // The coarse copy of `mesh` for far away (see MeshLod.h), or the mesh itself when it is
+    // too simple to gain from one.
+    const GpuMesh* GetFar(const std::shared_ptr<Mesh>& mesh);
     // A mesh the renderer itself draws (its unit quad, particle shapes): kept for good.
     const GpuMesh& Builtin(int id, const MeshData& data);
     // Forgets meshes whose last owner is gone; call now and then (once per frame is cheap).
@@ -25,7 +28,10 @@ private:
     struct Entry {
         std::weak_ptr<Mesh> owner;
         GpuMesh gpu;
+        std::unique_ptr<GpuMesh> far;
+        bool farBuilt = false;
     };
+    Entry* Find(const std::shared_ptr<Mesh>& mesh);
     std::unordered_map<const Mesh*, Entry> meshes_;
     std::unordered_map<int, GpuMesh> builtins_;
     int purgeCountdown_ = 0;

@@ -19,10 +19,17 @@ namespace mf {
 namespace {
 // 3D text is rasterised at this many pixels per em, then scaled into the world.
 constexpr int TEXT_RASTER_PX = 64;
+// Meshes whose bounding sphere covers fewer pixels (radius) than this draw their far copy;
+// below the second figure they are not drawn at all.
+constexpr float FAR_RADIUS_PX = 12.0f;
+constexpr float INVISIBLE_RADIUS_PX = 0.35f;
 
 MeshInstance MakeInstance(const glm::mat4& world, const glm::vec4& color) {
     MeshInstance inst;
-    inst.model = world;
+    const glm::mat4 rows = glm::transpose(world);
+    inst.modelRows[0] = rows[0];
+    inst.modelRows[1] = rows[1];
+    inst.modelRows[2] = rows[2];
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(world));
     inst.normal0 = n[0];
     inst.normal1 = n[1];
@@ -33,6 +40,9 @@ MeshInstance MakeInstance(const glm::mat4& world, const glm::vec4& color) {
 }  // namespace
 
 bool SceneRenderer::Key::operator<(const Key& o) const {
+    // Plain colours first, then textured: one program switch per pass.
+    const bool textured = texture != 0, otherTextured = o.texture != 0;
+    if (textured != otherTextured) return otherTextured;
     return std::tie(mesh, slot, texture, lit, twoSided, uvTransform.x, uvTransform.y, uvTransform.z, uvTransform.w) <
            std::tie(o.mesh, o.slot, o.texture, o.lit, o.twoSided, o.uvTransform.x, o.uvTransform.y, o.uvTransform.z,
                     o.uvTransform.w);
@@ -56,6 +66,7 @@ void SceneRenderer::Begin(const Camera& camera, glm::vec2 screenSize, const Worl
     cameraRight_ = n.Right();
     cameraUp_ = n.Up();
     fogColor_ = glm::vec3(camera.backgroundColor);
+    pixelsPerUnitAtOne_ = screenSize.y * 0.5f / std::max(std::tan(glm::radians(camera.fieldOfView) * 0.5f), 1e-4f);
     // Frustum planes (inside: dot(plane, p) >= 0) from the rows of the matrix.
     const glm::mat4 t = glm::transpose(viewProjection_);
     planes_[0] = t[3] + t[0];
@@ -71,6 +82,7 @@ void SceneRenderer::Begin(const Camera& camera, glm::vec2 screenSize, const Worl
     transparent_.clear();
     shadows_.clear();
     culled_ = 0;
+    drawnFar_ = 0;
 }
 
 bool SceneRenderer::Visible(const glm::vec3& bmin, const glm::vec3& bmax, const glm::mat4& world) const {
@@ -96,8 +108,27 @@ void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& 
         ++culled_;
         return;
     }
-    const GpuMesh* gpu = meshes_.Get(mesh);
+    // How large it is on the screen: far meshes take their coarse copy, specks are skipped,
+    // and what lies wholly beyond the fog would be drawn in the sky's colour anyway.
+    const glm::vec3 centre = glm::vec3(world * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                  glm::length(glm::vec3(world[2]))});
+    const float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * scale;
+    const float depth = DepthOf(centre);
+    const bool anyTransparent = std::any_of(materials.begin(), materials.end(),
+                                            [](const auto& m) { return m && m->transparent; });
+    bool far = false;
+    if (depth - radius > 0.0f) {
+        const float radiusPx = radius / depth * pixelsPerUnitAtOne_;
+        if (radiusPx < INVISIBLE_RADIUS_PX || (look_.fog && glm::distance(centre, cameraPosition_) - radius > look_.fogEnd)) {
+            ++culled_;
+            return;
+        }
+        far = radiusPx < FAR_RADIUS_PX && !anyTransparent;
+    }
+    const GpuMesh* gpu = far ? meshes_.GetFar(mesh) : meshes_.Get(mesh);
     if (!gpu) return;
+    if (far && gpu != meshes_.Get(mesh)) ++drawnFar_;
     const int slots = int(std::min(gpu->SubMeshCount(), materials.size()));
     for (int slot = 0; slot < slots; ++slot) {
         const Material* m = materials[std::size_t(slot)].get();
@@ -116,7 +147,6 @@ void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& 
         if (transparent || color.a < 1.0f - 1e-4f) {
             if (!transparent) color.a = 1.0f;  // opaque materials ignore alpha
             else {
-                const glm::vec3 centre = glm::vec3(world * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
                 transparent_.push_back({DepthOf(centre), 0, true, transparentMeshes_.size()});
                 transparentMeshes_.push_back({key, MakeInstance(world, color)});
                 continue;
@@ -210,18 +240,34 @@ void SceneRenderer::SetCommonUniforms(ShaderProgram& p) const {
     p.Set("uFogRange", look_.fog ? glm::vec2(look_.fogStart, look_.fogEnd) : glm::vec2(1e9f, 2e9f));
 }
 
-void SceneRenderer::DrawMeshRuns(ShaderProgram& lit, const std::vector<MeshItem>& items, std::size_t instanceBase,
-                                 GLuint white, RenderCounters& counters) {
+void SceneRenderer::SetLightUniforms(ShaderProgram& p) const {
+    SetCommonUniforms(p);
+    p.Set("uLightDirection", -glm::normalize(look_.lightDirection));
+    p.Set("uLightColor", look_.lightColor);
+    p.Set("uSkyColor", look_.skyColor);
+    p.Set("uGroundColor", look_.groundColor);
+}
+
+void SceneRenderer::DrawMeshRuns(ShaderProgram& lit, ShaderProgram& litTextured, const std::vector<MeshItem>& items,
+                                 std::size_t instanceBase, RenderCounters& counters) {
+    ShaderProgram* current = nullptr;
     std::size_t i = 0;
     while (i < items.size()) {
         std::size_t j = i + 1;
         while (j < items.size() && items[j].key == items[i].key) ++j;
         const Key& k = items[i].key;
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, k.texture ? k.texture : white);
-        lit.Set("uLit", k.lit ? 1.0f : 0.0f);
-        lit.Set("uTwoSided", k.twoSided ? 1.0f : 0.0f);
-        lit.Set("uUvTransform", k.uvTransform);
+        ShaderProgram& program = k.texture ? litTextured : lit;
+        if (current != &program) {
+            program.Use();
+            current = &program;
+        }
+        if (k.texture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, k.texture);
+            program.Set("uUvTransform", k.uvTransform);
+        }
+        program.Set("uLit", k.lit ? 1.0f : 0.0f);
+        program.Set("uTwoSided", k.twoSided ? 1.0f : 0.0f);
         if (k.twoSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
         k.mesh->DrawInstanced(k.slot, instanceBuffer_.get(), (instanceBase + i) * sizeof(MeshInstance), int(j - i));
@@ -231,7 +277,8 @@ void SceneRenderer::DrawMeshRuns(ShaderProgram& lit, const std::vector<MeshItem>
     }
 }
 
-void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& quads, GLuint white, RenderCounters& counters) {
+void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& litTextured, ShaderProgram& quads, GLuint white,
+                         RenderCounters& counters) {
     std::sort(opaque_.begin(), opaque_.end(), [](const MeshItem& a, const MeshItem& b) { return a.key < b.key; });
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const TransparentItem& a, const TransparentItem& b) {
@@ -261,13 +308,11 @@ void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& quads, GLuint white,
     glDisable(GL_BLEND);
 
     lit.Use();
-    SetCommonUniforms(lit);
-    lit.Set("uTexture", 0);
-    lit.Set("uLightDirection", -glm::normalize(look_.lightDirection));
-    lit.Set("uLightColor", look_.lightColor);
-    lit.Set("uSkyColor", look_.skyColor);
-    lit.Set("uGroundColor", look_.groundColor);
-    DrawMeshRuns(lit, opaque_, 0, white, counters);
+    SetLightUniforms(lit);
+    litTextured.Use();
+    SetLightUniforms(litTextured);
+    litTextured.Set("uTexture", 0);
+    DrawMeshRuns(lit, litTextured, opaque_, 0, counters);
 
     // Blob shadows on the ground: blended, depth-tested, never writing depth.
     glEnable(GL_BLEND);
@@ -293,10 +338,9 @@ void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& quads, GLuint white,
         const TransparentItem& t = transparent_[i];
         if (t.isMesh) {
             if (!batch_.Empty()) batch_.Draw(quads, white, counters);
-            lit.Use();
             quadsBound = false;
             std::vector<MeshItem> one{sortedTransparent[meshIndex]};
-            DrawMeshRuns(lit, one, transparentBase + meshIndex, white, counters);
+            DrawMeshRuns(lit, litTextured, one, transparentBase + meshIndex, counters);
             glDisable(GL_CULL_FACE);
             ++meshIndex;
             continue;

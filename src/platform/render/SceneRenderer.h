@@ -70,13 +70,18 @@ public:
     WorldLook& Look() { return look_; }
 
     // Draws the frame's world into the bound framebuffer (depth cleared by the caller).
-    void Draw(ShaderProgram& lit, ShaderProgram& quads, GLuint white, RenderCounters& counters);
+    // `lit` draws plain-coloured surfaces, `litTextured` textured ones.
+    void Draw(ShaderProgram& lit, ShaderProgram& litTextured, ShaderProgram& quads, GLuint white,
+              RenderCounters& counters);
 
     const glm::mat4& ViewProjection() const { return viewProjection_; }
     const glm::vec3& CameraPosition() const { return cameraPosition_; }
     std::size_t ItemCount() const { return opaque_.size() + transparent_.size(); }
-    // Nodes whose meshes were skipped by culling in this frame.
+    // Nodes whose meshes were skipped in this frame: outside the view, beyond the fog, or
+    // smaller than a pixel.
     int Culled() const { return culled_; }
+    // Meshes drawn with their coarse far copy in this frame.
+    int DrawnFar() const { return drawnFar_; }
 
 private:
     struct Key {
@@ -108,8 +113,9 @@ private:
 
     float DepthOf(const glm::vec3& p) const;
     void SetCommonUniforms(ShaderProgram& program) const;
-    void DrawMeshRuns(ShaderProgram& lit, const std::vector<MeshItem>& items, std::size_t instanceBase,
-                      GLuint white, RenderCounters& counters);
+    void SetLightUniforms(ShaderProgram& program) const;
+    void DrawMeshRuns(ShaderProgram& lit, ShaderProgram& litTextured, const std::vector<MeshItem>& items,
+                      std::size_t instanceBase, RenderCounters& counters);
 
     MeshCache& meshes_;
     TextureCache& textures_;
@@ -123,6 +129,7 @@ private:
     glm::vec3 cameraUp_{0, 1, 0};
     glm::vec4 planes_[6];
     glm::vec3 fogColor_{0.5f};
+    float pixelsPerUnitAtOne_ = 1.0f;  // screen pixels per world unit one unit in front
     WorldLook look_;
 
     std::vector<MeshItem> opaque_;
@@ -136,6 +143,7 @@ private:
     gl::Buffer instanceBuffer_;
     std::size_t instanceCapacity_ = 0;
     int culled_ = 0;
+    int drawnFar_ = 0;
 };
 
 }  // namespace mf

@@ -4,11 +4,16 @@
 
 namespace mf {
 namespace {
-std::string Compile(GLenum stage, std::string_view source, GLuint& out) {
+std::string Compile(GLenum stage, std::string_view source, std::string_view defines, GLuint& out) {
     const GLuint shader = glCreateShader(stage);
-    const char* text = source.data();
-    const GLint length = GLint(source.size());
-    glShaderSource(shader, 1, &text, &length);
+    std::string text(source);
+    if (!defines.empty()) {
+        const std::size_t eol = text.find('\n');
+        text.insert(eol == std::string::npos ? text.size() : eol + 1, defines);
+    }
+    const char* chars = text.c_str();
+    const GLint length = GLint(text.size());
+    glShaderSource(shader, 1, &chars, &length);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -26,11 +31,11 @@ std::string Compile(GLenum stage, std::string_view source, GLuint& out) {
 }  // namespace
 
 std::string ShaderProgram::Build(std::string_view name, std::string_view vertexSource,
-                                 std::string_view fragmentSource) {
+                                 std::string_view fragmentSource, std::string_view defines) {
     GLuint vs = 0, fs = 0;
-    if (std::string err = Compile(GL_VERTEX_SHADER, vertexSource, vs); !err.empty())
+    if (std::string err = Compile(GL_VERTEX_SHADER, vertexSource, defines, vs); !err.empty())
         return std::string(name) + ": " + err;
-    if (std::string err = Compile(GL_FRAGMENT_SHADER, fragmentSource, fs); !err.empty()) {
+    if (std::string err = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines, fs); !err.empty()) {
         glDeleteShader(vs);
         return std::string(name) + ": " + err;
     }

@@ -12,9 +12,10 @@ namespace mf {
 // A linked GLSL ES 3.00 program with its uniform locations looked up once.
 class ShaderProgram {
 public:
-    // Compiles and links; returns "" or the compiler's log with the stage named.
+    // Compiles and links; returns "" or the compiler's log with the stage named. `defines`
+    // ("#define X 1\n" lines) go right after each source's #version line.
     std::string Build(std::string_view name, std::string_view vertexSource,
-                      std::string_view fragmentSource);
+                      std::string_view fragmentSource, std::string_view defines = {});
     void Use() const { glUseProgram(program_.get()); }
     GLuint Id() const { return program_.get(); }
 

@@ -2,68 +2,78 @@
 
 namespace mf::shaders {
 
+// Built twice: with TEXTURED defined for textured materials, without it for plain colours
+// (most of the low-poly world), which then skip the uvs and the texture fetch.
+// Lighting is computed per vertex: low-poly faces are flat, so per-vertex light is exact on
+// them, and it keeps the fragment work and the varyings small (software renderers shade
+// vertices on one thread).
 const char* const LIT_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+#ifdef TEXTURED
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-layout(location = 8) in vec3 aNormal0;
-layout(location = 9) in vec3 aNormal1;
-layout(location = 10) in vec3 aNormal2;
-layout(location = 11) in vec4 aInstanceColor;
+#endif
+layout(location = 4) in vec4 aModelRow0;
+layout(location = 5) in vec4 aModelRow1;
+layout(location = 6) in vec4 aModelRow2;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+layout(location = 10) in vec4 aInstanceColor;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;  // scale xy, offset zw
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vColor = aColor * aInstanceColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const LIT_FRAGMENT = R"(#version 300 es
-precision highp float;
-uniform sampler2D uTexture;
 uniform vec3 uLightDirection;  // towards the light, unit length
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end
 uniform float uLit;      // 1 lit, 0 unlit
 uniform float uTwoSided;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
+out vec4 vColor;
+out float vFog;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 void main() {
-    vec4 base = texture(uTexture, vUv) * vColor;
-    vec3 n = normalize(vNormal);
-    if (uTwoSided > 0.5 && !gl_FrontFacing) n = -n;
-    // Soft, bright low-poly lighting: a hemisphere ambient plus a wrapped directional term,
-    // so that faces turned away from the sun are shaded but never black.
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(aModelRow0, p), dot(aModelRow1, p), dot(aModelRow2, p));
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    // Soft, bright low-poly light: a sky/ground ambient plus a wrapped sun, so that faces
+    // turned away from the sun are shaded but never black. Two-sided surfaces are lit alike
+    // on both sides.
     float ndl = dot(n, uLightDirection);
+    ndl = mix(ndl, abs(ndl), uTwoSided);
     float diffuse = clamp(ndl * 0.8 + 0.2, 0.0, 1.0);
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
-    vec3 color = mix(base.rgb, lit, uLit);
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) /
+    vec3 light = mix(vec3(1.0), ambient + uLightColor * diffuse, uLit);
+    vColor = vec4(aInstanceColor.rgb * light, aInstanceColor.a);
+#ifdef TEXTURED
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
+    float fog = clamp((distance(world, uCameraPosition) - uFogRange.x) /
                       max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog * fog), base.a);
+    vFog = fog * fog;
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
+)";
+
+const char* const LIT_FRAGMENT = R"(#version 300 es
+precision mediump float;
+uniform vec3 uFogColor;
+in vec4 vColor;
+in float vFog;
+out vec4 fragColor;
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+in vec2 vUv;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    fragColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
+}
+#else
+void main() { fragColor = vec4(mix(vColor.rgb, uFogColor, vFog), vColor.a); }
+#endif
 )";
 
 const char* const WORLD_VERTEX = R"(#version 300 es

@@ -4,8 +4,8 @@ namespace mf::shaders {
 
 // GLSL ES 3.00 sources of the renderer's programs (desktop GL ES contexts, phones, WebGL2).
 
-// Meshes, drawn instanced: per-vertex position, normal, uv, colour; per-instance model
-// matrix, normal matrix and colour. Directional light, hemisphere ambient, distance fog.
+// Meshes, drawn instanced: per-vertex position, normal, uv; per-instance model matrix (three
+// rows), normal matrix and colour. Directional light, hemisphere ambient, distance fog.
 extern const char* const LIT_VERTEX;
 extern const char* const LIT_FRAGMENT;
 
@@ -28,9 +28,10 @@ inline constexpr int A_POSITION = 0;
 inline constexpr int A_NORMAL = 1;
 inline constexpr int A_UV = 2;
 inline constexpr int A_COLOR = 3;
-inline constexpr int A_MODEL = 4;         // 4 columns: 4..7
-inline constexpr int A_NORMAL_MATRIX = 8;  // 3 columns: 8..10
-inline constexpr int A_INSTANCE_COLOR = 11;
+inline constexpr int A_MODEL = 4;          // 3 rows: 4..6
+inline constexpr int A_NORMAL_MATRIX = 7;  // 3 columns: 7..9
+inline constexpr int A_INSTANCE_COLOR = 10;
+inline constexpr int INSTANCE_ATTRIBUTES = 7;
 inline constexpr int A_MODE = 4;  // world and interface quads
 
 }  // namespace mf::shaders

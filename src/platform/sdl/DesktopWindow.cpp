@@ -44,7 +44,11 @@ int DesktopWindow::Run() { return loop_ ? loop_->Run() : 1; }
 
 int RunWindowed(const WindowOptions& options, Engine& engine) {
     WindowOptions o = options;
-    if (!o.screenshotPath.empty() && o.fixedFrameTime <= 0.0f) o.fixedFrameTime = 1.0f / 60.0f;
+    if (!o.screenshotPath.empty()) {
+        if (o.fixedFrameTime <= 0.0f) o.fixedFrameTime = 1.0f / 60.0f;
+        // A screenshot is looked at, not played: smooth edges whatever the renderer.
+        if (o.samples < 0) o.samples = 4;
+    }
     DesktopWindow window;
     if (std::string err = window.Open(o, engine); !err.empty()) {
         std::fprintf(stderr, "%s\n", err.c_str());

@@ -44,7 +44,7 @@ private:
 // The launcher's windowed run: opens the window, runs frames until the player quits (or
 // options.frames have run, or the screenshot is written) and returns the exit code; problems
 // go to stderr. A screenshot run uses a fixed frame time of 1/60 s unless one is given, so that
-// frame N always shows the same moment.
+// frame N always shows the same moment, and 4x multisampling unless told otherwise.
 int RunWindowed(const WindowOptions& options, Engine& engine);
 
 }  // namespace mf

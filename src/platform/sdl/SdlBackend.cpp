@@ -46,8 +46,9 @@ int MouseButtonFromSdl(Uint8 b) {
 }
 
 // Creates the window and a GL context of the given kind; false (with nothing left open) when
-// the driver refuses.
-bool TryCreate(const WindowOptions& o, bool es, int samples, SDL_Window*& window, SDL_GLContext& context) {
+// the driver refuses. The window itself is single-sampled: the renderer multisamples its own
+// offscreen image when it wants to, so it can choose after seeing what the GPU is.
+bool TryCreate(const WindowOptions& o, bool es, SDL_Window*& window, SDL_GLContext& context) {
     SDL_GL_ResetAttributes();
     if (es) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -63,8 +64,8 @@ bool TryCreate(const WindowOptions& o, bool es, int samples, SDL_Window*& window
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                               o.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return false;
@@ -97,19 +98,9 @@ std::string SdlBackend::Open(const WindowOptions& options) {
 
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    const int wanted = options.samples > 1 ? options.samples : 0;
     bool ok = false;
-    for (bool es : {true, false}) {
-        for (int samples : {wanted, 0}) {
-            if (TryCreate(options, es, samples, window, context)) {
-                samples_ = samples;
-                ok = true;
-                break;
-            }
-            if (samples == 0) break;
-        }
-        if (ok) break;
-    }
+    for (bool es : {true, false})
+        if ((ok = TryCreate(options, es, window, context))) break;
     if (!ok) {
         std::string err = std::string("cannot create an OpenGL ES 3 context (") + SDL_GetError() + ")";
         Close();

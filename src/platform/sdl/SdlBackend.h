@@ -30,9 +30,8 @@ public:
     double Seconds() const override;
     void SleepSeconds(double seconds) override;
 
-    // What kind of context Open made ("OpenGL ES 3.2 Mesa ..."), and its sample count.
+    // What kind of context Open made ("OpenGL ES 3.0").
     const std::string& ContextDescription() const { return contextDescription_; }
-    int Samples() const { return samples_; }
     SDL_Window* Window() const { return window_; }
     // One event as PollEvents would handle it (tests push events through SDL's queue; this is
     // the part after the queue).
@@ -45,7 +44,6 @@ private:
     void* context_ = nullptr;
     bool sdlStarted_ = false;
     bool quit_ = false;
-    int samples_ = 0;
     std::string contextDescription_;
     ScreenMapping mapping_;
     // SDL's finger ids are large and device-specific; the game sees small ones from 1 up.

@@ -15,9 +15,10 @@ struct WindowOptions {
     // Writes frame `frames` (or the first frame when frames is 0) as a PNG, then exits.
     std::string screenshotPath;
     bool vsync = true;
-    // Multisampling of the window's image (0 or 1 for none); falls back to none when the
-    // driver refuses it.
-    int samples = 4;
+    // Multisampling (anti-aliasing) of the game's image: 0 or 1 for none, -1 for the renderer
+    // to choose (4 on a GPU, none on a software renderer, where it costs a fifth of the frame
+    // rate). Falls back to none when the driver refuses it.
+    int samples = -1;
     // A fixed frame time makes runs repeatable (screenshots, tests); 0 uses the real clock.
     float fixedFrameTime = 0.0f;
     // Show the frame-time overlay from the start (F3 toggles it).

@@ -78,6 +78,7 @@ private:
 
 // Waits `seconds` of game time; zero or less waits until the next frame.
 struct Wait {
+    constexpr explicit Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameTask::Handle h) const noexcept;

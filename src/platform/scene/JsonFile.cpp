@@ -72,7 +72,8 @@ private:
                 p_ = std::find(p_ + 2, end_, '\n');
             } else if (c == '/' && p_ + 1 < end_ && p_[1] == '*') {
                 const char* start = p_;
-                const char* close = std::search(p_ + 2, end_, "*/", "*/" + 2);
+                static constexpr std::string_view CLOSE = "*/";
+                const char* close = std::search(p_ + 2, end_, CLOSE.begin(), CLOSE.end());
                 if (close == end_) {
                     FailAt(start, "a comment that never ends");
                     p_ = end_;

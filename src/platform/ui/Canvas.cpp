@@ -61,7 +61,7 @@ float Canvas::ScaleFactor() const {
 }
 
 UiFrame Canvas::Frame() const {
-    const glm::vec2 screen(float(Screen::width), float(Screen::height));
+    const glm::vec2 screen{float(Screen::width), float(Screen::height)};
     const float s = ScaleFactor();
     const glm::vec2 size = screen / s;
     UiFrame f;

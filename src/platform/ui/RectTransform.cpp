@@ -42,7 +42,7 @@ void RectTransform::Describe(FieldList& f) {
 }
 
 UiFrame RectTransform::ScreenFrame() {
-    const glm::vec2 screen(float(Screen::width), float(Screen::height));
+    const glm::vec2 screen{float(Screen::width), float(Screen::height)};
     UiFrame f;
     f.toScreen = Translation(screen * 0.5f);
     f.rect = {-screen * 0.5f, screen};

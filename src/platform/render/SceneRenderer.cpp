@@ -17,8 +17,11 @@
 
 namespace mf {
 namespace {
-// 3D text is rasterised at this many pixels per em, then scaled into the world.
-constexpr int TEXT_RASTER_PX = 64;
+// 3D text is rasterised at about the size it shows on the screen (in steps, so that a label
+// moving in depth does not fill the atlas with sizes), within these bounds.
+constexpr int TEXT_MIN_PX = 8;
+constexpr int TEXT_MAX_PX = 128;
+constexpr int TEXT_PX_STEP = 4;
 // Meshes whose bounding sphere covers fewer pixels (radius) than this draw their far copy;
 // below the second figure they are not drawn at all.
 constexpr float FAR_RADIUS_PX = 12.0f;
@@ -202,14 +205,21 @@ void SceneRenderer::AddBlobShadow(const glm::vec3& ground, const glm::vec3& norm
 void SceneRenderer::AddText(std::string_view text, const glm::mat4& world, float unitsPerEm, glm::vec2 anchor,
                             TextAlignH align, const glm::vec4& color, float lineSpacing) {
     if (text.empty() || color.a <= 0.0f || !(unitsPerEm > 0.0f)) return;
+    const glm::vec3 origin(world[3]);
+    const float depth = DepthOf(origin);
+    if (depth <= 0.0f) return;
+    const float scale = glm::length(glm::vec3(world[1]));
+    const float shownPx = unitsPerEm * scale / depth * pixelsPerUnitAtOne_;
+    const int rasterPx = std::clamp((int(std::ceil(shownPx)) + TEXT_PX_STEP - 1) / TEXT_PX_STEP * TEXT_PX_STEP,
+                                    TEXT_MIN_PX, TEXT_MAX_PX);
     TextLayoutOptions o;
-    o.pixelSize = float(TEXT_RASTER_PX);
+    o.pixelSize = float(rasterPx);
     o.wrap = false;
     o.alignH = align;
     o.lineSpacing = lineSpacing;
     LayoutText(font_, atlas_, text, o, layout_);
     if (layout_.glyphs.empty()) return;
-    const float k = unitsPerEm / float(TEXT_RASTER_PX);
+    const float k = unitsPerEm / float(rasterPx);
     // Box space has its origin at the bottom-left of the laid out block; the block's height is
     // layout_.size.y (lines go down from the top).
     const glm::vec2 offset(-anchor.x * layout_.size.x, -(1.0f - anchor.y) * layout_.size.y);

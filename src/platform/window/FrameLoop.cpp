@@ -91,13 +91,17 @@ bool FrameLoop::Frame() {
 }
 
 void FrameLoop::Pace() {
-    // Vsync may be missing (virtual displays) or ignored; a deadline per frame keeps the pace
-    // without drifting, and a late frame resets it instead of rushing to catch up.
+    // Vsync may be missing (virtual displays) or ignored; frames start one period apart. A
+    // frame that ran late starts the next one at once, and the schedule restarts from there
+    // instead of rushing to catch up.
     const double period = 1.0 / TargetFrameRate();
     const double now = backend_.Seconds();
-    if (nextDeadline_ < 0.0 || now - nextDeadline_ > period) nextDeadline_ = now;
-    nextDeadline_ += period;
-    if (nextDeadline_ > now) backend_.SleepSeconds(nextDeadline_ - now);
+    nextDeadline_ = (nextDeadline_ < 0.0 ? lastFrameStart_ : nextDeadline_) + period;
+    if (nextDeadline_ <= now) {
+        nextDeadline_ = now;
+        return;
+    }
+    backend_.SleepSeconds(nextDeadline_ - now);
 }
 
 int FrameLoop::Run() {

@@ -72,8 +72,9 @@ protected:
     PhysicsWorld& World() { return *engine.GetSystem<PhysicsWorld>(); }
 
     static constexpr float STEP = 0.02f;
-    Engine engine;
+    // Before the engine: its teardown still delivers exits into the log.
     std::vector<std::string> log;
+    Engine engine;
 };
 
 }  // namespace mf::test

@@ -3,6 +3,7 @@
 #include "platform/render/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -165,6 +166,36 @@ TEST_F(InterfaceDraw, TextAlignmentPlacesTheLineInItsBox) {
         EXPECT_GE(lo.x, 39.0f);
         EXPECT_LE(hi.x, 501.0f);
     }
+}
+
+// A horizontal layout's padding insets its children: they are drawn inside the padded box.
+TEST_F(InterfaceDraw, LayoutPaddingInsetsTheRow) {
+    Open();
+    AddCamera({0, 0, -10});
+    MakeCanvas();
+    SceneNode* row = Element("Row", {100, 400}, {300, 100});
+    auto* layout = row->AddComponent<HorizontalLayout>();
+    layout->padding = {20, 0, 10, 0};
+    layout->spacing = 10;
+    const glm::vec3 colors[] = {{1, 0, 0}, {0, 1, 0}};
+    for (const glm::vec3& c : colors) {
+        SceneNode* cell = SceneNode::Create("Cell", row);
+        auto* rt = cell->AddComponent<RectTransform>();
+        rt->sizeDelta = {50, 50};
+        cell->AddComponent<Image>()->color = glm::vec4(c, 1);
+    }
+    Frames(1);
+    // Upper-left aligned: first cell from x 120 (left padding), y from 490 down (top padding).
+    EXPECT_TRUE(Near(Pixel(118, 470), SKY)) << "left padding";
+    EXPECT_TRUE(Near(Pixel(122, 470), {255, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(150, 488), {255, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(150, 492), SKY)) << "top padding";
+    EXPECT_TRUE(Near(Pixel(175, 470), SKY)) << "spacing";
+    EXPECT_TRUE(Near(Pixel(182, 470), {0, 255, 0}));
+    layout->padding.left = 60;
+    Frames(1);
+    EXPECT_TRUE(Near(Pixel(150, 470), SKY)) << "a changed padding shows in the next frame";
+    EXPECT_TRUE(Near(Pixel(162, 470), {255, 0, 0}));
 }
 
 }  // namespace

@@ -121,6 +121,41 @@ TEST_F(SceneDraw, FogFadesFarSurfacesIntoTheSky) {
     EXPECT_LT(farPx.r, 230) << "but still there";
 }
 
+// Fog follows the distance of each point, not of the corners: a ground reaching far into the
+// fog is clear near the camera.
+TEST_F(SceneDraw, FogOnALongFaceIsClearNearTheCamera) {
+    Open();
+    const glm::vec4 sky(0.9f, 0.9f, 1.0f, 1.0f);
+    Camera* cam = AddCamera({0, 3, -10}, {10, 0, 0}, sky);
+    Window().Renderer().look.fogStart = 40.0f;
+    Window().Renderer().look.fogEnd = 200.0f;
+    AddBox("Ground", {0, -0.5f, 190}, {20, 1, 400}, Flat({0, 0, 0, 1}));
+    Frames(1);
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam->WorldToScreenPoint({0, 0, 5}))), {0, 0, 0}, 2));
+    EXPECT_GT(Pixel(glm::vec2(cam->WorldToScreenPoint({0, 0, 160}))).r, 40);
+}
+
+// The camera's field of view sets how large things look.
+TEST_F(SceneDraw, FieldOfViewScalesTheView) {
+    Open();
+    Camera* cam = AddCamera({0, 0, -10});
+    AddBox("Box", {0, 0, 0}, glm::vec3(2.0f), Flat({1, 0, 0, 1}));
+    auto redWidth = [&] {
+        int n = 0;
+        for (int x = 0; x < 540; ++x)
+            if (Near(Pixel(x, 480), {255, 0, 0})) ++n;
+        return n;
+    };
+    cam->fieldOfView = 60.0f;
+    Frames(1);
+    const int wide = redWidth();
+    cam->fieldOfView = 30.0f;
+    Frames(1);
+    const int narrow = redWidth();
+    // Width on screen goes as 1 / tan(fov / 2).
+    EXPECT_NEAR(float(narrow) / float(wide), std::tan(glm::radians(30.0f)) / std::tan(glm::radians(15.0f)), 0.05f);
+}
+
 // A character (a node with a CharacterMover) standing on the ground gets a soft dark blob
 // under it: darker at the centre than further out, the ground untouched far away.
 TEST_F(SceneDraw, CharactersCastASoftBlobShadowOnTheGround) {

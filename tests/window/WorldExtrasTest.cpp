@@ -1,7 +1,9 @@
 // What else the world draws: 3D text, particles, textures, the sun of the scene, arcs.
 #include "WindowTestKit.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/looks/Light.h"
 #include "platform/looks/ParticleEffect.h"
@@ -170,6 +172,58 @@ TEST_F(WorldExtras, ArcMaterialShowsPartOfASprite) {
     sr->material->SetInt("_Arc1", 360);
     Frames(1);
     EXPECT_TRUE(Near(at(-0.7f, 0.7f), {255, 255, 255}));
+}
+
+std::string Base64(const std::vector<std::uint8_t>& bytes) {
+    static const char* A = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::uint32_t n = (std::uint32_t(bytes[i]) << 16) | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
+                                (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+        out += A[(n >> 18) & 63];
+        out += A[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? A[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? A[n & 63] : '=';
+    }
+    return out;
+}
+
+// A glTF model draws with the scene's material, its front faces towards the model's front
+// (+z) and culled from behind.
+TEST_F(WorldExtras, GltfModelsDrawFacingTheirFront) {
+    Open();
+    // A 2 x 2 square in the x-y plane, counter-clockwise seen from +z (glTF's front).
+    const float positions[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+    const std::uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+    std::vector<std::uint8_t> buffer(sizeof positions + sizeof indices);
+    std::memcpy(buffer.data(), positions, sizeof positions);
+    std::memcpy(buffer.data() + sizeof positions, indices, sizeof indices);
+    const std::string gltf = R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+        "buffers": [{"byteLength": 60, "uri": "data:application/octet-stream;base64,)" + Base64(buffer) + R"("}],
+        "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 48}, {"buffer": 0, "byteOffset": 48, "byteLength": 12}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3", "min": [-1, -1, 0], "max": [1, 1, 0]},
+                      {"bufferView": 1, "componentType": 5123, "count": 6, "type": "SCALAR"}]})";
+    const std::string file = std::string(MF_BINARY_DIR) + "/window_test_square.gltf";
+    { std::ofstream(file) << gltf; }
+    std::string error;
+    auto mesh = Mesh::FromGltf(file, "square", error);
+    ASSERT_TRUE(mesh) << error;
+    SceneNode* n = SceneNode::Create("Model");
+    auto* r = n->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->materials = {Flat({1, 0.5f, 0, 1})};
+    for (bool front : {true, false}) {
+        SCOPED_TRACE(front ? "from the front" : "from behind");
+        SceneNode* camNode = SceneNode::Create("Camera");
+        camNode->SetPosition({0, 0, front ? 10.0f : -10.0f});
+        camNode->SetEulerAngles({0, front ? 180.0f : 0.0f, 0});
+        camNode->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+        Frames(1);
+        EXPECT_TRUE(Near(Pixel(270, 480), front ? glm::ivec3(255, 128, 0) : glm::ivec3(0, 0, 0)));
+        World().Destroy(camNode);
+        Frames(1);
+    }
 }
 
 }  // namespace

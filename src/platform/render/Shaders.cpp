@@ -27,11 +27,10 @@ uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec3 uCameraPosition;
-uniform vec2 uFogRange;  // start, end
 uniform float uLit;      // 1 lit, 0 unlit
 uniform float uTwoSided;
 out vec4 vColor;
-out float vFog;
+out vec3 vFromCamera;  // fog is per fragment: large faces (the ground) span the whole fog
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -51,29 +50,31 @@ void main() {
 #ifdef TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
-    float fog = clamp((distance(world, uCameraPosition) - uFogRange.x) /
-                      max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    vFog = fog * fog;
+    vFromCamera = world - uCameraPosition;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* const LIT_FRAGMENT = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform vec3 uFogColor;
+uniform vec2 uFogRange;  // start, end
 in vec4 vColor;
-in float vFog;
+in vec3 vFromCamera;
 out vec4 fragColor;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 in vec2 vUv;
-void main() {
-    vec4 c = texture(uTexture, vUv) * vColor;
-    fragColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
-}
-#else
-void main() { fragColor = vec4(mix(vColor.rgb, uFogColor, vFog), vColor.a); }
 #endif
+void main() {
+#ifdef TEXTURED
+    vec4 c = texture(uTexture, vUv) * vColor;
+#else
+    vec4 c = vColor;
+#endif
+    float fog = clamp((length(vFromCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(c.rgb, uFogColor, fog * fog), c.a);
+}
 )";
 
 const char* const WORLD_VERTEX = R"(#version 300 es

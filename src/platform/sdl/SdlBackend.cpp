@@ -95,6 +95,14 @@ std::string SdlBackend::Open(const WindowOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return std::string("cannot open a window (") + SDL_GetError() + ")";
     sdlStarted_ = true;
+    // Without a display SDL falls back to drivers that show nothing; a window nobody can see
+    // is an error, unless SDL_VIDEODRIVER asks for one (screenshots without a display).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        Close();
+        return "no display to open a window on";
+    }
 
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;

@@ -39,10 +39,12 @@ Engine::~Engine() {
     Engine* self = g_current;
     g_current = this;
     ClearScene();
+    for (auto& system : systems_) system->SceneUnloading(true);
     while (!keptRoots_.empty()) {
         SceneNode* root = keptRoots_.back().get();
         DestroyNow(*root);
     }
+    for (auto& system : systems_) system->SceneUnloading(false);
     systems_.clear();
     g_current = self == this ? previous_ : self;
 }
@@ -389,7 +391,9 @@ SceneNode* Engine::Instantiate(const SceneNode& original, SceneNode* parent, boo
 }
 
 void Engine::ClearScene() {
+    for (auto& system : systems_) system->SceneUnloading(true);
     while (!roots_.empty()) DestroyNow(*roots_.back());
+    for (auto& system : systems_) system->SceneUnloading(false);
     destroyNodes_.clear();
     destroyComponents_.clear();
     pendingStarts_.clear();

@@ -14,6 +14,9 @@ public:
     virtual void Draw() {}
     // Called once a scene load has replaced the level scene.
     virtual void SceneLoaded() {}
+    // Brackets the teardown of a whole scene (a scene switch, or the engine going away), in
+    // which nodes vanish together and no contact should be reported as ending.
+    virtual void SceneUnloading(bool /*begins*/) {}
 };
 
 }  // namespace mf

@@ -53,8 +53,9 @@ void PhysicsWorld::Unregister(Collider& collider) {
     for (std::size_t i = 0; i < pairs_.size();) {
         const Pair& pair = pairs_[i];
         if (pair.a == id || pair.b == id) {
-            pendingExits_.push_back(
-                {Phase::EXIT, 0, KeyOf(pair.a, pair.b), pair.serial, pair.ca, pair.cb});
+            if (!unloading_)
+                pendingExits_.push_back(
+                    {Phase::EXIT, 0, KeyOf(pair.a, pair.b), pair.serial, pair.ca, pair.cb});
             RemovePairAt(i);
         } else {
             ++i;

@@ -55,6 +55,8 @@ public:
     static PhysicsWorld& Install(Engine& engine);
 
     void FixedStep(float dt) override;
+    // A whole scene going away ends its contacts without telling anyone.
+    void SceneUnloading(bool begins) override { unloading_ = begins; }
 
     // The nearest collider along the ray (triggers too, unless `hitTriggers` is false) whose
     // node's layer is in `layerMask`. A ray starting inside a shape does not hit that shape.
@@ -153,6 +155,7 @@ private:
     // of a contact before its enter.
     std::vector<Event> pendingExits_;
     bool delivering_ = false;
+    bool unloading_ = false;
     // Counts unregistrations. Registered colliders (and their nodes) are alive; a handler can
     // only free one by unregistering it first, so while this count stands still no handle
     // needs checking.

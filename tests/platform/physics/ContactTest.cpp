@@ -352,6 +352,20 @@ public:
     void OnContactEnter(Collider&) override { Engine::Current().LoadSceneNow("Next"); }
 };
 
+TEST_F(Contacts, ASceneSwitchEndsContactsSilently) {
+    engine.SetSceneLoader([](Engine&, const std::string&) { return std::string(); });
+    Listen(MakeBox("Volume", {0, 0, 0}, {2, 2, 2}, true), "V");
+    SceneNode* kept = MakeMover("Kept", {0, 0, 0});
+    engine.KeepAcrossLoads(kept);
+    Listen(kept, "K");
+    Step();
+    EXPECT_EQ(Take(), (Lines{"K:enter:Volume", "V:enter:Kept"}));
+    engine.LoadSceneNow("Next");
+    Step();
+    EXPECT_EQ(Take(), Lines{}) << "nodes that go with their scene end no contact";
+    EXPECT_EQ(World().ContactCount(), 0u);
+}
+
 TEST_F(Contacts, ASceneReplacedInsideAHandlerEndsDeliverySafely) {
     engine.SetSceneLoader([](Engine&, const std::string&) { return std::string(); });
     for (int i = 0; i < 4; ++i) {

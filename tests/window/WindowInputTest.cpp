@@ -1,6 +1,9 @@
 #include "WindowTestKit.h"
 
 #include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -38,11 +41,13 @@ public:
 class WindowInput : public WindowFixture {
 protected:
     TouchProbe* probe_ = nullptr;
-    void SetUpProbe() {
+    void SetUpProbe(bool onlyPushedEvents = true) {
         Open();
+        if (onlyPushedEvents) OnlyPushedEvents();
         AddCamera({0, 0, -10});
         probe_ = SceneNode::Create("Probe")->AddComponent<TouchProbe>();
     }
+
     Uint32 WindowId() { return SDL_GetWindowID(Window().Backend().Window()); }
     void PushMouse(Uint32 type, int x, int y) {
         SDL_Event e{};
@@ -60,7 +65,7 @@ protected:
             e.button.x = x;
             e.button.y = y;
         }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        Push(e);
     }
     void PushKey(SDL_Scancode code, bool down) {
         SDL_Event e{};
@@ -69,7 +74,7 @@ protected:
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.scancode = code;
         e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        Push(e);
     }
 };
 
@@ -110,7 +115,7 @@ TEST_F(WindowInput, TouchScreenFingersAreNumberedFromOne) {
     e.tfinger.fingerId = 123456789;
     e.tfinger.x = 0.25f;
     e.tfinger.y = 0.75f;
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    Push(e);
     std::vector<Touch> seen;
     probe_->SetEnabled(false);
     Frames(1);
@@ -120,9 +125,28 @@ TEST_F(WindowInput, TouchScreenFingersAreNumberedFromOne) {
     EXPECT_EQ(t.phase, TouchPhase::Began);
     EXPECT_EQ(t.position, glm::vec2(135, 240));
     e.type = SDL_FINGERUP;
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    Push(e);
     Frames(1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+// When the window loses the focus, a held press ends (canceled) and held keys go up: nothing
+// stays stuck down while the player is elsewhere.
+TEST_F(WindowInput, LosingTheFocusReleasesEverything) {
+    SetUpProbe();
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 800);
+    PushKey(SDL_SCANCODE_RIGHT, true);
+    Frames(1);
+    ASSERT_EQ(probe_->seen.back().phase, TouchPhase::Began);
+    ASSERT_EQ(probe_->axis.back(), 1.0f);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = WindowId();
+    Push(e);
+    Frames(1);
+    EXPECT_EQ(probe_->seen.back().phase, TouchPhase::Canceled);
+    EXPECT_EQ(probe_->axis.back(), 0.0f);
 }
 
 // Arrow keys and A/D make the horizontal axis.
@@ -171,7 +195,7 @@ TEST_F(WindowInput, EscapeAndClosingTheWindowQuit) {
         } else {
             SDL_Event e{};
             e.type = SDL_QUIT;
-            SDL_PushEvent(&e);
+            Push(e);
         }
         EXPECT_FALSE(Window().Frame());
         EXPECT_EQ(Window().Loop().ExitCode(), 0);
@@ -218,10 +242,61 @@ private:
     int (*button_)(void*, unsigned, int, unsigned long) = nullptr;
 };
 
+// A display of the test's own, so that moving the real pointer cannot disturb window tests
+// running at the same time on the shared one. Stops the server it started when done.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            return;
+        }
+        // The server writes its display number once it accepts connections.
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+        if (const char* d = std::getenv("DISPLAY")) saved_ = d;
+        if (!name_.empty()) setenv("DISPLAY", name_.c_str(), 1);
+    }
+    ~PrivateDisplay() {
+        if (!saved_.empty()) setenv("DISPLAY", saved_.c_str(), 1);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Ok() const { return !name_.empty(); }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+    std::string saved_;
+};
+
 TEST_F(WindowInput, MouseDragThroughTheXServerArrivesAsAMovingTouch) {
+    PrivateDisplay display;
+    if (!display.Ok()) GTEST_SKIP() << "cannot start a private Xvfb";
     XTestMouse mouse;
     if (!mouse.Ok()) GTEST_SKIP() << "XTest is not available on this display";
-    SetUpProbe();
+    // The window must close before its display does, however the test ends.
+    struct Closer {
+        WindowInput* test;
+        ~Closer() { test->CloseWindow(); }
+    } closer{this};
+    SetUpProbe(false);
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(Window().Backend().Window(), &wx, &wy);
     auto settle = [&] {

@@ -60,6 +60,7 @@ TEST_F(WindowSize, GameResolutionRendersOffscreenAndScalesIntoTheWindow) {
     const glm::vec2 rightInGame = glm::vec2(cam->WorldToScreenPoint({2, 0, 0}));
     EXPECT_TRUE(Near(Pixel(rightInGame * (540.0f / 432.0f)), {0, 255, 0}));
 
+    OnlyPushedEvents();
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.windowID = SDL_GetWindowID(Window().Backend().Window());
@@ -67,7 +68,7 @@ TEST_F(WindowSize, GameResolutionRendersOffscreenAndScalesIntoTheWindow) {
     e.button.state = SDL_PRESSED;
     e.button.x = 270;
     e.button.y = 480;
-    SDL_PushEvent(&e);
+    Push(e);
     Frames(1);
     ASSERT_EQ(Input::touchCount, 1);
     EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(216, 384)) << "the window's centre in game pixels";

@@ -44,9 +44,35 @@ inline std::shared_ptr<Mesh> BoxMesh(glm::vec3 size = glm::vec3(1.0f)) {
     return Mesh::FromData(MeshPrimitives::Box(size), "box");
 }
 
+// Other tests' windows open on the same display at the same time: they take the focus and
+// the real pointer wanders over this window. While a test pushes its own events, what the
+// display sends about focus and the pointer is dropped so that only the pushed events count.
+inline bool pushing = false;
+inline int DropDisplayEvents(void*, SDL_Event* e) {
+    if (pushing) return 1;
+    switch (e->type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: return 0;
+        case SDL_WINDOWEVENT:
+            return e->window.event == SDL_WINDOWEVENT_FOCUS_LOST || e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                           e->window.event == SDL_WINDOWEVENT_ENTER || e->window.event == SDL_WINDOWEVENT_LEAVE
+                       ? 0
+                       : 1;
+        default: return 1;
+    }
+}
+
 // A real window on the display with an engine to fill: frames run with a fixed frame time,
 // and the image of the last frame is read back before it is shown.
 class WindowFixture : public ::testing::Test {
+public:
+    // Closes the window now (before a display it lives on goes away).
+    void CloseWindow() { window_.reset(); }
+
 protected:
     void SetUp() override {
         MF_REQUIRE_DISPLAY();
@@ -60,6 +86,7 @@ protected:
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
             WritePng(std::string(dir) + "/" + info->test_suite_name() + "." + info->name() + ".png", image_);
         }
+        SDL_SetEventFilter(nullptr, nullptr);
         window_.reset();
         engine_.reset();
         Screen::requestedWidth = Screen::requestedHeight = 0;
@@ -77,6 +104,15 @@ protected:
         const std::string err = window_->Open(o, *engine_);
         ASSERT_EQ(err, "");
         window_->Loop().beforeSwap = [this] { image_ = window_->Renderer().ReadWindowPixels(); };
+    }
+
+    // From now on only events the test pushes (Push) reach the window.
+    void OnlyPushedEvents() { SDL_SetEventFilter(DropDisplayEvents, nullptr); }
+    static void Push(SDL_Event& e) {
+        pushing = true;
+        const int ok = SDL_PushEvent(&e);
+        pushing = false;
+        ASSERT_EQ(ok, 1) << SDL_GetError();
     }
 
     // Runs frames; the image of the last one is kept.

@@ -70,17 +70,30 @@ void GlRenderer::BeginFrame(const ScreenMapping& mapping) {
 
 void GlRenderer::DrawWorld(Engine& engine) {
     const double start = NowMs();
-    const glm::ivec2 size = useTarget_ ? mapping_.render : mapping_.drawable;
-    if (useTarget_) target_.Bind();
-    else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, size.x, size.y);
-    }
+    // Always the game's screen size; without an offscreen image (none could be made) the
+    // window's viewport does the scaling, unfiltered.
+    const glm::ivec2 size = mapping_.render;
     const Camera* camera = Camera::Main();
     const glm::vec4 sky = camera ? camera->backgroundColor : NO_CAMERA_COLOR;
     glDepthMask(GL_TRUE);
+    if (useTarget_) {
+        target_.Bind();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (mapping_.Scaled()) {
+            glViewport(0, 0, mapping_.drawable.x, mapping_.drawable.y);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glViewport(mapping_.viewport.x, mapping_.viewport.y, mapping_.viewport.z, mapping_.viewport.w);
+    }
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    if (!useTarget_ && mapping_.Scaled()) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(mapping_.viewport.x, mapping_.viewport.y, mapping_.viewport.z, mapping_.viewport.w);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     if (camera) {
         scene_->Begin(*camera, glm::vec2(size), look);
         scene_->Collect(engine);

@@ -140,7 +140,7 @@ void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& 
         key.mesh = gpu;
         key.slot = slot;
         glm::vec4 color = m->color * tint;
-        if (const Texture* t = textures_.Get(m->texture)) key.texture = t->Id();
+        if (const Texture* t = textures_.Get(m->texture, TextureCache::Wrap::Repeat)) key.texture = t->Id();
         key.lit = m->shader != "unlit" && m->shader != "sprite";
         key.twoSided = m->doubleSided;
         const bool transparent = m->transparent;

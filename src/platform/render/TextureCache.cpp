@@ -7,24 +7,26 @@
 
 namespace mf {
 
-const Texture* TextureCache::Get(const std::string& assetPath) {
+const Texture* TextureCache::Get(const std::string& assetPath, Wrap wrap) {
     if (assetPath.empty()) return nullptr;
-    auto it = textures_.find(assetPath);
+    const std::string key = (wrap == Wrap::Repeat ? "r:" : "c:") + assetPath;
+    auto it = textures_.find(key);
     if (it != textures_.end()) return it->second.get();
     std::unique_ptr<Texture> texture;
     if (!Resources::IsSafePath(assetPath)) {
+        // Warned once: the failure is remembered like a loaded texture.
         std::fprintf(stderr, "marrowfen: texture \"%s\" is not a path inside the asset folder\n", assetPath.c_str());
     } else {
         ImagePixels pixels;
         const std::string err = LoadImageFile(Resources::FullPath(assetPath), pixels);
         if (err.empty()) {
             texture = std::make_unique<Texture>();
-            texture->Upload(pixels, true, true);
+            texture->Upload(pixels, true, wrap == Wrap::Repeat);
         } else {
             std::fprintf(stderr, "marrowfen: texture %s\n", err.c_str());
         }
     }
-    return textures_.emplace(assetPath, std::move(texture)).first->second.get();
+    return textures_.emplace(key, std::move(texture)).first->second.get();
 }
 
 }  // namespace mf

@@ -12,7 +12,10 @@ namespace mf {
 // cannot be loaded gives null (drawn untextured) and one warning line on stderr.
 class TextureCache {
 public:
-    const Texture* Get(const std::string& assetPath);
+    enum class Wrap { Clamp, Repeat };
+    // Sprites clamp at their edges (repeating would bleed the opposite edge into them when
+    // filtered); materials repeat, so that tiling works.
+    const Texture* Get(const std::string& assetPath, Wrap wrap = Wrap::Clamp);
     void Clear() { textures_.clear(); }
     std::size_t Size() const { return textures_.size(); }
 

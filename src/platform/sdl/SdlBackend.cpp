@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "platform/input/InputState.h"
@@ -146,16 +147,10 @@ int SdlBackend::FingerSlot(long long touchId, long long fingerId, bool create) {
     if (auto it = fingers_.find(key); it != fingers_.end()) return it->second;
     if (!create) return -1;
     // The lowest free id from 1: finger 0 is the mouse's.
+    std::set<int> used;
+    for (const auto& entry : fingers_) used.insert(entry.second);
     int id = 1;
-    for (bool taken = true; taken; ) {
-        taken = false;
-        for (const auto& [k, v] : fingers_)
-            if (v == id) {
-                taken = true;
-                ++id;
-                break;
-            }
-    }
+    while (used.count(id)) ++id;
     fingers_[key] = id;
     return id;
 }

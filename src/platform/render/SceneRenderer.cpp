@@ -133,29 +133,28 @@ void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& 
     if (!gpu) return;
     if (far && gpu != meshes_.Get(mesh)) ++drawnFar_;
     const int slots = int(std::min(gpu->SubMeshCount(), materials.size()));
+    MeshInstance instance = MakeInstance(world, glm::vec4(1.0f));
     for (int slot = 0; slot < slots; ++slot) {
         const Material* m = materials[std::size_t(slot)].get();
         if (!m) continue;
         Key key;
         key.mesh = gpu;
         key.slot = slot;
-        glm::vec4 color = m->color * tint;
         if (const Texture* t = textures_.Get(m->texture, TextureCache::Wrap::Repeat)) key.texture = t->Id();
         key.lit = m->shader != "unlit" && m->shader != "sprite";
         key.twoSided = m->doubleSided;
-        const bool transparent = m->transparent;
         const glm::vec2 tiling(m->GetFloat("_TilingX", 1.0f), m->GetFloat("_TilingY", 1.0f));
         const glm::vec2 offset(m->GetFloat("_OffsetX", 0.0f), m->GetFloat("_OffsetY", 0.0f));
         key.uvTransform = glm::vec4(tiling, offset);
-        if (transparent || color.a < 1.0f - 1e-4f) {
-            if (!transparent) color.a = 1.0f;  // opaque materials ignore alpha
-            else {
-                transparent_.push_back({DepthOf(centre), 0, true, transparentMeshes_.size()});
-                transparentMeshes_.push_back({key, MakeInstance(world, color)});
-                continue;
-            }
+        instance.color = m->color * tint;
+        if (m->transparent) {
+            if (instance.color.a <= 0.0f) continue;
+            transparent_.push_back({depth, 0, true, transparentMeshes_.size()});
+            transparentMeshes_.push_back({key, instance});
+        } else {
+            instance.color.a = 1.0f;  // opaque materials ignore alpha
+            opaque_.push_back({key, instance});
         }
-        opaque_.push_back({key, MakeInstance(world, color)});
     }
 }
 

@@ -51,8 +51,9 @@ std::shared_ptr<Material> Mat(glm::vec3 c, bool transparent = false, float alpha
     return m;
 }
 
-SceneNode* Thing(const char* name, SceneNode* parent, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m,
-                 glm::vec3 pos, glm::vec3 scale = glm::vec3(1.0f), glm::vec3 euler = glm::vec3(0.0f)) {
+SceneNode* Thing(const char* name, SceneNode* parent, std::shared_ptr<Mesh> mesh,
+                 std::shared_ptr<Material> m, glm::vec3 pos, glm::vec3 scale = glm::vec3(1.0f),
+                 glm::vec3 euler = glm::vec3(0.0f)) {
     SceneNode* n = SceneNode::Create(name, parent);
     n->SetLocalPosition(pos);
     n->SetLocalScale(scale);
@@ -104,7 +105,8 @@ int BuildScene() {
         Thing("Body", racer, capsule, palette[std::size_t(i) % 6], {0, -0.1f, 0});
         Thing("Head", racer, ball, palette[5], {0, 0.95f, 0}, glm::vec3(0.6f));
     }
-    Thing("Pool", level, box, Mat({0.3f, 0.6f, 0.95f}, true, 0.55f), {0, 0.05f, 14}, {7.5f, 0.3f, 4});
+    Thing("Pool", level, box, Mat({0.3f, 0.6f, 0.95f}, true, 0.55f), {0, 0.05f, 14},
+          {7.5f, 0.3f, 4});
     ++nodes;
     // Rows of obstacles, bricks and trees along the track, as wide as the view at each
     // distance so that every one of them is on the screen.
@@ -118,16 +120,34 @@ int BuildScene() {
             const auto& m = palette[std::size_t(row * 5 + i) % 6];
             const bool onTrack = std::abs(x) < 4.0f;
             switch ((row * 5 + i * 3) % 8) {
-                case 0: Thing("Wall", level, box, m, {x, 0.4f, z}, {0.9f, 0.8f, 0.3f}); break;
-                case 1: Thing("Post", level, post, m, {x, 0.5f, z}, {0.35f, 1.0f, 0.35f}); break;
-                case 2: Thing("Brick", level, box, palette[1], {x, 0.15f, z}, {0.4f, 0.3f, 0.25f}, {0, 30, 0}); break;
-                case 3: Thing("Ramp", level, wedge, m, {x, 0.25f, z}, {0.8f, 0.5f, 0.8f}); break;
-                case 4: Thing("Ball", level, ball, m, {x, 0.35f, z}, glm::vec3(0.7f)); break;
-                case 5: Thing(onTrack ? "Hurdle" : "Trunk", level, post, onTrack ? m : trunk, {x, 0.6f, z},
-                              {0.25f, 1.2f, 0.25f}); break;
-                case 6: Thing(onTrack ? "Crate" : "Crown", level, onTrack ? box : ball, onTrack ? m : leaves,
-                              {x, onTrack ? 0.3f : 1.4f, z}, glm::vec3(onTrack ? 0.6f : 1.0f)); break;
-                default: Thing("Block", level, box, m, {x, 0.5f, z}, {0.6f, 1.0f, 0.6f}, {0, 15, 0}); break;
+                case 0:
+                    Thing("Wall", level, box, m, {x, 0.4f, z}, {0.9f, 0.8f, 0.3f});
+                    break;
+                case 1:
+                    Thing("Post", level, post, m, {x, 0.5f, z}, {0.35f, 1.0f, 0.35f});
+                    break;
+                case 2:
+                    Thing("Brick", level, box, palette[1], {x, 0.15f, z}, {0.4f, 0.3f, 0.25f},
+                          {0, 30, 0});
+                    break;
+                case 3:
+                    Thing("Ramp", level, wedge, m, {x, 0.25f, z}, {0.8f, 0.5f, 0.8f});
+                    break;
+                case 4:
+                    Thing("Ball", level, ball, m, {x, 0.35f, z}, glm::vec3(0.7f));
+                    break;
+                case 5:
+                    Thing(onTrack ? "Hurdle" : "Trunk", level, post, onTrack ? m : trunk,
+                          {x, 0.6f, z}, {0.25f, 1.2f, 0.25f});
+                    break;
+                case 6:
+                    Thing(onTrack ? "Crate" : "Crown", level, onTrack ? box : ball,
+                          onTrack ? m : leaves, {x, onTrack ? 0.3f : 1.4f, z},
+                          glm::vec3(onTrack ? 0.6f : 1.0f));
+                    break;
+                default:
+                    Thing("Block", level, box, m, {x, 0.5f, z}, {0.6f, 1.0f, 0.6f}, {0, 15, 0});
+                    break;
             }
         }
     }
@@ -155,7 +175,8 @@ int BuildScene() {
         rt->sizeDelta = size;
         return n;
     };
-    element("ProgressBack", {0.5f, 1}, {0, -60}, {360, 26})->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
+    element("ProgressBack", {0.5f, 1}, {0, -60}, {360, 26})->AddComponent<Image>()->color = {
+        0, 0, 0, 0.35f};
     auto* bar = element("Progress", {0.5f, 1}, {0, -60}, {352, 18})->AddComponent<Image>();
     bar->color = {1.0f, 0.8f, 0.25f, 1};
     bar->fillMethod = FillMethod::Horizontal;
@@ -193,7 +214,8 @@ void RunFrames(benchmark::State& state, int samples, bool scaled) {
         const auto t0 = std::chrono::steady_clock::now();
         window.Frame();
         glFinish();
-        frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                       .count();
         drawMs += window.Renderer().DrawMs();
     }
     const double n = double(state.iterations());
@@ -207,10 +229,19 @@ void RunFrames(benchmark::State& state, int samples, bool scaled) {
     if (const char* shot = std::getenv("MF_BENCH_SHOT")) window.Renderer().Screenshot(shot);
 }
 
-void BM_RenderFrame(benchmark::State& state) { RunFrames(state, int(state.range(0)), false); }
-void BM_RenderFrameScaled(benchmark::State& state) { RunFrames(state, int(state.range(0)), true); }
+void BM_RenderFrame(benchmark::State& state) {
+    RunFrames(state, int(state.range(0)), false);
+}
+void BM_RenderFrameScaled(benchmark::State& state) {
+    RunFrames(state, int(state.range(0)), true);
+}
 
-BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_RenderFrame)
+    ->Arg(0)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 BENCHMARK(BM_RenderFrameScaled)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

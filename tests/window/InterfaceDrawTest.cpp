@@ -128,7 +128,8 @@ TEST_F(InterfaceDraw, TextMixingLatinAndChineseDrawsEveryGlyph) {
         for (int y = int(lo.y); y < int(hi.y); ++y)
             for (int x = int(lo.x); x < int(hi.x); ++x, ++total)
                 if (Pixel(x, y).r < 128) ++dark;
-        EXPECT_GT(dark, total / 10) << "glyph U+" << std::hex << unsigned(g.codePoint) << " drew too little";
+        EXPECT_GT(dark, total / 10)
+            << "glyph U+" << std::hex << unsigned(g.codePoint) << " drew too little";
         if (g.codePoint >= 0x4E00) ++chinese;
     }
     EXPECT_EQ(chinese, 8);
@@ -159,7 +160,8 @@ TEST_F(InterfaceDraw, TextAlignmentPlacesTheLineInItsBox) {
         ASSERT_EQ(glyphs.size(), 2u);
         const glm::vec2 lo = glyphs[0].corners[0], hi = glyphs[1].corners[2];
         const glm::vec2 centre = (lo + hi) * 0.5f;
-        const glm::vec2 want = glm::vec2(40, 400) + glm::vec2(c.expectX, c.expectY) * glm::vec2(460, 100);
+        const glm::vec2 want =
+            glm::vec2(40, 400) + glm::vec2(c.expectX, c.expectY) * glm::vec2(460, 100);
         // Within the line's own half-extent of where the anchor puts it.
         EXPECT_NEAR(centre.x, want.x, (hi.x - lo.x) * 0.5f + 4.0f) << int(c.anchor);
         EXPECT_NEAR(centre.y, want.y, 30.0f) << int(c.anchor);

@@ -36,9 +36,12 @@ TEST(MeshLod, CoarseCopiesKeepTheShapeWithFewerTriangles) {
         EXPECT_LT(glm::length(flo - lo), glm::length(hi - lo) / 3.0f);
         EXPECT_LT(glm::length(fhi - hi), glm::length(hi - lo) / 3.0f);
         for (std::size_t t = 0; t < far.indices.size(); t += 3) {
-            const glm::vec3 mid = (far.positions[far.indices[t]] + far.positions[far.indices[t + 1]] +
-                                   far.positions[far.indices[t + 2]]) / 3.0f;
-            EXPECT_GT(glm::dot(far.normals[far.indices[t]], mid - centre), -1e-4f) << "faces outwards";
+            const glm::vec3 mid =
+                (far.positions[far.indices[t]] + far.positions[far.indices[t + 1]] +
+                 far.positions[far.indices[t + 2]]) /
+                3.0f;
+            EXPECT_GT(glm::dot(far.normals[far.indices[t]], mid - centre), -1e-4f)
+                << "faces outwards";
         }
     }
 }

@@ -25,11 +25,13 @@ TEST_F(SceneDraw, BoxesOfKnownColoursAppearWhereTheCameraProjectsThem) {
         {{2.5f, -2.0f, 0}, {0, 0, 1}},
         {{0, 4.5f, 0}, {1, 1, 0}},
     };
-    for (const Case& c : cases) AddBox("Box", c.position, glm::vec3(1.2f), Flat(glm::vec4(c.color, 1)));
+    for (const Case& c : cases)
+        AddBox("Box", c.position, glm::vec3(1.2f), Flat(glm::vec4(c.color, 1)));
     Frames(2);
     for (const Case& c : cases) {
         const glm::vec3 s = cam->WorldToScreenPoint(c.position);
-        EXPECT_TRUE(Near(Pixel(glm::vec2(s)), Byte(c.color))) << "box at " << c.position.x << "," << c.position.y;
+        EXPECT_TRUE(Near(Pixel(glm::vec2(s)), Byte(c.color)))
+            << "box at " << c.position.x << "," << c.position.y;
     }
     EXPECT_TRUE(Near(Pixel(10, 10), Byte(glm::vec3(sky))));
     EXPECT_TRUE(Near(Pixel(530, 950), Byte(glm::vec3(sky))));
@@ -67,7 +69,8 @@ TEST_F(SceneDraw, InactiveNodesDisabledRenderersAndEmptySlotsDrawNothing) {
     (void)empty;
     Frames(1);
     const glm::ivec3 sky = Byte({0.2f, 0.4f, 0.8f});
-    for (float x : {-2.0f, 0.0f, 2.0f}) EXPECT_TRUE(Near(Pixel(glm::vec2(cam->WorldToScreenPoint({x, 0, 0}))), sky));
+    for (float x : {-2.0f, 0.0f, 2.0f})
+        EXPECT_TRUE(Near(Pixel(glm::vec2(cam->WorldToScreenPoint({x, 0, 0}))), sky));
 }
 
 // Nearer opaque surfaces hide farther ones whatever order they were added in.
@@ -89,8 +92,12 @@ TEST_F(SceneDraw, TransparentSurfacesBlendBackToFront) {
         SetUp();
         Open();
         Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0}, {0, 0, 0, 1});
-        auto addNear = [&] { AddBox("Near", {0, 0, 0}, glm::vec3(2.0f), Flat({1, 0, 0, 0.5f}, "unlit", true)); };
-        auto addFar = [&] { AddBox("Far", {0, 0, 4}, glm::vec3(2.0f), Flat({0, 0, 1, 0.5f}, "unlit", true)); };
+        auto addNear = [&] {
+            AddBox("Near", {0, 0, 0}, glm::vec3(2.0f), Flat({1, 0, 0, 0.5f}, "unlit", true));
+        };
+        auto addFar = [&] {
+            AddBox("Far", {0, 0, 4}, glm::vec3(2.0f), Flat({0, 0, 1, 0.5f}, "unlit", true));
+        };
         if (nearFirst) {
             addNear();
             addFar();
@@ -153,7 +160,8 @@ TEST_F(SceneDraw, FieldOfViewScalesTheView) {
     Frames(1);
     const int narrow = redWidth();
     // Width on screen goes as 1 / tan(fov / 2).
-    EXPECT_NEAR(float(narrow) / float(wide), std::tan(glm::radians(30.0f)) / std::tan(glm::radians(15.0f)), 0.05f);
+    EXPECT_NEAR(float(narrow) / float(wide),
+                std::tan(glm::radians(30.0f)) / std::tan(glm::radians(15.0f)), 0.05f);
 }
 
 // A character (a node with a CharacterMover) standing on the ground gets a soft dark blob
@@ -189,8 +197,10 @@ TEST_F(SceneDraw, SpriteRendererDrawsAQuadOfTheSpritesSize) {
     sr->sprite = sprite;
     Frames(1);
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam->WorldToScreenPoint({0.9f, 0.4f, 0}))), {255, 255, 0}));
-    EXPECT_TRUE(Near(Pixel(glm::vec2(cam->WorldToScreenPoint({1.1f, 0, 0}))), Byte({0.2f, 0.4f, 0.8f})));
-    EXPECT_TRUE(Near(Pixel(glm::vec2(cam->WorldToScreenPoint({0, 0.6f, 0}))), Byte({0.2f, 0.4f, 0.8f})));
+    EXPECT_TRUE(
+        Near(Pixel(glm::vec2(cam->WorldToScreenPoint({1.1f, 0, 0}))), Byte({0.2f, 0.4f, 0.8f})));
+    EXPECT_TRUE(
+        Near(Pixel(glm::vec2(cam->WorldToScreenPoint({0, 0.6f, 0}))), Byte({0.2f, 0.4f, 0.8f})));
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ TEST(Utf8, DecodesAndReplacesMalformedSequences) {
         {"冲鸭!", U"冲鸭!"},
         {"\xC3\xA9", U"é"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xFFz", U"a\uFFFDz"},             // not a lead byte
-        {"\xE4\xB8", U"\uFFFD"},             // cut short
-        {"\xE4\xB8x", U"\uFFFDx"},           // continuation missing
-        {"\xC0\xAF", U"\uFFFD"},             // overlong '/'
-        {"\xED\xA0\x80", U"\uFFFD"},         // a surrogate
-        {"\xF4\x90\x80\x80", U"\uFFFD"},     // past U+10FFFF
+        {"a\xFFz", U"a\uFFFDz"},          // not a lead byte
+        {"\xE4\xB8", U"\uFFFD"},          // cut short
+        {"\xE4\xB8x", U"\uFFFDx"},        // continuation missing
+        {"\xC0\xAF", U"\uFFFD"},          // overlong '/'
+        {"\xED\xA0\x80", U"\uFFFD"},      // a surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD"},  // past U+10FFFF
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.in), c.out) << c.in;
 }
@@ -51,7 +51,8 @@ Font* GameFont::font_ = nullptr;
 // Every character outside ASCII that the game's sources and scenes show has a glyph: a new
 // caption without re-running tools/make-font would draw as boxes.
 TEST_F(GameFont, HoldsEveryCharacterTheGameShows) {
-    const std::filesystem::path root = std::filesystem::path(MF_TEST_FIXTURES).parent_path().parent_path();
+    const std::filesystem::path root =
+        std::filesystem::path(MF_TEST_FIXTURES).parent_path().parent_path();
     std::set<char32_t> wanted;
     for (const char* folder : {"src", "apps", "assets"}) {
         if (!std::filesystem::exists(root / folder)) continue;
@@ -65,7 +66,8 @@ TEST_F(GameFont, HoldsEveryCharacterTheGameShows) {
                 if ((c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF)) wanted.insert(c);
         }
     }
-    for (char32_t c : U"冲鸭下一关拿打开") if (c) wanted.insert(c);
+    for (char32_t c : U"冲鸭下一关拿打开")
+        if (c) wanted.insert(c);
     for (char32_t c = 0x20; c < 0x7F; ++c) wanted.insert(c);
     for (char32_t c : wanted)
         EXPECT_TRUE(c == ' ' || font_->HasGlyph(c)) << "no glyph for U+" << std::hex << unsigned(c);
@@ -75,7 +77,9 @@ TEST_F(GameFont, BrokenFontFilesAreRefusedWithTheirName) {
     Font f;
     EXPECT_NE(f.Load("/no/such/font.otf").find("/no/such/font.otf"), std::string::npos);
     EXPECT_FALSE(f.Loaded());
-    EXPECT_NE(f.LoadMemory({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, "junk.otf"), "");
+    EXPECT_NE(
+        f.LoadMemory({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, "junk.otf"),
+        "");
     EXPECT_FALSE(f.Loaded());
     TextLayoutResult r;
     GlyphAtlas atlas(f);
@@ -96,8 +100,8 @@ TEST_F(GameFont, LaysOutLinesAndWrapsAtTheBoxWidth) {
         {"one line", 0, 1},
         {"two\nlines", 0, 2},
         {"wrap these words please", 90, 4},  // each word on a line of its own
-        {"冲鸭冲鸭冲鸭冲鸭", 85, 2},      // Chinese breaks between characters
-        {"longerthanthebox", 60, 3},  // a word longer than the line breaks between letters
+        {"冲鸭冲鸭冲鸭冲鸭", 85, 2},         // Chinese breaks between characters
+        {"longerthanthebox", 60, 3},         // a word longer than the line breaks between letters
     };
     for (const Case& c : cases) {
         o.box = {c.width, 0};

@@ -155,7 +155,10 @@ TEST_F(WindowInput, ArrowKeysAndADMakeTheHorizontalAxis) {
     struct Case {
         SDL_Scancode key;
         float axis;
-    } cases[] = {{SDL_SCANCODE_LEFT, -1}, {SDL_SCANCODE_A, -1}, {SDL_SCANCODE_RIGHT, 1}, {SDL_SCANCODE_D, 1}};
+    } cases[] = {{SDL_SCANCODE_LEFT, -1},
+                 {SDL_SCANCODE_A, -1},
+                 {SDL_SCANCODE_RIGHT, 1},
+                 {SDL_SCANCODE_D, 1}};
     for (const Case& c : cases) {
         PushKey(c.key, true);
         Frames(1);
@@ -212,8 +215,10 @@ public:
         open_ = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
         close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
         flush_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XFlush"));
-        motion_ = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst_, "XTestFakeMotionEvent"));
-        button_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeButtonEvent"));
+        motion_ = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(
+            dlsym(xtst_, "XTestFakeMotionEvent"));
+        button_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(
+            dlsym(xtst_, "XTestFakeButtonEvent"));
         if (open_ && close_ && flush_ && motion_ && button_) display_ = open_(nullptr);
     }
     ~XTestMouse() {
@@ -253,8 +258,8 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

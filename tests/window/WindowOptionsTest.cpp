@@ -72,15 +72,18 @@ TEST_F(Sizer, ScreenFollowsTheWindowAndTheGamesRequest) {
     s.Update({540, 960}, {540, 960});
     EXPECT_EQ(glm::ivec2(Screen::width, Screen::height), glm::ivec2(540, 960));
     s.Update({600, 900}, {600, 900});
-    EXPECT_EQ(glm::ivec2(Screen::width, Screen::height), glm::ivec2(600, 900)) << "follows a resize";
+    EXPECT_EQ(glm::ivec2(Screen::width, Screen::height), glm::ivec2(600, 900))
+        << "follows a resize";
     Screen::SetResolution(480, 720, true);
     const ScreenMapping& m = s.Update({600, 900}, {600, 900});
     EXPECT_EQ(m.render, glm::ivec2(480, 720));
     EXPECT_EQ(m.viewport, glm::ivec4(0, 0, 600, 900)) << "same aspect: fills the window";
     s.Update({300, 450}, {300, 450});
-    EXPECT_EQ(glm::ivec2(Screen::width, Screen::height), glm::ivec2(240, 360)) << "keeps 0.8 of the window";
+    EXPECT_EQ(glm::ivec2(Screen::width, Screen::height), glm::ivec2(240, 360))
+        << "keeps 0.8 of the window";
     s.Update({0, 0}, {0, 0});
-    EXPECT_EQ(glm::ivec2(Screen::width, Screen::height), glm::ivec2(240, 360)) << "minimised: unchanged";
+    EXPECT_EQ(glm::ivec2(Screen::width, Screen::height), glm::ivec2(240, 360))
+        << "minimised: unchanged";
 }
 
 TEST_F(Sizer, AbsurdRequestsAreBounded) {
@@ -109,8 +112,10 @@ TEST(Headless, RunsTheFramesAskedFor) {
 // Broken image files give an error naming the file, never a crash.
 TEST(ImageFiles, BrokenFilesAreRefusedWithTheirName) {
     ImagePixels img;
-    EXPECT_NE(LoadImageFile("/no/such/image.png", img).find("/no/such/image.png"), std::string::npos);
-    const std::uint8_t junk[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    EXPECT_NE(LoadImageFile("/no/such/image.png", img).find("/no/such/image.png"),
+              std::string::npos);
+    const std::uint8_t junk[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                 0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     EXPECT_NE(LoadImageMemory(junk, sizeof junk, img), "");
     EXPECT_NE(LoadImageMemory(junk, 0, img), "");
     EXPECT_NE(WritePng("/tmp/x.png", ImagePixels{}), "") << "nothing to write";
@@ -120,7 +125,8 @@ TEST(ImageFiles, PngRoundTrip) {
     ImagePixels img;
     img.width = 3;
     img.height = 2;
-    img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0,  255, 255,
+                1,   2, 3, 4,   5, 6,   7, 8,   9, 10, 11,  12};
     const std::string path = std::string(MF_BINARY_DIR) + "/roundtrip.png";
     ASSERT_EQ(WritePng(path, img), "");
     ImagePixels back;

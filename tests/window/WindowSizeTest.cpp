@@ -71,7 +71,8 @@ TEST_F(WindowSize, GameResolutionRendersOffscreenAndScalesIntoTheWindow) {
     Push(e);
     Frames(1);
     ASSERT_EQ(Input::touchCount, 1);
-    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(216, 384)) << "the window's centre in game pixels";
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(216, 384))
+        << "the window's centre in game pixels";
 }
 
 // After a game resolution, resizing the window keeps the same fraction of its pixels.

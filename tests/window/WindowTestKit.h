@@ -21,15 +21,18 @@
 
 namespace mf::test {
 
-inline bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+inline bool HaveDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
 
 // Skips a test that needs a window when there is no display (make test provides Xvfb).
-#define MF_REQUIRE_DISPLAY()                                                      \
-    do {                                                                          \
+#define MF_REQUIRE_DISPLAY()                                                               \
+    do {                                                                                   \
         if (!::mf::test::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)"; \
     } while (0)
 
-inline std::shared_ptr<Material> Flat(glm::vec4 color, std::string shader = "unlit", bool transparent = false) {
+inline std::shared_ptr<Material> Flat(glm::vec4 color, std::string shader = "unlit",
+                                      bool transparent = false) {
     auto m = std::make_shared<Material>();
     m->name = "test";
     m->color = color;
@@ -56,13 +59,17 @@ inline int DropDisplayEvents(void*, SDL_Event* e) {
         case SDL_MOUSEBUTTONUP:
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: return 0;
+        case SDL_FINGERUP:
+            return 0;
         case SDL_WINDOWEVENT:
-            return e->window.event == SDL_WINDOWEVENT_FOCUS_LOST || e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                           e->window.event == SDL_WINDOWEVENT_ENTER || e->window.event == SDL_WINDOWEVENT_LEAVE
+            return e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                           e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                           e->window.event == SDL_WINDOWEVENT_ENTER ||
+                           e->window.event == SDL_WINDOWEVENT_LEAVE
                        ? 0
                        : 1;
-        default: return 1;
+        default:
+            return 1;
     }
 }
 
@@ -84,7 +91,8 @@ protected:
         // MF_TEST_IMAGES=folder keeps the last image of each test, to look at.
         if (const char* dir = std::getenv("MF_TEST_IMAGES"); dir && !image_.rgba.empty()) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            WritePng(std::string(dir) + "/" + info->test_suite_name() + "." + info->name() + ".png", image_);
+            WritePng(std::string(dir) + "/" + info->test_suite_name() + "." + info->name() + ".png",
+                     image_);
         }
         SDL_SetEventFilter(nullptr, nullptr);
         window_.reset();
@@ -132,7 +140,8 @@ protected:
     }
     glm::ivec3 Pixel(glm::vec2 p) const { return Pixel(int(p.x), int(p.y)); }
 
-    Camera* AddCamera(glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f), glm::vec4 sky = {0.2f, 0.4f, 0.8f, 1}) {
+    Camera* AddCamera(glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f),
+                      glm::vec4 sky = {0.2f, 0.4f, 0.8f, 1}) {
         SceneNode* n = SceneNode::Create("Camera");
         n->SetPosition(position);
         n->SetEulerAngles(euler);
@@ -140,8 +149,8 @@ protected:
         c->backgroundColor = sky;
         return c;
     }
-    SceneNode* AddBox(const std::string& name, glm::vec3 position, glm::vec3 scale, std::shared_ptr<Material> m,
-                      SceneNode* parent = nullptr) {
+    SceneNode* AddBox(const std::string& name, glm::vec3 position, glm::vec3 scale,
+                      std::shared_ptr<Material> m, SceneNode* parent = nullptr) {
         SceneNode* n = SceneNode::Create(name, parent);
         n->SetPosition(position);
         n->SetLocalScale(scale);
@@ -160,11 +169,15 @@ private:
 // Colours within `tolerance` per channel (0..255).
 inline ::testing::AssertionResult Near(glm::ivec3 got, glm::ivec3 want, int tolerance = 3) {
     const glm::ivec3 d = glm::abs(got - want);
-    if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "colour (" << got.x << ", " << got.y << ", " << got.z << ") is not near ("
-                                         << want.x << ", " << want.y << ", " << want.z << ")";
+    if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "colour (" << got.x << ", " << got.y << ", " << got.z << ") is not near (" << want.x
+           << ", " << want.y << ", " << want.z << ")";
 }
 
-inline glm::ivec3 Byte(glm::vec3 c) { return glm::ivec3(glm::round(glm::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+inline glm::ivec3 Byte(glm::vec3 c) {
+    return glm::ivec3(glm::round(glm::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace mf::test

@@ -27,7 +27,8 @@ protected:
     // An asset folder of the test's own with a 2x2 texture: red, green / blue, white.
     void UseTestAssets() {
         savedRoot_ = Resources::Root();
-        const std::filesystem::path dir = std::filesystem::path(MF_BINARY_DIR) / "window_test_assets" / "sprites";
+        const std::filesystem::path dir =
+            std::filesystem::path(MF_BINARY_DIR) / "window_test_assets" / "sprites";
         std::filesystem::create_directories(dir);
         ImagePixels img;
         img.width = img.height = 2;
@@ -61,13 +62,18 @@ TEST_F(WorldExtras, TextLabel3DDrawsAroundItsNode) {
     const glm::vec2 c = glm::vec2(cam->WorldToScreenPoint({0, 0, 0}));
     const float unit = cam->WorldToScreenPoint({1, 0, 0}).x - c.x;  // pixels per world unit
     auto lit = [](glm::ivec3 p) { return p.r > 100; };
-    const int inside = CountPixels(glm::ivec2(c - unit * glm::vec2(0.5f, 0.15f)), glm::ivec2(c + unit * glm::vec2(0.5f, 0.15f)), lit);
+    const int inside = CountPixels(glm::ivec2(c - unit * glm::vec2(0.5f, 0.15f)),
+                                   glm::ivec2(c + unit * glm::vec2(0.5f, 0.15f)), lit);
     EXPECT_GT(inside, 40) << "text around the node";
-    EXPECT_EQ(CountPixels(glm::ivec2(c + glm::vec2(-unit, unit * 0.2f)), glm::ivec2(c + glm::vec2(unit, unit)), lit), 0)
+    EXPECT_EQ(CountPixels(glm::ivec2(c + glm::vec2(-unit, unit * 0.2f)),
+                          glm::ivec2(c + glm::vec2(unit, unit)), lit),
+              0)
         << "nothing above the line";
     label->alignment = TextAlignment::LEFT;
     Frames(1);
-    EXPECT_EQ(CountPixels(glm::ivec2(c - unit * glm::vec2(1.0f, 0.15f)), glm::ivec2(c + glm::vec2(-2.0f, unit * 0.15f)), lit), 0)
+    EXPECT_EQ(CountPixels(glm::ivec2(c - unit * glm::vec2(1.0f, 0.15f)),
+                          glm::ivec2(c + glm::vec2(-2.0f, unit * 0.15f)), lit),
+              0)
         << "left-aligned: starts at the node";
 }
 
@@ -127,10 +133,12 @@ TEST_F(WorldExtras, TexturesLoadFromTheAssetFolder) {
     // Image rows come top first: the texture's top row (red, green) is at the top.
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam->WorldToScreenPoint({-2.5f, 0.5f, 0}))), {255, 0, 0}, 40));
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam->WorldToScreenPoint({-1.5f, 0.5f, 0}))), {0, 255, 0}, 40));
-    EXPECT_TRUE(Near(Pixel(glm::vec2(cam->WorldToScreenPoint({-2.5f, -0.5f, 0}))), {0, 0, 255}, 40));
+    EXPECT_TRUE(
+        Near(Pixel(glm::vec2(cam->WorldToScreenPoint({-2.5f, -0.5f, 0}))), {0, 0, 255}, 40));
     EXPECT_TRUE(Near(Pixel(350, 250), {255, 0, 0}, 40));
     EXPECT_TRUE(Near(Pixel(450, 150), {255, 255, 255}, 40));
-    EXPECT_TRUE(Near(Pixel(glm::vec2(cam->WorldToScreenPoint({2, 2, 0}))), {255, 0, 255})) << "untextured";
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam->WorldToScreenPoint({2, 2, 0}))), {255, 0, 255}))
+        << "untextured";
 }
 
 // The scene's Light sets the sun: turning it changes which faces are bright.
@@ -165,7 +173,9 @@ TEST_F(WorldExtras, ArcMaterialShowsPartOfASprite) {
     sr->material = Flat({1, 1, 1, 1}, "arc");
     sr->material->SetInt("_Arc1", 90);
     Frames(1);
-    auto at = [&](float x, float y) { return Pixel(glm::vec2(cam->WorldToScreenPoint({x, y, 0}))); };
+    auto at = [&](float x, float y) {
+        return Pixel(glm::vec2(cam->WorldToScreenPoint({x, y, 0})));
+    };
     EXPECT_TRUE(Near(at(0.7f, 0.7f), {255, 255, 255})) << "first quarter, top right";
     EXPECT_TRUE(Near(at(0.7f, -0.7f), {0, 0, 0})) << "second quarter not yet";
     EXPECT_TRUE(Near(at(-0.7f, 0.7f), {0, 0, 0}));
@@ -178,7 +188,8 @@ std::string Base64(const std::vector<std::uint8_t>& bytes) {
     static const char* A = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::uint32_t n = (std::uint32_t(bytes[i]) << 16) | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
+        const std::uint32_t n = (std::uint32_t(bytes[i]) << 16) |
+                                (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
                                 (i + 2 < bytes.size() ? bytes[i + 2] : 0);
         out += A[(n >> 18) & 63];
         out += A[(n >> 12) & 63];
@@ -198,9 +209,11 @@ TEST_F(WorldExtras, GltfModelsDrawFacingTheirFront) {
     std::vector<std::uint8_t> buffer(sizeof positions + sizeof indices);
     std::memcpy(buffer.data(), positions, sizeof positions);
     std::memcpy(buffer.data() + sizeof positions, indices, sizeof indices);
-    const std::string gltf = R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+    const std::string gltf =
+        R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
         "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
-        "buffers": [{"byteLength": 60, "uri": "data:application/octet-stream;base64,)" + Base64(buffer) + R"("}],
+        "buffers": [{"byteLength": 60, "uri": "data:application/octet-stream;base64,)" +
+        Base64(buffer) + R"("}],
         "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 48}, {"buffer": 0, "byteOffset": 48, "byteLength": 12}],
         "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3", "min": [-1, -1, 0], "max": [1, 1, 0]},
                       {"bufferView": 1, "componentType": 5123, "count": 6, "type": "SCALAR"}]})";

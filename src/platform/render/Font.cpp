@@ -48,7 +48,8 @@ std::u32string DecodeUtf8(std::string_view text) {
         }
         // Overlong forms, surrogates and values past U+10FFFF are not characters.
         static constexpr char32_t MIN_FOR_LENGTH[4] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < MIN_FOR_LENGTH[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) ok = false;
+        if (ok && (cp < MIN_FOR_LENGTH[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
+            ok = false;
         out.push_back(ok ? cp : char32_t(0xFFFD));
         i += std::size_t(extra) + 1;
     }
@@ -61,7 +62,8 @@ Font::~Font() = default;
 std::string Font::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return path + ": " + std::strerror(errno);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     return LoadMemory(std::move(bytes), path);
 }
 
@@ -72,7 +74,8 @@ std::string Font::LoadMemory(std::vector<std::uint8_t> bytes, const std::string&
     const int offset = stbtt_GetFontOffsetForIndex(bytes_.data(), 0);
     if (offset < 0) return name + ": not a font file";
     auto info = std::make_unique<stbtt_fontinfo>();
-    if (!stbtt_InitFont(info.get(), bytes_.data(), offset)) return name + ": the font cannot be read";
+    if (!stbtt_InitFont(info.get(), bytes_.data(), offset))
+        return name + ": the font cannot be read";
     stbtt_GetFontVMetrics(info.get(), &ascent_, &descent_, &lineGap_);
     info_ = std::move(info);
     return "";
@@ -113,7 +116,8 @@ Font::Bitmap Font::Rasterise(int glyph, float pixelSize) const {
         return b;
     }
     b.coverage.assign(std::size_t(b.width) * std::size_t(b.height), 0);
-    stbtt_MakeGlyphBitmap(info_.get(), b.coverage.data(), b.width, b.height, b.width, scale, scale, glyph);
+    stbtt_MakeGlyphBitmap(info_.get(), b.coverage.data(), b.width, b.height, b.width, scale, scale,
+                          glyph);
     return b;
 }
 

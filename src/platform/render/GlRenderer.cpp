@@ -17,7 +17,9 @@ constexpr const char* GAME_FONT = "fonts/NotoSansCJKsc-Subset.otf";
 constexpr glm::vec4 NO_CAMERA_COLOR{0.53f, 0.77f, 0.93f, 1.0f};
 
 double NowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 }  // namespace
 
@@ -26,12 +28,15 @@ GlRenderer::~GlRenderer() = default;
 
 std::string GlRenderer::Init(const RendererOptions& options) {
     options_ = options;
-    if (const GLubyte* v = glGetString(GL_VERSION)) glVersion_ = reinterpret_cast<const char*>(v);
-    else return "no GL context is current";
+    if (const GLubyte* v = glGetString(GL_VERSION))
+        glVersion_ = reinterpret_cast<const char*>(v);
+    else
+        return "no GL context is current";
     const GLubyte* rendererName = glGetString(GL_RENDERER);
     const std::string gpu = rendererName ? reinterpret_cast<const char*>(rendererName) : "";
-    software_ = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
-                gpu.find("SwiftShader") != std::string::npos || gpu.find("swrast") != std::string::npos;
+    software_ =
+        gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
+        gpu.find("SwiftShader") != std::string::npos || gpu.find("swrast") != std::string::npos;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = options.samples < 0 ? (software_ ? 0 : 4) : options.samples;
@@ -39,13 +44,15 @@ std::string GlRenderer::Init(const RendererOptions& options) {
     using namespace shaders;
     for (auto [program, name, vs, fs, defines] :
          {std::tuple{&lit_, "lit", LIT_VERTEX, LIT_FRAGMENT, ""},
-          std::tuple{&litTextured_, "lit textured", LIT_VERTEX, LIT_FRAGMENT, "#define TEXTURED 1\n"},
+          std::tuple{&litTextured_, "lit textured", LIT_VERTEX, LIT_FRAGMENT,
+                     "#define TEXTURED 1\n"},
           std::tuple{&quads_, "world quads", WORLD_VERTEX, WORLD_FRAGMENT, ""},
           std::tuple{&uiProgram_, "interface", UI_VERTEX, UI_FRAGMENT, ""},
           std::tuple{&blit_, "blit", BLIT_VERTEX, BLIT_FRAGMENT, ""}}) {
         if (std::string err = program->Build(name, vs, fs, defines); !err.empty()) return err;
     }
-    const std::string fontPath = options.fontPath.empty() ? Resources::FullPath(GAME_FONT) : options.fontPath;
+    const std::string fontPath =
+        options.fontPath.empty() ? Resources::FullPath(GAME_FONT) : options.fontPath;
     if (std::string err = font_.Load(fontPath); !err.empty()) return "font " + err;
     atlas_ = std::make_unique<GlyphAtlas>(font_);
     scene_ = std::make_unique<SceneRenderer>(meshes_, textures_, font_, *atlas_);
@@ -85,12 +92,14 @@ void GlRenderer::DrawWorld(Engine& engine) {
             glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        glViewport(mapping_.viewport.x, mapping_.viewport.y, mapping_.viewport.z, mapping_.viewport.w);
+        glViewport(mapping_.viewport.x, mapping_.viewport.y, mapping_.viewport.z,
+                   mapping_.viewport.w);
     }
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     if (!useTarget_ && mapping_.Scaled()) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(mapping_.viewport.x, mapping_.viewport.y, mapping_.viewport.z, mapping_.viewport.w);
+        glScissor(mapping_.viewport.x, mapping_.viewport.y, mapping_.viewport.z,
+                  mapping_.viewport.w);
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
@@ -123,18 +132,22 @@ void GlRenderer::DrawStats(const FrameStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, mapping_.drawable.x, mapping_.drawable.y);
     // Sized for the window's pixels, so it stays readable on high-DPI screens.
-    const float k = mapping_.window.x > 0 ? float(mapping_.drawable.x) / float(mapping_.window.x) : 1.0f;
+    const float k =
+        mapping_.window.x > 0 ? float(mapping_.drawable.x) / float(mapping_.window.x) : 1.0f;
     const float px = 14.0f * k;
     char lines[3][96];
     std::snprintf(lines[0], sizeof lines[0], "%.0f fps", stats.framesPerSecond);
-    std::snprintf(lines[1], sizeof lines[1], "frame %.2f ms  draw %.2f ms", stats.frameMs, stats.drawMs);
-    std::snprintf(lines[2], sizeof lines[2], "%d draw calls  %d triangles", stats.drawCalls, stats.triangles);
+    std::snprintf(lines[1], sizeof lines[1], "frame %.2f ms  draw %.2f ms", stats.frameMs,
+                  stats.drawMs);
+    std::snprintf(lines[2], sizeof lines[2], "%d draw calls  %d triangles", stats.drawCalls,
+                  stats.triangles);
     const float lineHeight = font_.LineHeight(px);
     const glm::vec2 top(8.0f * k, float(mapping_.drawable.y) - 8.0f * k);
-    ui_->AddRect({top.x - 4.0f * k, top.y - lineHeight * 3.0f - 4.0f * k}, {top.x + 230.0f * k, top.y + 4.0f * k},
-                 {0.0f, 0.0f, 0.0f, 0.55f});
+    ui_->AddRect({top.x - 4.0f * k, top.y - lineHeight * 3.0f - 4.0f * k},
+                 {top.x + 230.0f * k, top.y + 4.0f * k}, {0.0f, 0.0f, 0.0f, 0.55f});
     for (int i = 0; i < 3; ++i)
-        ui_->AddScreenText(lines[i], {top.x, top.y - lineHeight * float(i)}, px, {1.0f, 1.0f, 1.0f, 1.0f});
+        ui_->AddScreenText(lines[i], {top.x, top.y - lineHeight * float(i)}, px,
+                           {1.0f, 1.0f, 1.0f, 1.0f});
     RenderCounters ignored;
     ui_->Draw(uiProgram_, white_.Id(), glm::vec2(mapping_.drawable), ignored);
 }
@@ -152,7 +165,8 @@ ImagePixels GlRenderer::ReadWindowPixels() const {
     out.rgba.resize(rows.size());
     const std::size_t row = std::size_t(out.width) * 4;
     for (int y = 0; y < out.height; ++y)
-        std::copy_n(rows.data() + std::size_t(out.height - 1 - y) * row, row, out.rgba.data() + std::size_t(y) * row);
+        std::copy_n(rows.data() + std::size_t(out.height - 1 - y) * row, row,
+                    out.rgba.data() + std::size_t(y) * row);
     for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
     return out;
 }

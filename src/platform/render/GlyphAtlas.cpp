@@ -38,7 +38,8 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
 
 const GlyphSlot& GlyphAtlas::Glyph(int glyphIndex, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
-    const std::uint64_t key = (std::uint64_t(std::uint32_t(glyphIndex)) << 16) | std::uint64_t(pixelSize);
+    const std::uint64_t key =
+        (std::uint64_t(std::uint32_t(glyphIndex)) << 16) | std::uint64_t(pixelSize);
     if (auto it = slots_.find(key); it != slots_.end()) return it->second;
 
     GlyphSlot slot;
@@ -48,9 +49,10 @@ const GlyphSlot& GlyphAtlas::Glyph(int glyphIndex, int pixelSize) {
         int x = 0, y = 0;
         if (Place(bitmap.width, bitmap.height, x, y)) {
             for (int row = 0; row < bitmap.height; ++row)
-                std::memcpy(pixels_.data() + std::size_t(y + row) * std::size_t(width_) + std::size_t(x),
-                            bitmap.coverage.data() + std::size_t(row) * std::size_t(bitmap.width),
-                            std::size_t(bitmap.width));
+                std::memcpy(
+                    pixels_.data() + std::size_t(y + row) * std::size_t(width_) + std::size_t(x),
+                    bitmap.coverage.data() + std::size_t(row) * std::size_t(bitmap.width),
+                    std::size_t(bitmap.width));
             if (dirtyMax_ <= dirtyMin_) {
                 dirtyMin_ = y;
                 dirtyMax_ = y + bitmap.height;

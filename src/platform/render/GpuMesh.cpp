@@ -15,15 +15,19 @@ void GpuMesh::Upload(std::span<const MeshVertex> vertices, std::span<const std::
     }
     glBindVertexArray(vao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size_bytes()), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size_bytes()), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size_bytes()), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size_bytes()), indices.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = sizeof(MeshVertex);
     using namespace shaders;
     glEnableVertexAttribArray(A_POSITION);
-    glVertexAttribPointer(A_POSITION, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, position));
+    glVertexAttribPointer(A_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                          (void*)offsetof(MeshVertex, position));
     glEnableVertexAttribArray(A_NORMAL);
-    glVertexAttribPointer(A_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
+    glVertexAttribPointer(A_NORMAL, 3, GL_FLOAT, GL_FALSE, stride,
+                          (void*)offsetof(MeshVertex, normal));
     glEnableVertexAttribArray(A_UV);
     glVertexAttribPointer(A_UV, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, uv));
     for (int i = 0; i < INSTANCE_ATTRIBUTES; ++i) {
@@ -32,7 +36,8 @@ void GpuMesh::Upload(std::span<const MeshVertex> vertices, std::span<const std::
     }
     glBindVertexArray(0);
 
-    if (subMeshes.empty() && !indices.empty()) subMeshes.push_back({0, std::uint32_t(indices.size())});
+    if (subMeshes.empty() && !indices.empty())
+        subMeshes.push_back({0, std::uint32_t(indices.size())});
     subMeshes_ = std::move(subMeshes);
     boundsMin_ = boundsMax_ = vertices.empty() ? glm::vec3(0.0f) : vertices[0].position;
     for (const MeshVertex& v : vertices) {
@@ -42,10 +47,12 @@ void GpuMesh::Upload(std::span<const MeshVertex> vertices, std::span<const std::
 }
 
 std::uint32_t GpuMesh::IndexCount(int slot) const {
-    return slot >= 0 && std::size_t(slot) < subMeshes_.size() ? subMeshes_[std::size_t(slot)].count : 0;
+    return slot >= 0 && std::size_t(slot) < subMeshes_.size() ? subMeshes_[std::size_t(slot)].count
+                                                              : 0;
 }
 
-void GpuMesh::DrawInstanced(int slot, GLuint instanceBuffer, std::size_t byteOffset, int instances) const {
+void GpuMesh::DrawInstanced(int slot, GLuint instanceBuffer, std::size_t byteOffset,
+                            int instances) const {
     if (slot < 0 || std::size_t(slot) >= subMeshes_.size() || instances <= 0) return;
     const SubMeshRange& r = subMeshes_[std::size_t(slot)];
     if (r.count == 0) return;
@@ -55,12 +62,17 @@ void GpuMesh::DrawInstanced(int slot, GLuint instanceBuffer, std::size_t byteOff
     const GLsizei stride = sizeof(MeshInstance);
     auto at = [byteOffset](std::size_t field) { return (const void*)(byteOffset + field); };
     for (int r = 0; r < 3; ++r)
-        glVertexAttribPointer(GLuint(A_MODEL + r), 4, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(MeshInstance, modelRows) + sizeof(glm::vec4) * std::size_t(r)));
-    glVertexAttribPointer(A_NORMAL_MATRIX + 0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal0)));
-    glVertexAttribPointer(A_NORMAL_MATRIX + 1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal1)));
-    glVertexAttribPointer(A_NORMAL_MATRIX + 2, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal2)));
-    glVertexAttribPointer(A_INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
+        glVertexAttribPointer(
+            GLuint(A_MODEL + r), 4, GL_FLOAT, GL_FALSE, stride,
+            at(offsetof(MeshInstance, modelRows) + sizeof(glm::vec4) * std::size_t(r)));
+    glVertexAttribPointer(A_NORMAL_MATRIX + 0, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(MeshInstance, normal0)));
+    glVertexAttribPointer(A_NORMAL_MATRIX + 1, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(MeshInstance, normal1)));
+    glVertexAttribPointer(A_NORMAL_MATRIX + 2, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(MeshInstance, normal2)));
+    glVertexAttribPointer(A_INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(MeshInstance, color)));
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
                             (const void*)(std::size_t(r.first) * sizeof(std::uint32_t)), instances);
 }

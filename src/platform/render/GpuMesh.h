@@ -37,7 +37,8 @@ public:
                 std::vector<SubMeshRange> subMeshes);
     // Points the instance attributes at `byteOffset` of `instanceBuffer` and draws
     // `instances` copies of submesh `slot`.
-    void DrawInstanced(int slot, GLuint instanceBuffer, std::size_t byteOffset, int instances) const;
+    void DrawInstanced(int slot, GLuint instanceBuffer, std::size_t byteOffset,
+                       int instances) const;
 
     std::size_t SubMeshCount() const { return subMeshes_.size(); }
     std::uint32_t IndexCount(int slot) const;

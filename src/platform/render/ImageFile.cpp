@@ -23,7 +23,8 @@ bool ImagePixels::HasTransparency() const {
 }
 
 std::string LoadImageMemory(const std::uint8_t* data, std::size_t size, ImagePixels& out) {
-    if (size == 0 || size > std::size_t(std::numeric_limits<int>::max())) return "empty or oversized image data";
+    if (size == 0 || size > std::size_t(std::numeric_limits<int>::max()))
+        return "empty or oversized image data";
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, int(size), &w, &h, &channels))
         return std::string("not an image: ") + stbi_failure_reason();
@@ -41,7 +42,8 @@ std::string LoadImageMemory(const std::uint8_t* data, std::size_t size, ImagePix
 std::string LoadImageFile(const std::string& path, ImagePixels& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return path + ": " + std::strerror(errno);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     if (std::string err = LoadImageMemory(bytes.data(), bytes.size(), out); !err.empty())
         return path + ": " + err;
     return "";
@@ -51,7 +53,8 @@ std::string WritePng(const std::string& path, const ImagePixels& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4)
         return path + ": no pixels to write";
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                        image.width * 4))
         return path + ": cannot write the PNG file";
     return "";
 }

@@ -40,7 +40,8 @@ const GpuMesh* MeshCache::GetFar(const std::shared_ptr<Mesh>& mesh) {
         // Only meshes with some detail gain; a box stays a box.
         if (mesh->data.TriangleCount() > FAR_MIN_TRIANGLES) {
             const MeshData coarse = SimplifyByClustering(mesh->data, FAR_CELLS);
-            if (coarse.TriangleCount() > 0 && coarse.TriangleCount() * 10 <= mesh->data.TriangleCount() * 6) {
+            if (coarse.TriangleCount() > 0 &&
+                coarse.TriangleCount() * 10 <= mesh->data.TriangleCount() * 6) {
                 e->far = std::make_unique<GpuMesh>();
                 UploadData(*e->far, coarse);
             }
@@ -53,7 +54,8 @@ MeshCache::Entry* MeshCache::Find(const std::shared_ptr<Mesh>& mesh) {
     if (!mesh) return nullptr;
     auto it = meshes_.find(mesh.get());
     // A new mesh may have been allocated where a dropped one lived: compare owners.
-    if (it != meshes_.end() && (it->second.owner.owner_before(mesh) || mesh.owner_before(it->second.owner))) {
+    if (it != meshes_.end() &&
+        (it->second.owner.owner_before(mesh) || mesh.owner_before(it->second.owner))) {
         meshes_.erase(it);
         it = meshes_.end();
     }

@@ -18,7 +18,8 @@ MeshData SimplifyByClustering(const MeshData& mesh, int cells) {
 
     // Cell of every vertex, and the mean position of each cell's vertices.
     auto cellOf = [&](const glm::vec3& p) {
-        const glm::ivec3 c = glm::clamp(glm::ivec3(glm::floor((p - lo) / step)), glm::ivec3(0), glm::ivec3(cells - 1));
+        const glm::ivec3 c = glm::clamp(glm::ivec3(glm::floor((p - lo) / step)), glm::ivec3(0),
+                                        glm::ivec3(cells - 1));
         return (c.x * (cells + 1) + c.y) * (cells + 1) + c.z;
     };
     std::vector<int> cellIds(mesh.positions.size());
@@ -41,7 +42,8 @@ MeshData SimplifyByClustering(const MeshData& mesh, int cells) {
         range.firstIndex = std::uint32_t(out.indices.size());
         std::set<std::array<int, 3>> seen;
         for (std::uint32_t t = sub.firstIndex; t + 2 < sub.firstIndex + sub.indexCount; t += 3) {
-            const int c[3] = {cellIds[mesh.indices[t]], cellIds[mesh.indices[t + 1]], cellIds[mesh.indices[t + 2]]};
+            const int c[3] = {cellIds[mesh.indices[t]], cellIds[mesh.indices[t + 1]],
+                              cellIds[mesh.indices[t + 2]]};
             if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;
             std::array<int, 3> key{c[0], c[1], c[2]};
             std::sort(key.begin(), key.end());

@@ -54,13 +54,17 @@ void QuadBatch::Draw(ShaderProgram& program, GLuint white, RenderCounters& count
         glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
         const GLsizei stride = sizeof(BatchVertex);
         glEnableVertexAttribArray(A_POSITION);
-        glVertexAttribPointer(A_POSITION, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(BatchVertex, position));
+        glVertexAttribPointer(A_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                              (void*)offsetof(BatchVertex, position));
         glEnableVertexAttribArray(A_UV);
-        glVertexAttribPointer(A_UV, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(BatchVertex, uv));
+        glVertexAttribPointer(A_UV, 2, GL_FLOAT, GL_FALSE, stride,
+                              (void*)offsetof(BatchVertex, uv));
         glEnableVertexAttribArray(A_COLOR);
-        glVertexAttribPointer(A_COLOR, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(BatchVertex, color));
+        glVertexAttribPointer(A_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
+                              (void*)offsetof(BatchVertex, color));
         glEnableVertexAttribArray(A_MODE);
-        glVertexAttribPointer(A_MODE, 1, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(BatchVertex, mode));
+        glVertexAttribPointer(A_MODE, 1, GL_FLOAT, GL_FALSE, stride,
+                              (void*)offsetof(BatchVertex, mode));
     }
     glBindVertexArray(vao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());

@@ -8,8 +8,10 @@ GLuint NewRenderbuffer(GLenum format, glm::ivec2 size, int samples) {
     GLuint rb = 0;
     glGenRenderbuffers(1, &rb);
     glBindRenderbuffer(GL_RENDERBUFFER, rb);
-    if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
-    else glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
     return rb;
 }
 }  // namespace
@@ -32,10 +34,12 @@ bool RenderTarget::Ensure(glm::ivec2 size, int samples) {
     glGenFramebuffers(1, &fb);
     resolved_ = gl::Framebuffer(fb);
     glBindFramebuffer(GL_FRAMEBUFFER, fb);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_.get(), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_.get(),
+                           0);
     if (!samples) {
         depth_ = gl::Renderbuffer(NewRenderbuffer(GL_DEPTH_COMPONENT24, size, 0));
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depth_.get());
     }
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
@@ -45,8 +49,10 @@ bool RenderTarget::Ensure(glm::ivec2 size, int samples) {
         glBindFramebuffer(GL_FRAMEBUFFER, fb);
         msColor_ = gl::Renderbuffer(NewRenderbuffer(GL_RGBA8, size, samples));
         msDepth_ = gl::Renderbuffer(NewRenderbuffer(GL_DEPTH_COMPONENT24, size, samples));
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_.get());
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  msColor_.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  msDepth_.get());
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             // No multisampling then: draw into the resolved image directly.
             multisampled_.Reset();
@@ -55,7 +61,8 @@ bool RenderTarget::Ensure(glm::ivec2 size, int samples) {
             samples_ = 0;
             glBindFramebuffer(GL_FRAMEBUFFER, resolved_.get());
             depth_ = gl::Renderbuffer(NewRenderbuffer(GL_DEPTH_COMPONENT24, size, 0));
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      depth_.get());
             ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         }
     }
@@ -73,7 +80,8 @@ void RenderTarget::Present(const glm::ivec4& viewport, glm::ivec2 drawable, Shad
     if (multisampled_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.get());
-        glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable.x, drawable.y);

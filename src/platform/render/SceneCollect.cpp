@@ -59,10 +59,15 @@ private:
         const glm::vec2 lo = -sprite->pivot * size;
         const glm::vec2 hi = lo + size;
         const glm::mat4& world = node.WorldMatrix();
-        auto at = [&world](float x, float y) { return glm::vec3(world * glm::vec4(x, y, 0.0f, 1.0f)); };
-        const glm::vec3 corners[4] = {at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y), at(lo.x, hi.y)};
-        const glm::vec3 mn = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
-        const glm::vec3 mx = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
+        auto at = [&world](float x, float y) {
+            return glm::vec3(world * glm::vec4(x, y, 0.0f, 1.0f));
+        };
+        const glm::vec3 corners[4] = {at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y),
+                                      at(lo.x, hi.y)};
+        const glm::vec3 mn =
+            glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
+        const glm::vec3 mx =
+            glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
         if (!scene_.Visible(mn, mx, glm::mat4(1.0f))) return;
         GLuint texture = 0;
         glm::vec4 uv(0.0f, 0.0f, 1.0f, 1.0f);
@@ -94,19 +99,22 @@ private:
         if (!(emPerLine > 0.0f)) return;
         const float unitsPerEm = label.LineHeight() / emPerLine;
         static constexpr float ANCHOR_X[] = {0.0f, 0.5f, 1.0f};
-        static constexpr TextAlignH ALIGN[] = {TextAlignH::Left, TextAlignH::Center, TextAlignH::Right};
+        static constexpr TextAlignH ALIGN[] = {TextAlignH::Left, TextAlignH::Center,
+                                               TextAlignH::Right};
         const int a = std::clamp(int(label.alignment), 0, 2);
-        scene_.AddText(label.text, node.WorldMatrix(), unitsPerEm, {ANCHOR_X[a], 0.5f}, ALIGN[a], label.color,
-                       label.lineSpacing);
+        scene_.AddText(label.text, node.WorldMatrix(), unitsPerEm, {ANCHOR_X[a], 0.5f}, ALIGN[a],
+                       label.color, label.lineSpacing);
     }
 
     void AddParticles(const SceneNode& node, const ParticleEffect& effect) {
         const std::vector<Particle>& particles = effect.Particles();
         if (particles.empty()) return;
         const glm::mat4& world = node.WorldMatrix();
-        const float scale = effect.worldSpace ? 1.0f : std::max(std::abs(node.LossyScale().x), 1e-6f);
+        const float scale =
+            effect.worldSpace ? 1.0f : std::max(std::abs(node.LossyScale().x), 1e-6f);
         for (const Particle& p : particles) {
-            const glm::vec3 at = effect.worldSpace ? p.position : glm::vec3(world * glm::vec4(p.position, 1.0f));
+            const glm::vec3 at =
+                effect.worldSpace ? p.position : glm::vec3(world * glm::vec4(p.position, 1.0f));
             const float radius = p.size * 0.5f * scale;
             if (radius <= 0.0f || p.color.a <= 0.0f) continue;
             // Soft round puffs: the low-poly look has no particle textures.
@@ -142,7 +150,8 @@ private:
         // The shadow fades and shrinks as the character rises above the ground.
         const float height = std::max(0.0f, feet.y - ground.y);
         const float fade = std::clamp(1.0f - height / 4.0f, 0.25f, 1.0f);
-        scene_.AddBlobShadow(ground, normal, radius * (1.15f + 0.1f * height) * 1.0f, shadowStrength_ * fade);
+        scene_.AddBlobShadow(ground, normal, radius * (1.15f + 0.1f * height) * 1.0f,
+                             shadowStrength_ * fade);
     }
 
     SceneRenderer& scene_;

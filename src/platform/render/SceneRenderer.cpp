@@ -46,17 +46,19 @@ bool SceneRenderer::Key::operator<(const Key& o) const {
     // Plain colours first, then textured: one program switch per pass.
     const bool textured = texture != 0, otherTextured = o.texture != 0;
     if (textured != otherTextured) return otherTextured;
-    return std::tie(mesh, slot, texture, lit, twoSided, uvTransform.x, uvTransform.y, uvTransform.z, uvTransform.w) <
-           std::tie(o.mesh, o.slot, o.texture, o.lit, o.twoSided, o.uvTransform.x, o.uvTransform.y, o.uvTransform.z,
-                    o.uvTransform.w);
+    return std::tie(mesh, slot, texture, lit, twoSided, uvTransform.x, uvTransform.y, uvTransform.z,
+                    uvTransform.w) < std::tie(o.mesh, o.slot, o.texture, o.lit, o.twoSided,
+                                              o.uvTransform.x, o.uvTransform.y, o.uvTransform.z,
+                                              o.uvTransform.w);
 }
 
 bool SceneRenderer::Key::operator==(const Key& o) const {
-    return mesh == o.mesh && slot == o.slot && texture == o.texture && lit == o.lit && twoSided == o.twoSided &&
-           uvTransform == o.uvTransform;
+    return mesh == o.mesh && slot == o.slot && texture == o.texture && lit == o.lit &&
+           twoSided == o.twoSided && uvTransform == o.uvTransform;
 }
 
-SceneRenderer::SceneRenderer(MeshCache& meshes, TextureCache& textures, const Font& font, GlyphAtlas& atlas)
+SceneRenderer::SceneRenderer(MeshCache& meshes, TextureCache& textures, const Font& font,
+                             GlyphAtlas& atlas)
     : meshes_(meshes), textures_(textures), font_(font), atlas_(atlas) {}
 
 void SceneRenderer::Begin(const Camera& camera, glm::vec2 screenSize, const WorldLook& look) {
@@ -69,7 +71,8 @@ void SceneRenderer::Begin(const Camera& camera, glm::vec2 screenSize, const Worl
     cameraRight_ = n.Right();
     cameraUp_ = n.Up();
     fogColor_ = glm::vec3(camera.backgroundColor);
-    pixelsPerUnitAtOne_ = screenSize.y * 0.5f / std::max(std::tan(glm::radians(camera.fieldOfView) * 0.5f), 1e-4f);
+    pixelsPerUnitAtOne_ =
+        screenSize.y * 0.5f / std::max(std::tan(glm::radians(camera.fieldOfView) * 0.5f), 1e-4f);
     // Frustum planes (inside: dot(plane, p) >= 0) from the rows of the matrix.
     const glm::mat4 t = glm::transpose(viewProjection_);
     planes_[0] = t[3] + t[0];
@@ -88,24 +91,28 @@ void SceneRenderer::Begin(const Camera& camera, glm::vec2 screenSize, const Worl
     drawnFar_ = 0;
 }
 
-bool SceneRenderer::Visible(const glm::vec3& bmin, const glm::vec3& bmax, const glm::mat4& world) const {
+bool SceneRenderer::Visible(const glm::vec3& bmin, const glm::vec3& bmax,
+                            const glm::mat4& world) const {
     const glm::vec3 c = glm::vec3(world * glm::vec4((bmin + bmax) * 0.5f, 1.0f));
     const glm::vec3 half = (bmax - bmin) * 0.5f;
     // Extent of the box along each plane normal: |M3 * half| projected, conservative.
     const glm::mat3 m(world);
     for (const glm::vec4& p : planes_) {
         const glm::vec3 n(p);
-        const float r = std::abs(glm::dot(n, m[0])) * half.x + std::abs(glm::dot(n, m[1])) * half.y +
-                        std::abs(glm::dot(n, m[2])) * half.z;
+        const float r = std::abs(glm::dot(n, m[0])) * half.x +
+                        std::abs(glm::dot(n, m[1])) * half.y + std::abs(glm::dot(n, m[2])) * half.z;
         if (glm::dot(n, c) + p.w < -r) return false;
     }
     return true;
 }
 
-float SceneRenderer::DepthOf(const glm::vec3& p) const { return glm::dot(p - cameraPosition_, cameraForward_); }
+float SceneRenderer::DepthOf(const glm::vec3& p) const {
+    return glm::dot(p - cameraPosition_, cameraForward_);
+}
 
 void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& world,
-                            const std::vector<std::shared_ptr<Material>>& materials, const glm::vec4& tint) {
+                            const std::vector<std::shared_ptr<Material>>& materials,
+                            const glm::vec4& tint) {
     if (!mesh || materials.empty()) return;
     if (!Visible(mesh->boundsMin, mesh->boundsMax, world)) {
         ++culled_;
@@ -113,9 +120,11 @@ void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& 
     }
     // How large it is on the screen: far meshes take their coarse copy, specks are skipped,
     // and what lies wholly beyond the fog would be drawn in the sky's colour anyway.
-    const glm::vec3 centre = glm::vec3(world * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                                  glm::length(glm::vec3(world[2]))});
+    const glm::vec3 centre =
+        glm::vec3(world * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
+    const float scale =
+        std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                  glm::length(glm::vec3(world[2]))});
     const float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * scale;
     const float depth = DepthOf(centre);
     const bool anyTransparent = std::any_of(materials.begin(), materials.end(),
@@ -123,7 +132,8 @@ void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& 
     bool far = false;
     if (depth - radius > 0.0f) {
         const float radiusPx = radius / depth * pixelsPerUnitAtOne_;
-        if (radiusPx < INVISIBLE_RADIUS_PX || (look_.fog && glm::distance(centre, cameraPosition_) - radius > look_.fogEnd)) {
+        if (radiusPx < INVISIBLE_RADIUS_PX ||
+            (look_.fog && glm::distance(centre, cameraPosition_) - radius > look_.fogEnd)) {
             ++culled_;
             return;
         }
@@ -140,7 +150,8 @@ void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& 
         Key key;
         key.mesh = gpu;
         key.slot = slot;
-        if (const Texture* t = textures_.Get(m->texture, TextureCache::Wrap::Repeat)) key.texture = t->Id();
+        if (const Texture* t = textures_.Get(m->texture, TextureCache::Wrap::Repeat))
+            key.texture = t->Id();
         key.lit = m->shader != "unlit" && m->shader != "sprite";
         key.twoSided = m->doubleSided;
         const glm::vec2 tiling(m->GetFloat("_TilingX", 1.0f), m->GetFloat("_TilingY", 1.0f));
@@ -158,8 +169,9 @@ void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& 
     }
 }
 
-void SceneRenderer::AddQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], const glm::vec4& color,
-                            GLuint texture, QuadMode mode, float arc, int order) {
+void SceneRenderer::AddQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4],
+                            const glm::vec4& color, GLuint texture, QuadMode mode, float arc,
+                            int order) {
     if (color.a <= 0.0f) return;
     QuadItem q;
     for (int i = 0; i < 4; ++i) q.v[i] = {corners[i], uvs[i], color, float(mode)};
@@ -171,8 +183,8 @@ void SceneRenderer::AddQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs
     quadItems_.push_back(q);
 }
 
-void SceneRenderer::AddBillboard(const glm::vec3& center, float radius, float rollDegrees, const glm::vec4& color,
-                                 GLuint texture, QuadMode mode) {
+void SceneRenderer::AddBillboard(const glm::vec3& center, float radius, float rollDegrees,
+                                 const glm::vec4& color, GLuint texture, QuadMode mode) {
     const float a = glm::radians(rollDegrees);
     const glm::vec3 r = (cameraRight_ * std::cos(a) + cameraUp_ * std::sin(a)) * radius;
     const glm::vec3 u = (-cameraRight_ * std::sin(a) + cameraUp_ * std::cos(a)) * radius;
@@ -182,35 +194,40 @@ void SceneRenderer::AddBillboard(const glm::vec3& center, float radius, float ro
     AddQuad(corners, uvs, color, texture, mode);
 }
 
-void SceneRenderer::AddBlobShadow(const glm::vec3& ground, const glm::vec3& normal, float radius, float strength) {
+void SceneRenderer::AddBlobShadow(const glm::vec3& ground, const glm::vec3& normal, float radius,
+                                  float strength) {
     if (strength <= 0.0f || radius <= 0.0f) return;
     const glm::vec3 n = glm::normalize(normal);
-    const glm::vec3 t = glm::normalize(std::abs(n.y) < 0.99f ? glm::cross(n, glm::vec3(0, 1, 0)) : glm::cross(n, glm::vec3(1, 0, 0)));
+    const glm::vec3 t = glm::normalize(std::abs(n.y) < 0.99f ? glm::cross(n, glm::vec3(0, 1, 0))
+                                                             : glm::cross(n, glm::vec3(1, 0, 0)));
     const glm::vec3 b = glm::cross(n, t);
     // Lifted a hair off the ground; polygon offset does the rest.
     const glm::vec3 c = ground + n * 0.01f;
     QuadItem q;
-    const glm::vec3 corners[4] = {c - t * radius - b * radius, c + t * radius - b * radius, c + t * radius + b * radius,
-                                  c - t * radius + b * radius};
+    const glm::vec3 corners[4] = {c - t * radius - b * radius, c + t * radius - b * radius,
+                                  c + t * radius + b * radius, c - t * radius + b * radius};
     static constexpr glm::vec2 UVS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i)
-        q.v[i] = {corners[i], UVS[i], glm::vec4(0.05f, 0.06f, 0.10f, strength), float(QuadMode::Blob)};
+        q.v[i] = {corners[i], UVS[i], glm::vec4(0.05f, 0.06f, 0.10f, strength),
+                  float(QuadMode::Blob)};
     q.texture = 0;
     q.texelScale = glm::vec2(1.0f);
     q.arc = 360.0f;
     shadows_.push_back(q);
 }
 
-void SceneRenderer::AddText(std::string_view text, const glm::mat4& world, float unitsPerEm, glm::vec2 anchor,
-                            TextAlignH align, const glm::vec4& color, float lineSpacing) {
+void SceneRenderer::AddText(std::string_view text, const glm::mat4& world, float unitsPerEm,
+                            glm::vec2 anchor, TextAlignH align, const glm::vec4& color,
+                            float lineSpacing) {
     if (text.empty() || color.a <= 0.0f || !(unitsPerEm > 0.0f)) return;
     const glm::vec3 origin(world[3]);
     const float depth = DepthOf(origin);
     if (depth <= 0.0f) return;
     const float scale = glm::length(glm::vec3(world[1]));
     const float shownPx = unitsPerEm * scale / depth * pixelsPerUnitAtOne_;
-    const int rasterPx = std::clamp((int(std::ceil(shownPx)) + TEXT_PX_STEP - 1) / TEXT_PX_STEP * TEXT_PX_STEP,
-                                    TEXT_MIN_PX, TEXT_MAX_PX);
+    const int rasterPx =
+        std::clamp((int(std::ceil(shownPx)) + TEXT_PX_STEP - 1) / TEXT_PX_STEP * TEXT_PX_STEP,
+                   TEXT_MIN_PX, TEXT_MAX_PX);
     TextLayoutOptions o;
     o.pixelSize = float(rasterPx);
     o.wrap = false;
@@ -227,13 +244,14 @@ void SceneRenderer::AddText(std::string_view text, const glm::mat4& world, float
         // LayoutText used a zero-height box: glyph y runs from -height up to 0.
         const glm::vec2 lo = (g.min + offset + glm::vec2(0.0f, layout_.size.y)) * k;
         const glm::vec2 hi = (g.max + offset + glm::vec2(0.0f, layout_.size.y)) * k;
-        const glm::vec3 corners[4] = {
-            glm::vec3(world * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(world * glm::vec4(hi.x, lo.y, 0, 1)),
-            glm::vec3(world * glm::vec4(hi.x, hi.y, 0, 1)), glm::vec3(world * glm::vec4(lo.x, hi.y, 0, 1))};
+        const glm::vec3 corners[4] = {glm::vec3(world * glm::vec4(lo.x, lo.y, 0, 1)),
+                                      glm::vec3(world * glm::vec4(hi.x, lo.y, 0, 1)),
+                                      glm::vec3(world * glm::vec4(hi.x, hi.y, 0, 1)),
+                                      glm::vec3(world * glm::vec4(lo.x, hi.y, 0, 1))};
         const glm::vec2 uvs[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
         QuadItem q;
         for (int i = 0; i < 4; ++i) q.v[i] = {corners[i], uvs[i], color, float(QuadMode::Glyph)};
-        q.texture = 0;  // the atlas, bound when drawn
+        q.texture = 0;         // the atlas, bound when drawn
         q.texelScale = texel;  // replaced at draw time by the atlas's final size
         q.arc = 360.0f;
         const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
@@ -257,8 +275,9 @@ void SceneRenderer::SetLightUniforms(ShaderProgram& p) const {
     p.Set("uGroundColor", look_.groundColor);
 }
 
-void SceneRenderer::DrawMeshRuns(ShaderProgram& lit, ShaderProgram& litTextured, const std::vector<MeshItem>& items,
-                                 std::size_t instanceBase, RenderCounters& counters) {
+void SceneRenderer::DrawMeshRuns(ShaderProgram& lit, ShaderProgram& litTextured,
+                                 const std::vector<MeshItem>& items, std::size_t instanceBase,
+                                 RenderCounters& counters) {
     ShaderProgram* current = nullptr;
     std::size_t i = 0;
     while (i < items.size()) {
@@ -277,18 +296,22 @@ void SceneRenderer::DrawMeshRuns(ShaderProgram& lit, ShaderProgram& litTextured,
         }
         program.Set("uLit", k.lit ? 1.0f : 0.0f);
         program.Set("uTwoSided", k.twoSided ? 1.0f : 0.0f);
-        if (k.twoSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        k.mesh->DrawInstanced(k.slot, instanceBuffer_.get(), (instanceBase + i) * sizeof(MeshInstance), int(j - i));
+        if (k.twoSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        k.mesh->DrawInstanced(k.slot, instanceBuffer_.get(),
+                              (instanceBase + i) * sizeof(MeshInstance), int(j - i));
         ++counters.drawCalls;
         counters.triangles += int(k.mesh->IndexCount(k.slot) / 3 * (j - i));
         i = j;
     }
 }
 
-void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& litTextured, ShaderProgram& quads, GLuint white,
-                         RenderCounters& counters) {
-    std::sort(opaque_.begin(), opaque_.end(), [](const MeshItem& a, const MeshItem& b) { return a.key < b.key; });
+void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& litTextured, ShaderProgram& quads,
+                         GLuint white, RenderCounters& counters) {
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const MeshItem& a, const MeshItem& b) { return a.key < b.key; });
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const TransparentItem& a, const TransparentItem& b) {
                          return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
@@ -361,7 +384,8 @@ void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& litTextured, ShaderP
         }
         const QuadItem& q = quadItems_[t.index];
         const bool glyph = q.v[0].mode == float(QuadMode::Glyph);
-        batch_.AddFan(q.v, 4, glyph ? atlas_.TextureId() : q.texture, glyph ? atlasTexel : q.texelScale, q.arc);
+        batch_.AddFan(q.v, 4, glyph ? atlas_.TextureId() : q.texture,
+                      glyph ? atlasTexel : q.texelScale, q.arc);
     }
     if (!batch_.Empty()) {
         if (!quadsBound) {

@@ -24,7 +24,8 @@ class TextureCache;
 // The light and air of the world: one directional light, a sky/ground ambient and distance
 // fog. Scenes may set the light through a Light component; the rest are the game's look.
 struct WorldLook {
-    glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.35f, -0.85f, 0.45f));  // travel direction
+    glm::vec3 lightDirection =
+        glm::normalize(glm::vec3(-0.35f, -0.85f, 0.45f));  // travel direction
     glm::vec3 lightColor{0.80f, 0.77f, 0.70f};
     glm::vec3 skyColor{0.66f, 0.72f, 0.80f};
     glm::vec3 groundColor{0.46f, 0.42f, 0.38f};
@@ -48,20 +49,24 @@ public:
     void Collect(Engine& engine);
 
     // Is a box (local bounds under `world`) at least partly in view?
-    bool Visible(const glm::vec3& boundsMin, const glm::vec3& boundsMax, const glm::mat4& world) const;
+    bool Visible(const glm::vec3& boundsMin, const glm::vec3& boundsMax,
+                 const glm::mat4& world) const;
 
     // One mesh with its material slots (slot i draws sub-mesh i; an empty slot draws nothing).
     void AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& world,
-                 const std::vector<std::shared_ptr<Material>>& materials, const glm::vec4& tint = glm::vec4(1.0f));
+                 const std::vector<std::shared_ptr<Material>>& materials,
+                 const glm::vec4& tint = glm::vec4(1.0f));
     // A quad in the world, sorted with the transparent surfaces. Corners in fan order.
     // Among quads at the same depth, a higher `order` draws later.
     void AddQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], const glm::vec4& color,
-                 GLuint texture, QuadMode mode = QuadMode::Color, float arc = 360.0f, int order = 0);
+                 GLuint texture, QuadMode mode = QuadMode::Color, float arc = 360.0f,
+                 int order = 0);
     // A camera-facing square of half-size `radius`, turned by `rollDegrees`.
-    void AddBillboard(const glm::vec3& center, float radius, float rollDegrees, const glm::vec4& color,
-                      GLuint texture, QuadMode mode = QuadMode::Color);
+    void AddBillboard(const glm::vec3& center, float radius, float rollDegrees,
+                      const glm::vec4& color, GLuint texture, QuadMode mode = QuadMode::Color);
     // A soft dark disc on the ground.
-    void AddBlobShadow(const glm::vec3& ground, const glm::vec3& normal, float radius, float strength);
+    void AddBlobShadow(const glm::vec3& ground, const glm::vec3& normal, float radius,
+                       float strength);
     // Text in the plane of `world` (x right, y up), `unitsPerEm` world units per em, placed by
     // its anchor (0..1 across, 0..1 from the top) at the origin.
     void AddText(std::string_view text, const glm::mat4& world, float unitsPerEm, glm::vec2 anchor,
@@ -114,8 +119,9 @@ private:
     float DepthOf(const glm::vec3& p) const;
     void SetCommonUniforms(ShaderProgram& program) const;
     void SetLightUniforms(ShaderProgram& program) const;
-    void DrawMeshRuns(ShaderProgram& lit, ShaderProgram& litTextured, const std::vector<MeshItem>& items,
-                      std::size_t instanceBase, RenderCounters& counters);
+    void DrawMeshRuns(ShaderProgram& lit, ShaderProgram& litTextured,
+                      const std::vector<MeshItem>& items, std::size_t instanceBase,
+                      RenderCounters& counters);
 
     MeshCache& meshes_;
     TextureCache& textures_;

@@ -23,7 +23,8 @@ std::string Compile(GLenum stage, std::string_view source, std::string_view defi
         std::vector<char> log(std::size_t(logLength > 1 ? logLength : 1), '\0');
         glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
         glDeleteShader(shader);
-        return std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+        return std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+               " shader: " + log.data();
     }
     out = shader;
     return "";

@@ -11,8 +11,8 @@ namespace {
 // Characters after which a line may break even without a space: CJK ideographs, kana,
 // full-width forms and CJK punctuation.
 bool BreaksAnywhere(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-           (c >= 0x3000 && c <= 0x303F);
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F);
 }
 
 struct Item {
@@ -67,15 +67,17 @@ void LayoutText(const Font& font, GlyphAtlas& atlas, std::string_view utf8,
                 line.resize(lastBreak);
             }
             while (!line.empty() && line.back().cp == ' ') line.pop_back();
-            widths.back() = line.empty() ? 0.0f : line.back().x + font.Advance(line.back().glyph, size);
+            widths.back() =
+                line.empty() ? 0.0f : line.back().x + font.Advance(line.back().glyph, size);
             // Leading spaces of the new line are dropped.
             while (!tail.empty() && tail.front().cp == ' ') tail.erase(tail.begin());
             const float shift = tail.empty() ? 0.0f : tail.front().x;
             for (Item& it : tail) it.x -= shift;
             lines.push_back(std::move(tail));
             widths.push_back(0.0f);
-            pen = lines.back().empty() ? 0.0f
-                                       : lines.back().back().x + font.Advance(lines.back().back().glyph, size);
+            pen = lines.back().empty()
+                      ? 0.0f
+                      : lines.back().back().x + font.Advance(lines.back().back().glyph, size);
             haveBreak = false;
             wrapped = true;
             previous = 0;
@@ -117,14 +119,18 @@ void LayoutText(const Font& font, GlyphAtlas& atlas, std::string_view utf8,
     // Baseline of the first line, measured from the top of the box (y down).
     const float boxH = options.box.y;
     float top = 0.0f;
-    if (options.alignV == TextAlignV::Middle) top = (boxH - blockHeight) * 0.5f;
-    else if (options.alignV == TextAlignV::Bottom) top = boxH - blockHeight;
+    if (options.alignV == TextAlignV::Middle)
+        top = (boxH - blockHeight) * 0.5f;
+    else if (options.alignV == TextAlignV::Bottom)
+        top = boxH - blockHeight;
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         float left = 0.0f;
         const float boxW = options.box.x > 0.0f ? options.box.x : widest;
-        if (options.alignH == TextAlignH::Center) left = (boxW - widths[i]) * 0.5f;
-        else if (options.alignH == TextAlignH::Right) left = boxW - widths[i];
+        if (options.alignH == TextAlignH::Center)
+            left = (boxW - widths[i]) * 0.5f;
+        else if (options.alignH == TextAlignH::Right)
+            left = boxW - widths[i];
         // Whole pixels keep glyph bitmaps sharp.
         left = std::round(left);
         const float baseline = std::round(top + ascent + lineHeight * float(i));

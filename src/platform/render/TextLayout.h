@@ -13,11 +13,11 @@ enum class TextAlignH { Left, Center, Right };
 enum class TextAlignV { Top, Middle, Bottom };
 
 struct TextLayoutOptions {
-    float pixelSize = 16.0f;     // em size in pixels (rounded to whole pixels for rasterising)
-    glm::vec2 box{0.0f};         // the area to lay out in; 0 width means no wrapping
+    float pixelSize = 16.0f;  // em size in pixels (rounded to whole pixels for rasterising)
+    glm::vec2 box{0.0f};      // the area to lay out in; 0 width means no wrapping
     TextAlignH alignH = TextAlignH::Left;
     TextAlignV alignV = TextAlignV::Top;
-    bool wrap = true;            // break lines at spaces and between CJK characters
+    bool wrap = true;  // break lines at spaces and between CJK characters
     float lineSpacing = 1.0f;
 };
 

@@ -17,12 +17,15 @@ void Texture::Upload(const ImagePixels& image, bool mipmaps, bool repeat) {
     const std::size_t row = std::size_t(width_) * 4;
     std::vector<std::uint8_t> flipped(image.rgba.size());
     for (int y = 0; y < height_; ++y)
-        std::copy_n(image.rgba.data() + std::size_t(height_ - 1 - y) * row, row, flipped.data() + std::size_t(y) * row);
+        std::copy_n(image.rgba.data() + std::size_t(height_ - 1 - y) * row, row,
+                    flipped.data() + std::size_t(y) * row);
     glBindTexture(GL_TEXTURE_2D, name_.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -39,10 +42,12 @@ void Texture::Allocate(int width, int height, Format format, bool linear) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (format == Format::R8) {
         std::vector<std::uint8_t> zeros(std::size_t(width) * std::size_t(height), 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     zeros.data());
     } else {
         std::vector<std::uint8_t> zeros(std::size_t(width) * std::size_t(height) * 4, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     zeros.data());
     }
     const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

@@ -15,7 +15,8 @@ const Texture* TextureCache::Get(const std::string& assetPath, Wrap wrap) {
     std::unique_ptr<Texture> texture;
     if (!Resources::IsSafePath(assetPath)) {
         // Warned once: the failure is remembered like a loaded texture.
-        std::fprintf(stderr, "marrowfen: texture \"%s\" is not a path inside the asset folder\n", assetPath.c_str());
+        std::fprintf(stderr, "marrowfen: texture \"%s\" is not a path inside the asset folder\n",
+                     assetPath.c_str());
     } else {
         ImagePixels pixels;
         const std::string err = LoadImageFile(Resources::FullPath(assetPath), pixels);

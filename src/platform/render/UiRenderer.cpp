@@ -13,15 +13,21 @@
 
 namespace mf {
 namespace {
-glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) {
+    return glm::vec2(m * glm::vec3(p, 1.0f));
+}
 
-bool Turned(const glm::mat3& m) { return std::abs(m[0][1]) > 1e-5f || std::abs(m[1][0]) > 1e-5f; }
+bool Turned(const glm::mat3& m) {
+    return std::abs(m[0][1]) > 1e-5f || std::abs(m[1][0]) > 1e-5f;
+}
 }  // namespace
 
 void UiRenderer::Collect() {
     for (Graphic* g : UiSystem::DrawList()) {
-        if (const auto* image = dynamic_cast<const Image*>(g)) AddImage(*image);
-        else if (const auto* text = dynamic_cast<const Text*>(g)) AddText(*text);
+        if (const auto* image = dynamic_cast<const Image*>(g))
+            AddImage(*image);
+        else if (const auto* text = dynamic_cast<const Text*>(g))
+            AddText(*text);
     }
 }
 
@@ -80,7 +86,8 @@ const std::vector<ScreenGlyph>& UiRenderer::PlaceText(const Text& text) {
         ScreenGlyph sg;
         sg.codePoint = g.codePoint;
         for (int i = 0; i < 4; ++i)
-            sg.corners[i] = turned ? Apply(frame.toScreen, frame.rect.min + box[i] / scale) : origin + box[i];
+            sg.corners[i] =
+                turned ? Apply(frame.toScreen, frame.rect.min + box[i] / scale) : origin + box[i];
         sg.uvMin = g.uvMin;
         sg.uvMax = g.uvMax;
         placed_.push_back(sg);
@@ -95,13 +102,15 @@ void UiRenderer::AddText(const Text& text) {
     for (const ScreenGlyph& g : PlaceText(text)) {
         const glm::vec2 uvs[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
         BatchVertex v[4];
-        for (int i = 0; i < 4; ++i) v[i] = {glm::vec3(g.corners[i], 0.0f), uvs[i], color, float(QuadMode::Glyph)};
+        for (int i = 0; i < 4; ++i)
+            v[i] = {glm::vec3(g.corners[i], 0.0f), uvs[i], color, float(QuadMode::Glyph)};
         const BatchVertex tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
         batch_.AddTriangles(tri, 6, atlas_.TextureId(), texel);
     }
 }
 
-void UiRenderer::AddScreenText(std::string_view text, glm::vec2 origin, float pixelSize, glm::vec4 color) {
+void UiRenderer::AddScreenText(std::string_view text, glm::vec2 origin, float pixelSize,
+                               glm::vec4 color) {
     TextLayoutOptions o;
     o.pixelSize = pixelSize;
     o.wrap = false;
@@ -112,9 +121,15 @@ void UiRenderer::AddScreenText(std::string_view text, glm::vec2 origin, float pi
     for (const LaidGlyph& g : layout_.glyphs) {
         const BatchVertex v[4] = {
             {glm::vec3(origin + g.min, 0.0f), g.uvMin, color, float(QuadMode::Glyph)},
-            {glm::vec3(origin.x + g.max.x, origin.y + g.min.y, 0.0f), {g.uvMax.x, g.uvMin.y}, color, float(QuadMode::Glyph)},
+            {glm::vec3(origin.x + g.max.x, origin.y + g.min.y, 0.0f),
+             {g.uvMax.x, g.uvMin.y},
+             color,
+             float(QuadMode::Glyph)},
             {glm::vec3(origin + g.max, 0.0f), g.uvMax, color, float(QuadMode::Glyph)},
-            {glm::vec3(origin.x + g.min.x, origin.y + g.max.y, 0.0f), {g.uvMin.x, g.uvMax.y}, color, float(QuadMode::Glyph)},
+            {glm::vec3(origin.x + g.min.x, origin.y + g.max.y, 0.0f),
+             {g.uvMin.x, g.uvMax.y},
+             color,
+             float(QuadMode::Glyph)},
         };
         const BatchVertex tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
         batch_.AddTriangles(tri, 6, atlas_.TextureId(), texel);
@@ -131,7 +146,8 @@ void UiRenderer::AddRect(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
     batch_.AddFan(v, 4, 0);
 }
 
-void UiRenderer::Draw(ShaderProgram& program, GLuint white, glm::vec2 screenSize, RenderCounters& counters) {
+void UiRenderer::Draw(ShaderProgram& program, GLuint white, glm::vec2 screenSize,
+                      RenderCounters& counters) {
     if (batch_.Empty()) return;
     atlas_.Flush();
     batch_.SetTexelScale(atlas_.TextureId(), 1.0f / atlas_.Size());

@@ -7,7 +7,9 @@
 namespace mf {
 
 DesktopWindow::DesktopWindow() = default;
-DesktopWindow::~DesktopWindow() { Close(); }
+DesktopWindow::~DesktopWindow() {
+    Close();
+}
 
 std::string DesktopWindow::Open(const WindowOptions& options, Engine& engine) {
     Close();
@@ -23,7 +25,8 @@ std::string DesktopWindow::Open(const WindowOptions& options, Engine& engine) {
     if (std::string err = renderer_->Init(ro); !err.empty()) {
         renderer_.reset();
         backend_.Close();
-        return "marrowfen: cannot start the renderer on " + backend_.ContextDescription() + ": " + err;
+        return "marrowfen: cannot start the renderer on " + backend_.ContextDescription() + ": " +
+               err;
     }
     renderSystem_ = &RenderSystem::Attach(engine, *renderer_);
     loop_ = std::make_unique<FrameLoop>(backend_, engine, options, renderer_.get());
@@ -38,9 +41,13 @@ void DesktopWindow::Close() {
     backend_.Close();
 }
 
-bool DesktopWindow::Frame() { return loop_ && loop_->Frame(); }
+bool DesktopWindow::Frame() {
+    return loop_ && loop_->Frame();
+}
 
-int DesktopWindow::Run() { return loop_ ? loop_->Run() : 1; }
+int DesktopWindow::Run() {
+    return loop_ ? loop_->Run() : 1;
+}
 
 int RunWindowed(const WindowOptions& options, Engine& engine) {
     WindowOptions o = options;
@@ -55,7 +62,8 @@ int RunWindowed(const WindowOptions& options, Engine& engine) {
         return 1;
     }
     const int code = window.Run();
-    if (!window.Loop().Error().empty()) std::fprintf(stderr, "marrowfen: %s\n", window.Loop().Error().c_str());
+    if (!window.Loop().Error().empty())
+        std::fprintf(stderr, "marrowfen: %s\n", window.Loop().Error().c_str());
     return code;
 }
 

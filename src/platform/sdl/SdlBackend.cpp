@@ -13,36 +13,60 @@ namespace mf {
 namespace {
 
 KeyCode KeyFromScancode(SDL_Scancode s) {
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return KeyCode(int(KeyCode::A) + (s - SDL_SCANCODE_A));
-    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return KeyCode(int(KeyCode::Alpha1) + (s - SDL_SCANCODE_1));
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+        return KeyCode(int(KeyCode::A) + (s - SDL_SCANCODE_A));
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+        return KeyCode(int(KeyCode::Alpha1) + (s - SDL_SCANCODE_1));
     switch (s) {
-        case SDL_SCANCODE_0: return KeyCode::Alpha0;
-        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
-        case SDL_SCANCODE_RETURN: return KeyCode::Return;
-        case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
-        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-        case SDL_SCANCODE_TAB: return KeyCode::Tab;
-        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-        default: return KeyCode::None;
+        case SDL_SCANCODE_0:
+            return KeyCode::Alpha0;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_SCANCODE_UP:
+            return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
+        case SDL_SCANCODE_RETURN:
+            return KeyCode::Return;
+        case SDL_SCANCODE_KP_ENTER:
+            return KeyCode::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return KeyCode::Escape;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDL_SCANCODE_TAB:
+            return KeyCode::Tab;
+        case SDL_SCANCODE_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT:
+            return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return KeyCode::None;
     }
 }
 
 int MouseButtonFromSdl(Uint8 b) {
     switch (b) {
-        case SDL_BUTTON_LEFT: return MouseButtons::LEFT;
-        case SDL_BUTTON_RIGHT: return MouseButtons::RIGHT;
-        case SDL_BUTTON_MIDDLE: return MouseButtons::MIDDLE;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return MouseButtons::LEFT;
+        case SDL_BUTTON_RIGHT:
+            return MouseButtons::RIGHT;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButtons::MIDDLE;
+        default:
+            return -1;
     }
 }
 
@@ -67,8 +91,9 @@ bool TryCreate(const WindowOptions& o, bool es, SDL_Window*& window, SDL_GLConte
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                              o.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              o.width, o.height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return false;
     context = SDL_GL_CreateContext(window);
     if (!context) {
@@ -82,7 +107,9 @@ bool TryCreate(const WindowOptions& o, bool es, SDL_Window*& window, SDL_GLConte
 }  // namespace
 
 SdlBackend::SdlBackend() = default;
-SdlBackend::~SdlBackend() { Close(); }
+SdlBackend::~SdlBackend() {
+    Close();
+}
 
 std::string SdlBackend::Open(const WindowOptions& options) {
     Close();
@@ -111,7 +138,8 @@ std::string SdlBackend::Open(const WindowOptions& options) {
     for (bool es : {true, false})
         if ((ok = TryCreate(options, es, window, context))) break;
     if (!ok) {
-        std::string err = std::string("cannot create an OpenGL ES 3 context (") + SDL_GetError() + ")";
+        std::string err =
+            std::string("cannot create an OpenGL ES 3 context (") + SDL_GetError() + ")";
         Close();
         return err;
     }
@@ -126,8 +154,9 @@ std::string SdlBackend::Open(const WindowOptions& options) {
     SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
     SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
     SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
-    contextDescription_ = std::string(profile == SDL_GL_CONTEXT_PROFILE_ES ? "OpenGL ES " : "OpenGL core ") +
-                          std::to_string(major) + "." + std::to_string(minor);
+    contextDescription_ =
+        std::string(profile == SDL_GL_CONTEXT_PROFILE_ES ? "OpenGL ES " : "OpenGL core ") +
+        std::to_string(major) + "." + std::to_string(minor);
     fingers_.clear();
     quit_ = false;
     return "";
@@ -157,19 +186,34 @@ int SdlBackend::FingerSlot(long long touchId, long long fingerId, bool create) {
 
 void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input, WindowEvents& out) {
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: out.resized = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: input.ReleaseAll(); break;
-                case SDL_WINDOWEVENT_MINIMIZED: out.pause = 1; break;
-                case SDL_WINDOWEVENT_RESTORED: out.pause = out.pause > 0 ? 0 : -1; break;
-                default: break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    out.resized = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.ReleaseAll();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    out.pause = 1;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    out.pause = out.pause > 0 ? 0 : -1;
+                    break;
+                default:
+                    break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: out.pause = 1; break;
-        case SDL_APP_DIDENTERFOREGROUND: out.pause = -1; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            out.pause = 1;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.pause = -1;
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
@@ -197,17 +241,21 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input, WindowEvents
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const glm::vec2 p = mapping_.FractionToScreen({e.tfinger.x, e.tfinger.y});
-            const int id = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            const int id =
+                FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) break;  // a finger that went down before the window saw it
-            if (e.type == SDL_FINGERDOWN) input.PointerDown(id, p);
-            else if (e.type == SDL_FINGERMOTION) input.PointerMove(id, p);
+            if (e.type == SDL_FINGERDOWN)
+                input.PointerDown(id, p);
+            else if (e.type == SDL_FINGERMOTION)
+                input.PointerMove(id, p);
             else {
                 input.PointerUp(id, p);
                 fingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -51,7 +51,8 @@ bool FrameLoop::Frame() {
     engine_.Step(float(dt));
     // The game may have asked for another resolution during the frame; it applies next frame.
     if (presenter_) {
-        stats_.drawMs += (presenter_->DrawMs() - stats_.drawMs) * (framesRun_ == 0 ? 1.0 : SMOOTHING);
+        stats_.drawMs +=
+            (presenter_->DrawMs() - stats_.drawMs) * (framesRun_ == 0 ? 1.0 : SMOOTHING);
         stats_.drawCalls = presenter_->DrawCalls();
         stats_.triangles = presenter_->Triangles();
         presenter_->EndFrame(stats_, showStats_);
@@ -69,14 +70,15 @@ bool FrameLoop::Frame() {
     }
 
     if (beforeSwap) beforeSwap();
-    const bool shotFrame = !options_.screenshotPath.empty() &&
-                           framesRun_ >= std::max(1, options_.frames);
+    const bool shotFrame =
+        !options_.screenshotPath.empty() && framesRun_ >= std::max(1, options_.frames);
     if (shotFrame) {
         done_ = true;
         if (!presenter_) {
             error_ = "cannot write a screenshot without a window";
             exitCode_ = 1;
-        } else if (std::string err = presenter_->Screenshot(options_.screenshotPath); !err.empty()) {
+        } else if (std::string err = presenter_->Screenshot(options_.screenshotPath);
+                   !err.empty()) {
             error_ = err;
             exitCode_ = 1;
         }

@@ -17,22 +17,25 @@ namespace {
 // Multiplying before dividing keeps whole pixels exact when nothing is scaled.
 glm::vec2 DrawableToScreen(const ScreenMapping& m, glm::vec2 px) {
     if (m.viewport.z <= 0 || m.viewport.w <= 0) return px;
-    return (px - glm::vec2(m.viewport.x, m.viewport.y)) * glm::vec2(m.render) / glm::vec2(m.viewport.z, m.viewport.w);
+    return (px - glm::vec2(m.viewport.x, m.viewport.y)) * glm::vec2(m.render) /
+           glm::vec2(m.viewport.z, m.viewport.w);
 }
 }  // namespace
 
 glm::vec2 ScreenMapping::WindowToScreen(glm::vec2 p) const {
     if (window.x <= 0 || window.y <= 0) return p;
-    const glm::vec2 px = glm::vec2(drawable) == glm::vec2(window)
-                             ? glm::vec2(p.x, float(drawable.y) - p.y)
-                             : glm::vec2(p.x * float(drawable.x) / float(window.x),
-                                         float(drawable.y) - p.y * float(drawable.y) / float(window.y));
+    const glm::vec2 px =
+        glm::vec2(drawable) == glm::vec2(window)
+            ? glm::vec2(p.x, float(drawable.y) - p.y)
+            : glm::vec2(p.x * float(drawable.x) / float(window.x),
+                        float(drawable.y) - p.y * float(drawable.y) / float(window.y));
     return DrawableToScreen(*this, px);
 }
 
 glm::vec2 ScreenMapping::FractionToScreen(glm::vec2 f) const {
     // Fraction of the window, top-left origin -> drawable pixels, bottom-left origin.
-    return DrawableToScreen(*this, {f.x * float(drawable.x), float(drawable.y) - f.y * float(drawable.y)});
+    return DrawableToScreen(*this,
+                            {f.x * float(drawable.x), float(drawable.y) - f.y * float(drawable.y)});
 }
 
 const ScreenMapping& ScreenSizer::Update(glm::ivec2 window, glm::ivec2 drawable) {
@@ -50,7 +53,8 @@ const ScreenMapping& ScreenSizer::Update(glm::ivec2 window, glm::ivec2 drawable)
     } else if (scaled_) {
         render = drawable == mapping_.drawable
                      ? mapping_.render
-                     : glm::max(glm::ivec2(1), glm::ivec2(glm::floor(glm::vec2(drawable) * scale_ + 0.5f)));
+                     : glm::max(glm::ivec2(1),
+                                glm::ivec2(glm::floor(glm::vec2(drawable) * scale_ + 0.5f)));
     }
 
     mapping_.window = window;

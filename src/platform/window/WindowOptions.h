@@ -7,7 +7,7 @@ namespace mf {
 
 // How the launcher wants the game's window (or its headless stand-in) to run.
 struct WindowOptions {
-    int width = 540;   // window size in screen points; portrait by default
+    int width = 540;  // window size in screen points; portrait by default
     int height = 960;
     std::string title = "Marrowfen";
     // Frames to run before exiting; 0 runs until the player quits.

@@ -1,6 +1,7 @@
 #include "platform/anim/AnimationClip.h"
 
 #include "platform/resources/Resources.h"
+#include "platform/resources/ResourceField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -339,32 +340,16 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
 bool FieldTraits<std::shared_ptr<AnimationClip>>::Read(const nlohmann::json& j,
                                                        std::shared_ptr<AnimationClip>& out,
                                                        FieldReader& r) {
-    if (j.is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (j.is_string()) {
-        const std::string path = j.get<std::string>();
-        auto loaded = Resources::Clip(path);
-        if (!loaded) {
-            r.Fail(Resources::WhyMissing(ResourceKind::CLIP, path));
-            return false;
-        }
-        out = std::move(loaded);
-        return true;
-    }
-    std::string error;
-    auto made = AnimationClip::FromJson(j, "", error);
-    if (made && made->name.empty()) {
-        error = "an inline clip needs a \"name\"";
-        made = nullptr;
-    }
-    if (!made) {
-        r.Fail(error);
-        return false;
-    }
-    out = std::move(made);
-    return true;
+    return ReadResourceField(
+        j, out, r, ResourceKind::CLIP, [](const std::string& p) { return Resources::Clip(p); },
+        [](const nlohmann::json& d, std::string& e) -> std::shared_ptr<AnimationClip> {
+            auto made = AnimationClip::FromJson(d, "", e);
+            if (made && made->name.empty()) {
+                e = "an inline clip needs a \"name\"";
+                return nullptr;
+            }
+            return made;
+        });
 }
 
 }  // namespace mf

@@ -1,6 +1,7 @@
 #include "platform/looks/Material.h"
 
 #include "platform/resources/Resources.h"
+#include "platform/resources/ResourceField.h"
 
 #include <cmath>
 
@@ -147,28 +148,9 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, std::strin
 
 bool FieldTraits<std::shared_ptr<Material>>::Read(const nlohmann::json& j,
                                                   std::shared_ptr<Material>& out, FieldReader& r) {
-    if (j.is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (j.is_string()) {
-        const std::string path = j.get<std::string>();
-        auto loaded = Resources::Material(path);
-        if (!loaded) {
-            r.Fail(Resources::WhyMissing(ResourceKind::MATERIAL, path));
-            return false;
-        }
-        out = std::move(loaded);
-        return true;
-    }
-    std::string error;
-    auto made = Material::FromJson(j, "(inline)", error);
-    if (!made) {
-        r.Fail(error);
-        return false;
-    }
-    out = std::move(made);
-    return true;
+    return ReadResourceField(
+        j, out, r, ResourceKind::MATERIAL, [](const std::string& p) { return Resources::Material(p); },
+        [](const nlohmann::json& d, std::string& e) { return Material::FromJson(d, "(inline)", e); });
 }
 
 }  // namespace mf

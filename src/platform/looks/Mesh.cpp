@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneNode.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/ResourceField.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <set>
@@ -192,28 +193,9 @@ std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& j, std::string name,
 
 bool FieldTraits<std::shared_ptr<Mesh>>::Read(const nlohmann::json& j, std::shared_ptr<Mesh>& out,
                                               FieldReader& r) {
-    if (j.is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (j.is_string()) {
-        const std::string path = j.get<std::string>();
-        auto loaded = Resources::Mesh(path);
-        if (!loaded) {
-            r.Fail(Resources::WhyMissing(ResourceKind::MESH, path));
-            return false;
-        }
-        out = std::move(loaded);
-        return true;
-    }
-    std::string error;
-    auto made = Resources::InlineMesh(j, error);
-    if (!made) {
-        r.Fail(error);
-        return false;
-    }
-    out = std::move(made);
-    return true;
+    return ReadResourceField(
+        j, out, r, ResourceKind::MESH, [](const std::string& p) { return Resources::Mesh(p); },
+        [](const nlohmann::json& d, std::string& e) { return Resources::InlineMesh(d, e); });
 }
 
 }  // namespace mf

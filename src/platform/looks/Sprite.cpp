@@ -2,6 +2,7 @@
 
 #include "platform/looks/Material.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/ResourceField.h"
 
 #include <cstdint>
 #include <fstream>
@@ -128,28 +129,9 @@ std::shared_ptr<Sprite> Sprite::FromJson(const nlohmann::json& j, std::string na
 
 bool FieldTraits<std::shared_ptr<Sprite>>::Read(const nlohmann::json& j,
                                                 std::shared_ptr<Sprite>& out, FieldReader& r) {
-    if (j.is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (j.is_string()) {
-        const std::string path = j.get<std::string>();
-        auto loaded = Resources::Sprite(path);
-        if (!loaded) {
-            r.Fail(Resources::WhyMissing(ResourceKind::SPRITE, path));
-            return false;
-        }
-        out = std::move(loaded);
-        return true;
-    }
-    std::string error;
-    auto made = Sprite::FromJson(j, "(inline)", error);
-    if (!made) {
-        r.Fail(error);
-        return false;
-    }
-    out = std::move(made);
-    return true;
+    return ReadResourceField(
+        j, out, r, ResourceKind::SPRITE, [](const std::string& p) { return Resources::Sprite(p); },
+        [](const nlohmann::json& d, std::string& e) { return Sprite::FromJson(d, "(inline)", e); });
 }
 
 }  // namespace mf

@@ -27,7 +27,7 @@ bench: build
 
 fuzz: bootstrap
 	@cmake --preset fuzz >/dev/null
-	@cmake --build build/fuzz -j $(JOBS)
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz_all
 	@tools/run-fuzz build/fuzz $(FUZZ_SECONDS)
 
 clean:

@@ -7,6 +7,7 @@
 
 #include "Options.h"
 #include "game/GameComponents.h"
+#include "game/Singleton.h"
 #include "game/save/SaveCommand.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -92,6 +93,10 @@ int RunGame(const LaunchOptions& o) {
 
     if (std::string err = engine.LoadSceneNow(StartScene(o, assetsDir)); !err.empty())
         return Fail(err);
+    // A save file that could not be read was kept aside; the player should hear where.
+    if (Singleton::Instance)
+        for (const std::string& problem : Singleton::Instance->saveProblems)
+            std::fprintf(stderr, "marrowfen: %s\n", problem.c_str());
 
     if (o.mode == LaunchOptions::Mode::HEADLESS) return RunHeadlessGame(o, window, engine);
 #if HAVE_MF_SDL

@@ -29,6 +29,7 @@ struct PrimitiveCase {
     bool closed;    // false: an open surface, or too coarse to compare with its volume
     double volume;  // expected enclosed volume, within 10 %
 };
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
 
 class Primitives : public ::testing::TestWithParam<PrimitiveCase> {};
 

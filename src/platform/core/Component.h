@@ -74,6 +74,7 @@ private:
     bool started_ = false;
     bool on_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyQueued_ = false;
+    bool destroyed_ = false;  // OnDestroy delivered; a queued destroy may not have been yet
     int slots_[4] = {-1, -1, -1, -1};  // places in the engine's per-phase lists
 };
 

@@ -294,7 +294,10 @@ void Engine::EndOfFrame() {
 void Engine::DestroyComponentNow(Component& c) {
     if (c.on_) DisableComponent(c);
     StopTasksOf(c);
-    if (c.awake_) c.OnDestroy();
+    if (c.awake_ && !c.destroyed_) {
+        c.destroyed_ = true;
+        c.OnDestroy();
+    }
     SceneNode& node = *c.node_;
     for (auto it = node.components_.begin(); it != node.components_.end(); ++it)
         if (it->get() == &c) {
@@ -319,8 +322,10 @@ void Engine::DestroyNow(SceneNode& node) {
                 Component& c = *n.components_[i];
                 engine.StopTasksOf(c);
                 if (c.on_) engine.DisableComponent(c);
-                if (c.awake_ && !c.destroyQueued_) {
-                    c.destroyQueued_ = true;
+                // A component queued for destroy this frame has not heard OnDestroy yet.
+                c.destroyQueued_ = true;
+                if (c.awake_ && !c.destroyed_) {
+                    c.destroyed_ = true;
                     c.OnDestroy();
                 }
             }
@@ -394,9 +399,8 @@ void Engine::ClearScene() {
     for (auto& system : systems_) system->SceneUnloading(true);
     while (!roots_.empty()) DestroyNow(*roots_.back());
     for (auto& system : systems_) system->SceneUnloading(false);
-    destroyNodes_.clear();
-    destroyComponents_.clear();
-    pendingStarts_.clear();
+    // The queues hold handles: entries of the old scene now read as none, while destroys and
+    // Starts of kept nodes (queued before the load or by the outgoing scene) must not be lost.
 }
 
 void Engine::LoadScene(std::string name) {

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/TestComponents.h"
+
+namespace mf {
+namespace {
+
+using test::Log;
+using test::Recorder;
+using Lines = std::vector<std::string>;
+
+// Destroys what it is pointed at when it is destroyed itself.
+class DestroysOnDestroy : public Component {
+    MF_COMPONENT(DestroysOnDestroy)
+public:
+    Ref<SceneNode> node;
+    Ref<Component> component;
+    void OnDestroy() override {
+        if (node) Engine::Current().Destroy(node.get());
+        if (component) Engine::Current().Destroy(component.get());
+    }
+};
+
+// Holds a task that waits inside an awaited one.
+class NestedWaiter : public Component {
+    MF_COMPONENT(NestedWaiter)
+public:
+    FrameTask Inner() {
+        Log().push_back("inner:start");
+        co_await Wait(10.0f);
+        Log().push_back("inner:never");
+    }
+    FrameTask Outer() {
+        co_await Inner();
+        Log().push_back("outer:never");
+    }
+};
+
+bool Has(const Lines& log, const std::string& line) {
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+class DestroyQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log().clear();
+        engine.SetSceneLoader([](Engine&, const std::string& name) {
+            SceneNode::Create("From" + name);
+            return std::string();
+        });
+    }
+    Engine engine;
+};
+
+// A component destroyed from the OnDestroy of a neighbour while their node goes still hears
+// its own OnDestroy.
+TEST_F(DestroyQueueTest, ComponentQueuedDuringItsNodesDestroyStillHearsOnDestroy) {
+    SceneNode* node = SceneNode::Create("N");
+    auto* first = node->AddComponent<DestroysOnDestroy>();
+    Recorder* second = node->AddComponent<Recorder>();
+    first->component = second;
+    Log().clear();
+    engine.Destroy(node);
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(Has(Log(), "N.OnDestroy"));
+}
+
+// What the outgoing scene destroys on its way out, and what is queued before an immediate
+// load, still goes when it lives across loads.
+TEST_F(DestroyQueueTest, DestroyOfAKeptNodeIsNotLostInASceneSwitch) {
+    SceneNode* kept = SceneNode::Create("Kept");
+    kept->AddComponent<Recorder>();
+    engine.KeepAcrossLoads(kept);
+    SceneNode* keptToo = SceneNode::Create("KeptToo");
+    Recorder* keptComponent = keptToo->AddComponent<Recorder>();
+    engine.KeepAcrossLoads(keptToo);
+    SceneNode::Create("Level")->AddComponent<DestroysOnDestroy>()->node = kept;
+    Ref<SceneNode> keptRef(kept);
+    Ref<Recorder> componentRef(keptComponent);
+
+    engine.Destroy(keptComponent);
+    EXPECT_EQ(engine.LoadSceneNow("Two"), "");
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(keptRef) << "destroyed by the outgoing scene";
+    EXPECT_FALSE(componentRef) << "queued before the load";
+    EXPECT_TRUE(Has(Log(), "Kept.OnDestroy"));
+    EXPECT_TRUE(Has(Log(), "KeptToo.OnDestroy"));
+}
+
+// A kept component that woke in the frame of a switch still starts and updates.
+TEST_F(DestroyQueueTest, KeptComponentWokenBeforeASwitchStillStarts) {
+    SceneNode* manager = SceneNode::Create("Manager");
+    manager->AddComponent<Recorder>();
+    engine.KeepAcrossLoads(manager);
+    EXPECT_EQ(engine.LoadSceneNow("Two"), "");
+    Log().clear();
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(Has(Log(), "Manager.Start"));
+    EXPECT_TRUE(Has(Log(), "Manager.Update"));
+}
+
+// Killing the owner while an awaited task waits frees both frames and resumes neither; so
+// does an engine that goes with the task still waiting.
+TEST_F(DestroyQueueTest, NestedTaskWaitingWhenItsOwnerGoes) {
+    SceneNode* node = SceneNode::Create("N");
+    auto* waiter = node->AddComponent<NestedWaiter>();
+    waiter->StartTask(waiter->Outer());
+    engine.Destroy(node);
+    engine.Step(1.0f / 60);
+    engine.Step(20.0f);
+    EXPECT_EQ(Log(), (Lines{"inner:start"}));
+    EXPECT_EQ(engine.RunningTaskCount(), 0u);
+
+    auto other = std::make_unique<Engine>();
+    auto* late = SceneNode::Create("M")->AddComponent<NestedWaiter>();
+    late->StartTask(late->Outer());
+    EXPECT_EQ(other->RunningTaskCount(), 1u);
+    other.reset();  // must free the frames without resuming them
+    EXPECT_EQ(Log(), (Lines{"inner:start", "inner:start"}));
+}
+
+}  // namespace
+}  // namespace mf

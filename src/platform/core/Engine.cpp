@@ -332,9 +332,10 @@ void Engine::DestroyNow(SceneNode& node) {
         }
     };
     Walk{*this}(node);
+    // The walk took every component of the dead subtree out of the frame lists (their places
+    // read null). The lists are not compacted here: a scene loaded at once from inside a
+    // phase would shift the list that phase is walking; the end of the frame compacts them.
     std::unique_ptr<SceneNode> dead = DetachNode(node);
-    // Components of the dead subtree leave the frame lists before their memory goes.
-    CompactLists();
 }
 
 SceneNode* Engine::Instantiate(const SceneNode& original, SceneNode* parent, bool keepWorldPose) {

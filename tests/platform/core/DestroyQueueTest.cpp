@@ -39,6 +39,18 @@ public:
     }
 };
 
+// Loads a scene at once from its Update, as a tool might.
+class LoadsInUpdate : public Component {
+    MF_COMPONENT(LoadsInUpdate)
+public:
+    bool done = false;
+    void Update() override {
+        if (done) return;
+        done = true;
+        Engine::Current().LoadSceneNow("Two");
+    }
+};
+
 bool Has(const Lines& log, const std::string& line) {
     return std::find(log.begin(), log.end(), line) != log.end();
 }
@@ -100,6 +112,26 @@ TEST_F(DestroyQueueTest, KeptComponentWokenBeforeASwitchStillStarts) {
     engine.Step(1.0f / 60);
     EXPECT_TRUE(Has(Log(), "Manager.Start"));
     EXPECT_TRUE(Has(Log(), "Manager.Update"));
+}
+
+// The scene's components are freed in the middle of the Update pass; the pass must not reach
+// them afterwards.
+TEST_F(DestroyQueueTest, SceneLoadedNowFromUpdateEndsThePassCleanly) {
+    SceneNode* tool = SceneNode::Create("Tool");
+    tool->AddComponent<LoadsInUpdate>()->done = true;
+    engine.KeepAcrossLoads(tool);
+    SceneNode::Create("A")->AddComponent<Recorder>();
+    SceneNode* kept = SceneNode::Create("Kept");
+    kept->AddComponent<Recorder>();
+    engine.KeepAcrossLoads(kept);
+    engine.Step(1.0f / 60);
+    Log().clear();
+    tool->GetComponent<LoadsInUpdate>()->done = false;
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(Has(Log(), "A.Update"));
+    EXPECT_TRUE(Has(Log(), "A.OnDestroy"));
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "Kept.Update"), 1);
+    EXPECT_EQ(engine.SceneName(), "Two");
 }
 
 // Killing the owner while an awaited task waits frees both frames and resumes neither; so

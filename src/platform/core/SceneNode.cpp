@@ -194,16 +194,19 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorldPose) {
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
 
+    // A node that leaves its parent stays with the roots its old root belonged to: a child of
+    // a node kept across loads is kept too.
+    const bool kept = Root()->keptAcrossLoads_;
     Engine& engine = Engine::Current();
     std::unique_ptr<SceneNode> self = engine.DetachNode(*this);
     if (!self) return;
     parent_ = parent;
-    if (parent)
+    if (parent) {
         parent->children_.push_back(std::move(self));
-    else if (keptAcrossLoads_)
-        engine.keptRoots_.push_back(std::move(self));
-    else
-        engine.roots_.push_back(std::move(self));
+    } else {
+        keptAcrossLoads_ = kept;
+        (kept ? engine.keptRoots_ : engine.roots_).push_back(std::move(self));
+    }
     MarkPoseDirty();
     if (keepWorldPose) {
         SetPosition(worldPos);

@@ -102,6 +102,24 @@ TEST_F(DestroyQueueTest, DestroyOfAKeptNodeIsNotLostInASceneSwitch) {
     EXPECT_TRUE(Has(Log(), "KeptToo.OnDestroy"));
 }
 
+// A node taken out of a kept tree stays kept; one taken out of a scene tree goes with the
+// scene, even if it was kept once.
+TEST_F(DestroyQueueTest, NodeLeavingItsParentStaysWithItsRootsKind) {
+    SceneNode* kept = SceneNode::Create("Kept");
+    SceneNode* keptChild = SceneNode::Create("KeptChild", kept);
+    engine.KeepAcrossLoads(kept);
+    SceneNode* level = SceneNode::Create("Level");
+    SceneNode* wasKept = SceneNode::Create("WasKept");
+    engine.KeepAcrossLoads(wasKept);
+    wasKept->SetParent(level);
+    keptChild->SetParent(nullptr);
+    wasKept->SetParent(nullptr);
+    Ref<SceneNode> keptChildRef(keptChild), wasKeptRef(wasKept);
+    EXPECT_EQ(engine.LoadSceneNow("Two"), "");
+    EXPECT_TRUE(keptChildRef);
+    EXPECT_FALSE(wasKeptRef);
+}
+
 // A kept component that woke in the frame of a switch still starts and updates.
 TEST_F(DestroyQueueTest, KeptComponentWokenBeforeASwitchStillStarts) {
     SceneNode* manager = SceneNode::Create("Manager");

@@ -73,7 +73,13 @@ void SceneNode::PropagateActive(bool parentActive) {
 void SceneNode::SetLive(bool live) {
     live_ = live;
     if (live && activeInHierarchy_) Engine::Current().OnNodeActivated(*this);
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->SetLive(live);
+    // An Awake may move children away (SetParent brings them to life where they land); walk
+    // the children as they were, so that none after a moved one is skipped.
+    std::vector<Ref<SceneNode>> children;
+    children.reserve(children_.size());
+    for (const auto& child : children_) children.emplace_back(child.get());
+    for (const Ref<SceneNode>& child : children)
+        if (child && child->parent_ == this) child->SetLive(live);
 }
 
 SceneNode* SceneNode::AddChild(std::unique_ptr<SceneNode> child) {
@@ -217,6 +223,8 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorldPose) {
                                 parentScale.z != 0 ? worldScale.z / parentScale.z : 0));
     }
     PropagateActive(parent ? parent->activeInHierarchy_ : true);
+    // Moved out of a tree still coming to life (from an Awake) into the live world.
+    if (!live_ && (parent ? parent->live_ : true)) SetLive(true);
 }
 
 SceneNode* SceneNode::Find(std::string_view path) const {

@@ -51,6 +51,20 @@ public:
     }
 };
 
+// Takes its node's first child out to the roots when it wakes.
+class UnparentsFirstChild : public Component {
+    MF_COMPONENT(UnparentsFirstChild)
+public:
+    void Awake() override { Node().Child(0)->SetParent(nullptr); }
+};
+
+// Takes its own node out to the roots when it wakes.
+class UnparentsItself : public Component {
+    MF_COMPONENT(UnparentsItself)
+public:
+    void Awake() override { Node().SetParent(nullptr); }
+};
+
 bool Has(const Lines& log, const std::string& line) {
     return std::find(log.begin(), log.end(), line) != log.end();
 }
@@ -118,6 +132,21 @@ TEST_F(DestroyQueueTest, NodeLeavingItsParentStaysWithItsRootsKind) {
     EXPECT_EQ(engine.LoadSceneNow("Two"), "");
     EXPECT_TRUE(keptChildRef);
     EXPECT_FALSE(wasKeptRef);
+}
+
+// Children moved away by an Awake while their tree comes to life still wake, and so does the
+// sibling after them.
+TEST_F(DestroyQueueTest, ChildMovedOutByAnAwakeStillWakesAndSoDoItsSiblings) {
+    auto root = std::make_unique<SceneNode>("Root");
+    root->AddComponent<UnparentsFirstChild>();
+    for (const char* name : {"A", "B", "C"})
+        root->AddChild(std::make_unique<SceneNode>(name))->AddComponent<Recorder>();
+    root->Child(1)->AddComponent<UnparentsItself>();
+    engine.AttachRoot(std::move(root));
+    EXPECT_EQ(Log(), (Lines{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake",
+                            "C.OnEnable"}));
+    ASSERT_NE(engine.FindRoot("A"), nullptr);
+    EXPECT_TRUE(engine.FindRoot("A")->ActiveInHierarchy());
 }
 
 // A kept component that woke in the frame of a switch still starts and updates.

@@ -65,9 +65,13 @@ void SceneNode::PropagateActive(bool parentActive) {
         else
             engine.OnNodeDeactivated(*this);
     }
-    // Callbacks above may have changed the children; walk by index and re-read the state.
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        children_[i]->PropagateActive(activeInHierarchy_);
+    // Callbacks above may have changed the children (a child may even move itself away from
+    // its OnDisable); walk the children as they were, skip those gone, re-read the state.
+    std::vector<Ref<SceneNode>> children;
+    children.reserve(children_.size());
+    for (const auto& child : children_) children.emplace_back(child.get());
+    for (const Ref<SceneNode>& child : children)
+        if (child && child->parent_ == this) child->PropagateActive(activeInHierarchy_);
 }
 
 void SceneNode::SetLive(bool live) {

@@ -65,6 +65,13 @@ public:
     void Awake() override { Node().SetParent(nullptr); }
 };
 
+// Takes its own node out to the roots when it is disabled.
+class LeavesOnDisable : public Component {
+    MF_COMPONENT(LeavesOnDisable)
+public:
+    void OnDisable() override { Node().SetParent(nullptr); }
+};
+
 bool Has(const Lines& log, const std::string& line) {
     return std::find(log.begin(), log.end(), line) != log.end();
 }
@@ -147,6 +154,18 @@ TEST_F(DestroyQueueTest, ChildMovedOutByAnAwakeStillWakesAndSoDoItsSiblings) {
                             "C.OnEnable"}));
     ASSERT_NE(engine.FindRoot("A"), nullptr);
     EXPECT_TRUE(engine.FindRoot("A")->ActiveInHierarchy());
+}
+
+// A child that leaves from its OnDisable does not keep its next sibling awake.
+TEST_F(DestroyQueueTest, ChildLeavingFromOnDisableDoesNotSkipItsSibling) {
+    SceneNode* parent = SceneNode::Create("P");
+    SceneNode::Create("A", parent)->AddComponent<LeavesOnDisable>();
+    SceneNode* b = SceneNode::Create("B", parent);
+    b->AddComponent<Recorder>();
+    Log().clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(b->ActiveInHierarchy());
+    EXPECT_EQ(Log(), (Lines{"B.OnDisable"}));
 }
 
 // A kept component that woke in the frame of a switch still starts and updates.

@@ -317,7 +317,12 @@ void Engine::DestroyNow(SceneNode& node) {
     struct Walk {
         Engine& engine;
         void operator()(SceneNode& n) {
-            for (std::size_t i = 0; i < n.children_.size(); ++i) (*this)(*n.children_[i]);
+            // An OnDestroy may move a child away; walk the children as they were.
+            std::vector<Ref<SceneNode>> children;
+            children.reserve(n.children_.size());
+            for (const auto& child : n.children_) children.emplace_back(child.get());
+            for (const Ref<SceneNode>& child : children)
+                if (child) (*this)(*child);
             for (std::size_t i = 0; i < n.components_.size(); ++i) {
                 Component& c = *n.components_[i];
                 engine.StopTasksOf(c);

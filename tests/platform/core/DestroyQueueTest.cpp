@@ -72,6 +72,13 @@ public:
     void OnDisable() override { Node().SetParent(nullptr); }
 };
 
+// Takes its own node out to the roots when it is destroyed.
+class LeavesOnDestroy : public Component {
+    MF_COMPONENT(LeavesOnDestroy)
+public:
+    void OnDestroy() override { Node().SetParent(nullptr); }
+};
+
 bool Has(const Lines& log, const std::string& line) {
     return std::find(log.begin(), log.end(), line) != log.end();
 }
@@ -166,6 +173,17 @@ TEST_F(DestroyQueueTest, ChildLeavingFromOnDisableDoesNotSkipItsSibling) {
     parent->SetActive(false);
     EXPECT_FALSE(b->ActiveInHierarchy());
     EXPECT_EQ(Log(), (Lines{"B.OnDisable"}));
+}
+
+// A child that leaves from its OnDestroy does not rob its next sibling of OnDestroy.
+TEST_F(DestroyQueueTest, ChildLeavingFromOnDestroyDoesNotSkipItsSibling) {
+    SceneNode* parent = SceneNode::Create("P");
+    SceneNode::Create("A", parent)->AddComponent<LeavesOnDestroy>();
+    SceneNode::Create("B", parent)->AddComponent<Recorder>();
+    Log().clear();
+    engine.Destroy(parent);
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(Has(Log(), "B.OnDestroy"));
 }
 
 // A kept component that woke in the frame of a switch still starts and updates.

@@ -394,6 +394,11 @@ SceneNode* Engine::Instantiate(const SceneNode& original, SceneNode* parent, boo
             const glm::mat4 inv = glm::inverse(parent->WorldMatrix());
             copy->localPosition_ = glm::vec3(inv * glm::vec4(worldPos, 1.0f));
             copy->localRotation_ = glm::inverse(parent->Rotation()) * worldRot;
+            // Keep the world size too, as re-parenting with the world pose does.
+            const glm::vec3 worldScale = original.LossyScale();
+            const glm::vec3 parentScale = parent->LossyScale();
+            for (int i = 0; i < 3; ++i)
+                copy->localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
         }
         raw = parent->AddChild(std::move(copy));
     }

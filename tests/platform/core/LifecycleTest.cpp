@@ -194,6 +194,10 @@ TEST_F(LifecycleTest, InstantiateUnderParentKeepsLocalPose) {
     EXPECT_EQ(local->Position(), glm::vec3(11, 0, 0));
     SceneNode* world = engine.Instantiate(*original, parent, true);
     EXPECT_EQ(world->Position(), glm::vec3(1, 0, 0));
+    parent->SetLocalScale({2, 2, 2});
+    SceneNode* sized = engine.Instantiate(*original, parent, true);
+    EXPECT_EQ(sized->LossyScale(), glm::vec3(1, 1, 1)) << "the copy keeps its world size";
+    EXPECT_EQ(sized->Position(), glm::vec3(1, 0, 0));
 }
 
 TEST_F(LifecycleTest, MethodsCalledByName) {

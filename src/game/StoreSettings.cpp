@@ -6,11 +6,7 @@ namespace mf {
 
 StoreSettings StoreSettings::Load() {
     StoreSettings settings;
-    if (auto doc = ReadSettingsResource(RESOURCE)) {
-        auto it = doc->find("appleStoreId");
-        if (it != doc->end() && it->is_string() && !it->get<std::string>().empty())
-            settings.appleStoreId = it->get<std::string>();
-    }
+    if (auto id = ReadSettingText(RESOURCE, "appleStoreId")) settings.appleStoreId = *id;
     return settings;
 }
 

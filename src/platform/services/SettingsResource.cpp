@@ -54,4 +54,12 @@ std::optional<nlohmann::json> ReadSettingsResource(std::string_view name, std::s
     return doc;
 }
 
+std::optional<std::string> ReadSettingText(std::string_view name, std::string_view key) {
+    const auto doc = ReadSettingsResource(name);
+    if (!doc) return std::nullopt;
+    const auto it = doc->find(key);
+    if (it == doc->end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
+    return it->get<std::string>();
+}
+
 }  // namespace mf

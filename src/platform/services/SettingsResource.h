@@ -13,4 +13,7 @@ namespace mf {
 std::optional<nlohmann::json> ReadSettingsResource(std::string_view name,
                                                    std::string* error = nullptr);
 
+// The text under `key` in settings resource NAME, when the resource holds a non-empty one.
+std::optional<std::string> ReadSettingText(std::string_view name, std::string_view key);
+
 }  // namespace mf

@@ -45,10 +45,19 @@ struct SystemInfo {
 class Random {
 public:
     static void Seed(std::uint64_t seed) { Engine64().seed(seed); }
-    // A whole number in [minInclusive, maxExclusive); min when the range is empty.
+    // A whole number in [minInclusive, maxExclusive); min when the range is empty. This is the
+    // form of index draws ("one of n items": Range(0, n)).
     static int Range(int minInclusive, int maxExclusive) {
         if (maxExclusive <= minInclusive) return minInclusive;
-        std::uniform_int_distribution<long long> d(minInclusive, (long long)maxExclusive - 1);
+        return RangeInclusive(minInclusive, maxExclusive - 1);
+    }
+    // A whole number from `first` to `last`, both included ("0 to 8", "1 to 10", "0 or 1").
+    // The game's design states its ranges this way; writing them through Range above would need
+    // a "+ 1" at every call, and a forgotten one silently never draws the top value. `first`
+    // when last < first.
+    static int RangeInclusive(int first, int last) {
+        if (last <= first) return first;
+        std::uniform_int_distribution<long long> d(first, last);
         return int(d(Engine64()));
     }
     // A fraction in [minInclusive, maxInclusive].

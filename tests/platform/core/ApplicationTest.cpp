@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "platform/core/Application.h"
@@ -19,6 +20,29 @@ TEST(Random, WholeNumbersStayInTheHalfOpenRangeAndReachBothEnds) {
     EXPECT_EQ(seen, (std::set<int>{-2, -1, 0, 1, 2}));
     EXPECT_EQ(Random::Range(4, 4), 4) << "an empty range gives its start";
     EXPECT_EQ(Random::Range(5, 1), 5);
+}
+
+TEST(Random, InclusiveWholeNumbersReachTheirLastValue) {
+    Random::Seed(3);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = Random::RangeInclusive(0, 8);
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, 8);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), 9u) << "0 to 8 is nine values, 8 among them";
+    std::set<int> coin;
+    for (int i = 0; i < 200; ++i) coin.insert(Random::RangeInclusive(0, 1));
+    EXPECT_EQ(coin, (std::set<int>{0, 1})) << "\"0 or 1\" draws both";
+    EXPECT_EQ(Random::RangeInclusive(7, 7), 7);
+    EXPECT_EQ(Random::RangeInclusive(5, 1), 5) << "a reversed range gives its first value";
+    EXPECT_EQ(Random::RangeInclusive(INT_MIN, INT_MIN), INT_MIN);
+    Random::Seed(4);
+    for (int i = 0; i < 100; ++i) {
+        const int v = Random::RangeInclusive(INT_MAX - 1, INT_MAX);
+        ASSERT_GE(v, INT_MAX - 1) << "the top of int does not overflow";
+    }
 }
 
 TEST(Random, FractionsStayInTheClosedRange) {

@@ -24,3 +24,7 @@ add_test(NAME launcher.headless_new_game
 # Bad command lines are refused with a usage text.
 add_test(NAME launcher.bad_option COMMAND ${launcher} --frames many)
 set_tests_properties(launcher.bad_option PROPERTIES WILL_FAIL TRUE)
+
+# A headless run reports scene, frames and times; a scripted Escape ends it.
+add_test(NAME launcher.headless_report
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_report.sh ${launcher} ${launcher_dir})

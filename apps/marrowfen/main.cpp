@@ -45,23 +45,20 @@ std::string StartScene(const LaunchOptions& o, const std::string& assetsDir) {
 }
 
 int RunHeadlessGame(const LaunchOptions& o, const WindowOptions& window, Engine& engine) {
+    if (!o.screenshotFile.empty()) return Fail("--screenshot needs a window, not --headless");
     WindowOptions w = window;
     w.fixedFrameTime = 1.0f / 60.0f;
-    if (!o.screenshotFile.empty()) return Fail("--screenshot needs a window, not --headless");
-    if (o.frames || o.inputFile.empty()) {
-        w.frames = o.frames.value_or(DEFAULT_HEADLESS_FRAMES);
-        if (w.frames == 0) return 0;
-        return RunHeadless(w, engine);
-    }
-    // With a script and no frame count: until the script has played out, and a little more.
-    HeadlessBackend backend;
-    backend.Open(w);
-    FrameLoop loop(backend, engine, w, nullptr);
-    int after = 0;
-    while (loop.Frame())
-        if (loop.Input().SourcesFinished() && ++after >= FRAMES_AFTER_SCRIPT) break;
-    if (!loop.Error().empty()) return Fail(loop.Error());
-    return loop.ExitCode();
+    HeadlessStop stop;
+    if (o.frames || o.inputFile.empty())
+        stop.frames = o.frames.value_or(DEFAULT_HEADLESS_FRAMES);
+    else
+        stop.framesAfterScript = FRAMES_AFTER_SCRIPT;  // until the script has played out
+    HeadlessRun run;
+    if (stop.frames != 0 || stop.framesAfterScript >= 0) run = RunHeadless(w, engine, stop);
+    else run.scene = engine.SceneName();  // --frames 0: the scene opened, nothing more
+    std::printf("%s\n", DescribeHeadlessRun(run).c_str());
+    if (!run.error.empty()) return Fail(run.error);
+    return run.exitCode;
 }
 
 int RunGame(const LaunchOptions& o) {

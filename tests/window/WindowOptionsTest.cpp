@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/input/InputScript.h"
 #include "platform/render/ImageFile.h"
 #include "platform/window/ScreenSizer.h"
 #include "platform/window/WindowOptions.h"
@@ -107,6 +108,29 @@ TEST(Headless, RunsTheFramesAskedFor) {
     o.screenshotPath = "shot.png";
     o.frames = 1;
     EXPECT_EQ(RunHeadless(o, engine), 1);
+}
+
+TEST(Headless, ReportsItsSceneFramesAndTimes) {
+    Engine engine;
+    const HeadlessRun run = RunHeadless(WindowOptions{}, engine, HeadlessStop{90});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.frames, 90);
+    EXPECT_NEAR(run.gameSeconds, 1.5, 1e-4);
+    EXPECT_GE(run.wallMilliseconds, 0.0);
+    HeadlessRun shown{0, "", "Level3", 600, 10.0, 84.6};
+    EXPECT_EQ(DescribeHeadlessRun(shown), "scene Level3, 600 frames, 10.00 game s, 84.6 wall ms");
+}
+
+// An input script's Escape ends a run as the window's keyboard does: after the frame that
+// pressed it, whatever frame count was asked for.
+TEST(Headless, AScriptedEscapeEndsTheRun) {
+    Engine engine;
+    InputScript script;
+    ASSERT_EQ(InputScript::Parse(R"({"events": [{"frame": 20, "key": "Escape"}]})", script), "");
+    InputSystem::Install(engine).AddSource(std::make_unique<InputScriptPlayer>(script));
+    const HeadlessRun run = RunHeadless(WindowOptions{}, engine, HeadlessStop{600});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.frames, 20);
 }
 
 // Broken image files give an error naming the file, never a crash.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 #include "platform/window/Backend.h"
 
@@ -29,9 +30,32 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-// Runs `engine` without a window: options.frames frames (0: until the game quits) of
-// options.fixedFrameTime each (1/60 s when unset), as fast as they compute. Returns the exit
-// code: 0, or 1 when a screenshot was asked for (a headless run cannot take one).
+// How a headless run went, for its closing line.
+struct HeadlessRun {
+    int exitCode = 0;
+    std::string error;   // "" or why the run failed
+    std::string scene;   // the scene running at the end
+    int frames = 0;
+    double gameSeconds = 0.0;
+    double wallMilliseconds = 0.0;
+};
+
+// When a headless run stops by itself.
+struct HeadlessStop {
+    int frames = 0;  // after this many frames (0: no limit)
+    // With an input script and no frame limit: this many frames after the script played out
+    // (-1: never; the run ends when the game quits or the script presses Escape).
+    int framesAfterScript = -1;
+};
+
+// Runs `engine` without a window: frames of options.fixedFrameTime each (1/60 s when unset), as
+// fast as they compute, until `stop` says so, the game quits or the input presses Escape.
+HeadlessRun RunHeadless(const WindowOptions& options, Engine& engine, const HeadlessStop& stop);
+// The same with options.frames frames (0: until the game quits). Returns the exit code: 0, or
+// 1 when a screenshot was asked for (a headless run cannot take one).
 int RunHeadless(const WindowOptions& options, Engine& engine);
+
+// "scene Level1, 600 frames, 10.00 game s, 84.6 wall ms": one line that ends a headless run.
+std::string DescribeHeadlessRun(const HeadlessRun& run);
 
 }  // namespace mf

@@ -85,6 +85,12 @@ bool FrameLoop::Frame() {
         return false;
     }
     backend_.SwapBuffers();
+    // Escape ends the run whoever pressed it: the window's keyboard (the backend quits at once)
+    // or an input script, whose key reaches the game in this frame's input step.
+    if (input_.State().GetKeyDown(KeyCode::Escape)) {
+        done_ = true;
+        return false;
+    }
     if (options_.frames > 0 && framesRun_ >= options_.frames) {
         done_ = true;
         return false;

@@ -45,8 +45,9 @@ public:
     FrameLoop(WindowBackend& backend, Engine& engine, const WindowOptions& options,
               FramePresenter* presenter);
 
-    // Runs one frame. False once the run is over (quit, frame count reached, screenshot
-    // written or failed); then ExitCode() and Error() tell how it ended.
+    // Runs one frame. False once the run is over (quit, Escape pressed by the player or an
+    // input script, frame count reached, screenshot written or failed); then ExitCode() and
+    // Error() tell how it ended.
     bool Frame();
     // Frame() until the run is over, paced to the target frame rate. Returns ExitCode().
     int Run();

@@ -11,9 +11,7 @@
 
 namespace mf {
 
-// One line per component type; a type whose static lists belong to a level also adds its
-// Singleton::AddLevelOpeningHook line here, e.g.
-//     Singleton::AddLevelOpeningHook([] { Bot::Instances.clear(); });
+// One line per component type of the game folders.
 void RegisterGameComponents() {
     static bool done = false;
     if (done) return;

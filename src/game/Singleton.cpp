@@ -40,15 +40,6 @@ void Singleton::Describe(FieldList& f) {
         .Method("PauseBackgroundMusic", &Singleton::PauseBackgroundMusic);
 }
 
-std::vector<std::function<void()>>& Singleton::LevelOpeningHooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
-
-void Singleton::AddLevelOpeningHook(std::function<void()> hook) {
-    LevelOpeningHooks().push_back(std::move(hook));
-}
-
 // --- creation ---------------------------------------------------------------------------
 
 void Singleton::Awake() {
@@ -114,7 +105,6 @@ void Singleton::OpenLevel() {
     gamePaused = true;
     currentLevelReal = currentLevel;
     coins = 0;
-    for (const auto& hook : LevelOpeningHooks()) hook();
     currentLevelReal = LevelScene(currentLevelReal);
     Engine::Current().LoadScene("Level" + std::to_string(currentLevelReal));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,13 +105,6 @@ public:
     Save BuildSave() const;
     // The scene that level number `level` plays: "Level1" … "Level30".
     static int LevelScene(int level);
-
-    // Work of other classes at each level opening, before the new scene loads: each empties a
-    // static list of the level it belongs to (the rivals' `Bot::Instances`, the people's
-    // turning objects), so that no list keeps objects of a scene being replaced. The classes
-    // register theirs in RegisterGameComponents().
-    static void AddLevelOpeningHook(std::function<void()> hook);
-    static std::vector<std::function<void()>>& LevelOpeningHooks();
 
     // How the save file is written (a test hook to make a write fail; empty in the game).
     static inline SaveStoreOptions storeOptions;

@@ -118,23 +118,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, SingletonLevelWrap,
                                            LevelCase{31, 1}, LevelCase{60, 30}, LevelCase{61, 1},
                                            LevelCase{75, 15}, LevelCase{2147483647, 7}));
 
-TEST_F(SingletonTest, EveryLevelOpeningPausesEmptiesTheBricksAndRunsTheLevelHooks) {
+TEST_F(SingletonTest, EveryLevelOpeningPausesAndEmptiesTheBricks) {
     Save save;
     save.coins = 57;
     WriteSave(save);
-    int hookRuns = 0;
-    Singleton::AddLevelOpeningHook([&] { ++hookRuns; });
     Singleton* gm = CreateManager();
     EXPECT_EQ(gm->coins, 0) << "whatever the save file holds";
-    EXPECT_EQ(hookRuns, 1);
     Frame();
     gm->coins = 12;
     gm->gamePaused = false;
     gm->OpenLevel();
     EXPECT_EQ(gm->coins, 0);
     EXPECT_TRUE(gm->gamePaused);
-    EXPECT_EQ(hookRuns, 2);
-    Singleton::LevelOpeningHooks().pop_back();
 }
 
 // Calls the ad stand-in got after `from`.

@@ -73,7 +73,8 @@ void PhysicsWorld::EndPair(std::uint64_t key, std::vector<Event>& exits) {
     auto it = pairIndex_.find(key);
     if (it == pairIndex_.end()) return;
     const Pair& pair = pairs_[it->second];
-    if (pair.entered) exits.push_back({Phase::EXIT, 0, key, pair.serial, pair.ca, pair.cb});
+    if (pair.heard)
+        exits.push_back({Phase::EXIT, 0, key, pair.serial, pair.ca, pair.cb, pair.heard});
     RemovePair(key);
 }
 
@@ -189,7 +190,7 @@ void PhysicsWorld::FixedStep(float) {
             const std::uint64_t key = keys[k];
             const Pair& pair = pairs_[pairIndex_.at(key)];
             if (Overlap(proxies_[pair.a], proxies_[pair.b])) continue;
-            events_.push_back({Phase::EXIT, 0, key, pair.serial, pair.ca, pair.cb});
+            events_.push_back({Phase::EXIT, 0, key, pair.serial, pair.ca, pair.cb, pair.heard});
             endedKeys_.push_back(key);
             RemovePair(key);  // takes the key out of `keys` at k (the last one comes here)
         }
@@ -235,7 +236,7 @@ void PhysicsWorld::FixedStep(float) {
 void PhysicsWorld::EndPassing(const Event& enter) {
     const Pair* pair = CurrentPair(enter.index, enter.serial, enter.key);
     if (!pair || !pair->passing) return;
-    const Event exit{Phase::EXIT, 0, enter.key, pair->serial, pair->ca, pair->cb};
+    const Event exit{Phase::EXIT, 0, enter.key, pair->serial, pair->ca, pair->cb, pair->heard};
     RemovePair(enter.key);
     Dispatch(exit);
 }
@@ -368,11 +369,11 @@ void PhysicsWorld::Dispatch(const Event& e) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();
     if (!a || !b) return;
-    DeliverTo(a->Node(), *b, e.phase, false);
+    if (e.sides & 1) DeliverTo(a->Node(), *b, e.phase, false);
     a = e.a.get();
     b = e.b.get();
     if (!a || !b) return;
-    DeliverTo(b->Node(), *a, e.phase, false);
+    if (e.sides & 2) DeliverTo(b->Node(), *a, e.phase, false);
 }
 
 // An enter or stay whose contact ended before its turn is dropped; once begun, a delivery
@@ -381,10 +382,10 @@ void PhysicsWorld::DispatchCurrent(Phase phase, std::uint32_t index, std::uint32
                                    std::uint64_t key) {
     Pair* pair = const_cast<Pair*>(CurrentPair(index, serial, key));
     if (!pair) return;
-    if (phase == Phase::ENTER) pair->entered = true;
     const Ref<Collider> ra = pair->ca, rb = pair->cb;
     Collider* a = proxies_[pair->a].collider;  // registered, so alive
     Collider* b = proxies_[pair->b].collider;
+    if (phase == Phase::ENTER) pair->heard = 1 | 2;
     const std::uint64_t before = unregisters_;
     DeliverTo(a->Node(), *b, phase, true);
     bool alive = true;
@@ -394,7 +395,19 @@ void PhysicsWorld::DispatchCurrent(Phase phase, std::uint32_t index, std::uint32
         if (!a || !b) return;
         alive = false;
     }
+    // The first side's handler hid the second, which then misses the enter: it misses the
+    // exit too.
+    if (phase == Phase::ENTER && !b->Node().ActiveInHierarchy()) UnhearSecondSide(serial, key);
     DeliverTo(b->Node(), *a, phase, alive);
+}
+
+void PhysicsWorld::UnhearSecondSide(std::uint32_t serial, std::uint64_t key) {
+    if (const Pair* pair = CurrentPair(0, serial, key)) {
+        const_cast<Pair*>(pair)->heard &= 1;
+        return;
+    }
+    for (Event& e : pendingExits_)
+        if (e.serial == serial && e.key == key) e.sides &= 1;
 }
 
 // Handlers may add components (the list may grow and move) or, by loading a scene, free both

@@ -119,8 +119,8 @@ private:
         std::uint32_t a, b;  // proxies; a is the side that found the contact
         Ref<Collider> ca, cb;
         std::uint32_t serial;
-        bool passing = false;  // crossed within the step: it ends right after its enter
-        bool entered = false;  // its enter has begun to be delivered
+        bool passing = false;    // crossed within the step: it ends right after its enter
+        std::uint8_t heard = 0;  // the sides (1: a, 2: b) that heard its enter: its exit's
     };
     struct Sweep {
         std::uint32_t id, serial;
@@ -140,6 +140,7 @@ private:
         std::uint64_t key;
         std::uint32_t serial;
         Ref<Collider> a, b;
+        std::uint8_t sides = 3;  // of an exit: who hears it (1: a, 2: b)
     };
 
     void Register(Collider& collider);
@@ -169,6 +170,7 @@ private:
     const Pair* CurrentPair(std::uint32_t index, std::uint32_t serial, std::uint64_t key) const;
     void Dispatch(const Event& e);
     void DispatchCurrent(Phase phase, std::uint32_t index, std::uint32_t serial, std::uint64_t key);
+    void UnhearSecondSide(std::uint32_t serial, std::uint64_t key);
     void DeliverPendingExits();
     void EndPassing(const Event& enter);
     void DeliverTo(SceneNode& node, Collider& other, Phase phase, bool othersAlive);

@@ -186,10 +186,15 @@ bool SweptCapsuleObb(const Capsule& c, const glm::vec3& delta, const Obb& box, f
     auto gap = [&](float t) {
         return ClosestSegmentObb(c.a + t * delta, c.b + t * delta, box).distSq;
     };
-    if (gap(0.0f) < r2) {
+    const float g0 = gap(0.0f);
+    if (g0 < r2) {
         first = 0.0f;
         return true;
     }
+    // The distance changes by at most |delta| over the move, so from its two ends it can dip
+    // by no more than (s0 + s1 - |delta|) / 2: most boxes near a short move end here.
+    const float gEnd = gap(1.0f);
+    if (0.5f * (std::sqrt(g0) + std::sqrt(gEnd) - glm::length(delta)) >= c.radius) return false;
     constexpr float GOLDEN = 0.618034f;
     constexpr int ITERATIONS = 36;  // narrows the interval below 1e-7 of the move
     float lo = 0.0f, hi = 1.0f;
@@ -212,7 +217,7 @@ bool SweptCapsuleObb(const Capsule& c, const glm::vec3& delta, const Obb& box, f
             g2 = gap(x2);
         }
     }
-    for (const auto& [x, g] : {std::pair{x1, g1}, std::pair{x2, g2}, std::pair{1.0f, gap(1.0f)}})
+    for (const auto& [x, g] : {std::pair{x1, g1}, std::pair{x2, g2}, std::pair{1.0f, gEnd}})
         if (g < bestGap) {
             bestGap = g;
             best = x;

@@ -96,9 +96,19 @@ void PhysicsWorld::DeliverPendingExits() {
     if (outer) delivering_ = false;
 }
 
+// Without steps (game time stopped) Moves could pile up: past a bound, a mover's later Moves
+// lengthen its last path instead, as one straight line to where it is now.
 void PhysicsWorld::NoteSweep(const Collider& mover, const Capsule& from, const glm::vec3& delta) {
     if (mover.world_ != this) return;
-    sweeps_.push_back({mover.proxy_, proxies_[mover.proxy_].serial, from, delta});
+    Proxy& p = proxies_[mover.proxy_];
+    if (sweeps_.size() >= MAX_SWEEPS && p.lastSweepStep == steps_ + 1) {
+        Sweep& last = sweeps_[p.lastSweep];
+        last.delta = from.a + delta - last.from.a;
+        return;
+    }
+    p.lastSweep = std::uint32_t(sweeps_.size());
+    p.lastSweepStep = steps_ + 1;
+    sweeps_.push_back({mover.proxy_, p.serial, from, delta});
 }
 
 Aabb PhysicsWorld::BoundsOf(const Collider& collider) const {

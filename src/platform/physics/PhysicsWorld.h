@@ -63,6 +63,7 @@ public:
     static constexpr int ALL_LAYERS = -1;
     static constexpr int DEFAULT_RAYCAST_LAYERS = ~(1 << Layers::IGNORE_RAYCAST);
     static constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
+    static constexpr std::size_t MAX_SWEEPS = 4096;  // Moves kept for one step
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -110,7 +111,9 @@ private:
         std::uint32_t poseVersion = 0;  // of the cached shape
         std::uint64_t movedStep = 0;    // last step in which it counted as moved
         std::uint32_t queryStamp = 0;
-        std::uint32_t serial = 0;  // of the registration, so that stale notes are told apart
+        std::uint32_t serial = 0;         // of the registration, so that stale notes are told apart
+        std::uint32_t lastSweep = 0;      // its latest entry in sweeps_,
+        std::uint64_t lastSweepStep = 0;  // valid while this is StepCount() + 1
         ColliderShape shape;
         Aabb bounds;
         std::vector<std::uint64_t> pairs;  // keys of its contacts

@@ -196,6 +196,20 @@ TEST_F(SweptPaths, AMoverDisabledAfterItsMoveLeavesNoPathBehind) {
     EXPECT_EQ(Take(), Lines{});
 }
 
+TEST_F(SweptPaths, ManyMovesWithoutAStepStillCrossWhatTheyPass) {
+    // Game time stopped, the racer still moved: more Moves than a step keeps one by one.
+    MakeBox("Early", {0, 0, 0}, {4, 4, 0.1f}, true);
+    MakeBox("Late", {0, 0, 2}, {4, 4, 0.1f}, true);  // reached after the 5000th Move
+    SceneNode* racer = MakeMover("Racer", {0, 0, -3});
+    Guarded(racer, "R");
+    Step();
+    CharacterMover* mover = racer->GetComponent<CharacterMover>();
+    for (int i = 0; i < 6000; ++i) mover->Move({0, 0, 0.001f});
+    EXPECT_NEAR(racer->Position().z, 3.0f, 1e-3f);
+    Step();
+    EXPECT_EQ(log, (Lines{"R:enter:Early", "R:exit:Early", "R:enter:Late", "R:exit:Late"}));
+}
+
 // --- endings caused by logic ------------------------------------------------------------------
 
 class LogicEndings : public ContactTiming {

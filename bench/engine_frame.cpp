@@ -1,9 +1,10 @@
-// Frames of the engine benchmark scene (/work/shared/fixtures/bench/scene-layout.json), built
-// in code: 2,000 nodes in 40 groups of 50, 300 box contact volumes, 10 capsule movers running
-// along +z at 6 units per second with gravity 9.8 (wrapping at z = 600) and one floor box.
-// Frames of 1/60 s with physics at 50 Hz, 120 warm-up frames, 600 measured frames. The
-// established engine takes 99 us per frame at best (110 us median), 118 us for frames that
-// carry a physics step and 25 us with the movers stopped; we aim below 20 us per frame.
+// Frames of the engine benchmark scene (bench/scene-layout.json, described in
+// bench/scene-layout.md), built in code: 2,000 nodes in 40 groups of 50, 300 box contact
+// volumes, 10 capsule movers running along +z at 6 units per second with gravity 9.8
+// (wrapping at z = 600) and one floor box. Frames of 1/60 s with physics at 50 Hz, 120 warm-up
+// frames, 600 measured frames. The established engine takes 99 us per frame at best (110 us
+// median), 118 us for frames that carry a physics step and 25 us with the movers stopped; we
+// aim below 20 us per frame.
 //   BM_Frame               one frame; counters: enters and exits in the 600 frames
 //   BM_FrameWithStep       frames that carry a physics step only
 //   BM_FrameMoversStopped  the same scene with the movers standing still
@@ -11,19 +12,12 @@
 //   BM_PhysicsStep/0, /1   one fixed step of the physics world alone: all still, movers running
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <string>
+#include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/SceneNode.h"
-#include "platform/core/Time.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CharacterMover.h"
+#include "BenchLayout.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
@@ -32,57 +26,8 @@ constexpr float FRAME = 1.0f / 60;
 constexpr int WARMUP_FRAMES = 120;
 constexpr int MEASURED_FRAMES = 600;
 
-struct Tally {
-    long enters = 0;
-    long exits = 0;
-};
-
-// Drives one mover like the established engine's benchmark script: a constant speed along z,
-// gravity into a vertical speed that the ground cancels, and a wrap at the end of the track.
-class BenchMover : public mf::Component {
-    MF_COMPONENT(BenchFrameMover)
-public:
-    float speed = 6.0f;
-    float gravity = 9.8f;
-    bool stopped = false;
-    Tally* tally = nullptr;
-
-    void Start() override { mover = Node().GetComponent<mf::CharacterMover>(); }
-    void Update() override {
-        if (stopped || !mover) return;
-        const float dt = mf::Time::deltaTime;
-        fall -= gravity * dt;
-        mover->Move(glm::vec3(0.0f, fall * dt, speed * dt));
-        if (mover->isGrounded) fall = 0.0f;
-        const glm::vec3 p = Node().Position();
-        if (p.z > 600.0f) Node().SetPosition(p - glm::vec3(0, 0, 600));
-    }
-    void OnContactEnter(mf::Collider&) override {
-        if (tally) ++tally->enters;
-    }
-    void OnContactExit(mf::Collider&) override {
-        if (tally) ++tally->exits;
-    }
-
-private:
-    mf::Ref<mf::CharacterMover> mover;
-    float fall = 0.0f;
-};
-
-glm::vec3 Vec(const nlohmann::json& a) {
-    return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
-}
-
-const nlohmann::json* Layout() {
-    static nlohmann::json layout;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        std::ifstream in(MF_SHARED_DIR "/fixtures/bench/scene-layout.json");
-        layout = nlohmann::json::parse(in, nullptr, false);
-    }
-    return layout.is_discarded() || !layout.contains("nodes") ? nullptr : &layout;
-}
+using bench::BenchMover;
+using bench::Tally;
 
 // The scene in its own engine, warmed up.
 struct BenchScene {
@@ -90,65 +35,18 @@ struct BenchScene {
     Tally tally;
     std::vector<BenchMover*> movers;
 
-    bool Build(const nlohmann::json& layout, bool stopped) {
+    void Build(const nlohmann::json& layout, bool stopped) {
         mf::Time::fixedDeltaTime = 0.02f;
-        auto root = std::make_unique<mf::SceneNode>("Bench");
-        std::vector<mf::SceneNode*> groups;
-        for (const auto& g : layout["groups"]) {
-            auto group = std::make_unique<mf::SceneNode>(g["name"].get<std::string>());
-            group->SetLocalPosition(Vec(g["origin"]));
-            groups.push_back(root->AddChild(std::move(group)));
-        }
-        const glm::vec3 areaSize = Vec(layout["area"]["box_half_extents"]) * 2.0f;
-        const glm::vec3 floorSize = Vec(layout["floor"]["box_half_extents"]) * 2.0f;
-        const float radius = layout["mover"]["capsule_radius"].get<float>();
-        const float height = layout["mover"]["capsule_total_height"].get<float>();
-        const float speed = layout["mover"]["speed_z"].get<float>();
-        const float gravity = layout["mover"]["gravity"].get<float>();
-        for (const auto& n : layout["nodes"]) {
-            auto node = std::make_unique<mf::SceneNode>(n["name"].get<std::string>());
-            node->SetLocalPosition(Vec(n["local_origin"]));
-            glm::mat3 basis;  // rows in the file; glm keeps columns
-            for (int row = 0; row < 3; ++row)
-                for (int col = 0; col < 3; ++col)
-                    basis[col][row] = n["basis_rows"][row][col].get<float>();
-            node->SetLocalRotation(glm::quat_cast(basis));
-            const std::string type = n["type"].get<std::string>();
-            if (type == "Area") {
-                auto* box = node->AddComponent<mf::BoxCollider>();
-                box->size = areaSize;
-                box->isTrigger = true;
-            } else if (type == "StaticBody") {
-                node->AddComponent<mf::BoxCollider>()->size = floorSize;
-            } else if (type == "KinematicBody") {
-                auto* mover = node->AddComponent<mf::CharacterMover>();
-                mover->radius = radius;
-                mover->height = height;
-                auto* drive = node->AddComponent<BenchMover>();
-                drive->speed = speed;
-                drive->gravity = gravity;
-                drive->stopped = stopped;
-                drive->tally = &tally;
-                movers.push_back(drive);
-            }
-            groups.at(n["group"].get<std::size_t>())->AddChild(std::move(node));
-        }
-        engine.AttachRoot(std::move(root));
+        engine.AttachRoot(bench::BuildCopy(layout, glm::vec3(0.0f), stopped, &tally, movers));
         for (int i = 0; i < WARMUP_FRAMES; ++i) engine.Step(FRAME);
         tally = Tally{};
-        return true;
     }
     mf::PhysicsWorld& World() { return *engine.GetSystem<mf::PhysicsWorld>(); }
 };
 
-std::unique_ptr<BenchScene> MakeScene(benchmark::State& state, bool stopped) {
-    const nlohmann::json* layout = Layout();
-    if (!layout) {
-        state.SkipWithError("cannot read fixtures/bench/scene-layout.json");
-        return nullptr;
-    }
+std::unique_ptr<BenchScene> MakeScene(benchmark::State&, bool stopped) {
     auto scene = std::make_unique<BenchScene>();
-    scene->Build(*layout, stopped);
+    scene->Build(bench::Layout(), stopped);
     return scene;
 }
 

@@ -1,4 +1,4 @@
-// Loading the engine benchmark scene (/work/shared/fixtures/bench/scene-layout.json): 2,000
+// Loading the engine benchmark scene (bench/scene-layout.json, bench/scene-layout.md): 2,000
 // nodes in 40 groups of 50, 300 box contact volumes, 10 movers and a floor, written at start-up
 // as our own scene file in a temporary assets folder. The established engine loads the same
 // scene from its text format in 31 ms (25 ms of it parsing); we aim below 10 ms.
@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "BenchLayout.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneNode.h"
@@ -79,8 +80,7 @@ BenchAssets& Assets() {
         mf::Engine registryOwner;  // registers the engine's component types
         auto made = std::make_unique<BenchAssets>();
         BenchAssets& a = *made;
-        std::ifstream in(std::string(MF_SHARED_DIR) + "/fixtures/bench/scene-layout.json");
-        const Json layout = Json::parse(in);
+        const Json& layout = bench::Layout();
         a.moverType = mf::ComponentRegistry::Get().Find("CharacterMover") != nullptr;
 
         Ordered groups = Ordered::array();

@@ -272,6 +272,9 @@ void Engine::Destroy(Component* component) {
 
 void Engine::EndOfFrame() {
     // Destroying may queue more destroys (from OnDestroy); the loops pick them up.
+    const bool destroys = !destroyComponents_.empty() || !destroyNodes_.empty();
+    if (destroys)
+        for (auto& system : systems_) system->Destroying(true);
     while (!destroyComponents_.empty() || !destroyNodes_.empty()) {
         std::vector<Ref<Component>> components;
         components.swap(destroyComponents_);
@@ -282,6 +285,8 @@ void Engine::EndOfFrame() {
         for (auto& ref : nodes)
             if (SceneNode* n = ref.get()) DestroyNow(*n);
     }
+    if (destroys)
+        for (auto& system : systems_) system->Destroying(false);
     CompactLists();
     if (scenePending_) {
         scenePending_ = false;

@@ -17,6 +17,9 @@ public:
     // Brackets the teardown of a whole scene (a scene switch, or the engine going away), in
     // which nodes vanish together and no contact should be reported as ending.
     virtual void SceneUnloading(bool /*begins*/) {}
+    // Brackets the destroys at the end of a frame (when there are any): what goes away in
+    // them is still whole until its OnDisable.
+    virtual void Destroying(bool /*begins*/) {}
 };
 
 }  // namespace mf

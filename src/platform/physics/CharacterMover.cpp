@@ -136,9 +136,36 @@ int CharacterMover::Move(const glm::vec3& displacement) {
     if (isGrounded) flags |= CollisionFlags::BELOW;
     collisionFlags = flags;
     const glm::vec3 moved = c - start;
-    if (moved != glm::vec3(0.0f)) node.SetPosition(node.Position() + moved);
+    if (moved != glm::vec3(0.0f)) {
+        Capsule from;
+        from.a = start - glm::vec3(0.0f, dims_.halfSegment, 0.0f);
+        from.b = start + glm::vec3(0.0f, dims_.halfSegment, 0.0f);
+        from.radius = dims_.radius;
+        World()->NoteSweep(*this, from, moved);
+        Displace(moved);
+    }
     velocity = dt > 0.0f ? moved / dt : glm::vec3(0.0f);
     return flags;
+}
+
+// A world displacement made local through the parent's inverse, which is worked out again
+// only when the parent's pose changed.
+void CharacterMover::Displace(const glm::vec3& worldDelta) {
+    SceneNode& node = Node();
+    SceneNode* parent = node.Parent();
+    if (!parent) {
+        node.SetLocalPosition(node.LocalPosition() + worldDelta);
+        return;
+    }
+    if (seenParent_.get() != parent || parent->PoseVersion() != seenParentPose_) {
+        const glm::mat3 linear(parent->WorldMatrix());
+        const float det = glm::determinant(linear);
+        parentInverse_ = std::abs(det) > 1e-12f ? glm::inverse(linear) : glm::mat3(0.0f);
+        seenParent_ = parent;
+        seenParentPose_ = parent->PoseVersion();
+    }
+    // A parent scaled to nothing leaves no way to move its child in the world.
+    node.SetLocalPosition(node.LocalPosition() + parentInverse_ * worldDelta);
 }
 
 glm::vec3 CharacterMover::SubStep(const glm::vec3& from, const glm::vec3& delta, int& flags,

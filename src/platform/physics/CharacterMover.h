@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct CollisionFlags {
 // climbing steps up to `stepOffset`, walking up slopes up to `slopeLimit` and sliding off
 // steeper ones. The caller applies gravity: a mover only falls when it is moved down.
 // Setting the node's position directly teleports it. The capsule is also a body for contact
-// volumes. A disabled mover (or one on an inactive node) moves freely without colliding.
+// volumes; the path of each Move is swept for them, so a volume crossed within one step is
+// still entered and left. A disabled mover (or one on an inactive node) moves freely without
+// colliding.
 class CharacterMover final : public Collider {
     MF_COMPONENT(CharacterMover)
 public:
@@ -76,12 +79,17 @@ private:
                   SegmentBoxClosest& closest) const;
     int FlagOf(const glm::vec3& normal) const;
     bool Walkable(const glm::vec3& normal) const;
+    void Displace(const glm::vec3& worldDelta);
 
     // Per-move scratch, kept to avoid allocations.
     Dimensions dims_{};
     mutable float cachedSlope_ = -1.0f;
     mutable float cachedCosSlope_ = 0.0f;
     std::vector<BoundedObb> solids_;
+
+    Ref<SceneNode> seenParent_;
+    std::uint32_t seenParentPose_ = 0;
+    glm::mat3 parentInverse_{1.0f};
 
     glm::vec3 seenCenter_{0.0f};
     float seenRadius_ = 0.5f;

@@ -73,7 +73,7 @@ void PhysicsWorld::CollectSolids(const Aabb& bounds, const SceneNode* skip,
         const Aabb box = shape.box.Bounds();
         if (box.Overlaps(bounds)) out.push_back({shape.box, box});
     };
-    for (const std::vector<std::uint32_t>* list : {&moved_, &fresh_})
+    for (const std::vector<std::uint32_t>* list : {&movedSolids_, &freshSolids_})
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::uint32_t id = (*list)[i];
             if (proxies_[id].collider && proxies_[id].kind == ColliderKind::SOLID) visit(id);

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -39,47 +41,74 @@ void PhysicsWorld::Register(Collider& collider) {
     p.node = &collider.Node();
     p.kind = collider.Kind();
     p.fresh = true;
+    p.serial = nextProxySerial_++;
     RefreshShape(p);
     GridOf(p.kind).Insert(id, p.bounds);
     fresh_.push_back(id);
+    if (p.kind == ColliderKind::SOLID) freshSolids_.push_back(id);
     collider.world_ = this;
     collider.proxy_ = id;
 }
 
+// Walks only the collider's own contacts.
 void PhysicsWorld::Unregister(Collider& collider) {
     if (collider.world_ != this) return;
     const std::uint32_t id = collider.proxy_;
     GridOf(proxies_[id].kind).Remove(id);
-    for (std::size_t i = 0; i < pairs_.size();) {
-        const Pair& pair = pairs_[i];
-        if (pair.a == id || pair.b == id) {
-            if (!unloading_)
-                pendingExits_.push_back(
-                    {Phase::EXIT, 0, KeyOf(pair.a, pair.b), pair.serial, pair.ca, pair.cb});
-            RemovePairAt(i);
-        } else {
-            ++i;
-        }
-    }
+    std::vector<Event> exits;
+    const std::vector<std::uint64_t> keys = proxies_[id].pairs;
+    for (std::uint64_t key : keys) EndPair(key, exits);
+    if (!unloading_) pendingExits_.insert(pendingExits_.end(), exits.begin(), exits.end());
     proxies_[id] = Proxy{};
     freeProxies_.push_back(id);
     ++unregisters_;
     collider.world_ = nullptr;
     collider.proxy_ = 0;
-    if (!delivering_) DeliverPendingExits();
+    // The end-of-frame teardown is the last moment the destroyed side exists.
+    if (destroying_ && !delivering_) DeliverPendingExits();
 }
 
-// The collider's node may be going inactive (then only the other side hears of it) or only
-// the collider was disabled (then the rest of its node hears too).
+// Ends a contact; its exit is owed only when its enter went out.
+void PhysicsWorld::EndPair(std::uint64_t key, std::vector<Event>& exits) {
+    auto it = pairIndex_.find(key);
+    if (it == pairIndex_.end()) return;
+    const Pair& pair = pairs_[it->second];
+    if (pair.heard)
+        exits.push_back({Phase::EXIT, 0, key, pair.serial, pair.ca, pair.cb, pair.heard});
+    RemovePair(key);
+}
+
+void PhysicsWorld::Destroying(bool begins) {
+    destroying_ = begins;
+    // Exits still waiting may name colliders about to go: they are delivered while both
+    // sides still exist.
+    if (begins && !delivering_) DeliverPendingExits();
+}
+
+// The collider's node may be inactive (then only the other side hears of it) or only the
+// collider was disabled (then the rest of its node hears too).
 void PhysicsWorld::DeliverPendingExits() {
     const bool outer = !delivering_;
     delivering_ = true;
-    for (std::size_t i = 0; i < pendingExits_.size(); ++i) {
-        const Event e = pendingExits_[i];  // a copy: handlers may add more exits
-        Dispatch(e);
-    }
-    pendingExits_.clear();
+    std::vector<Event> exits;
+    exits.swap(pendingExits_);
+    for (const Event& e : exits) Dispatch(e);
     if (outer) delivering_ = false;
+}
+
+// Without steps (game time stopped) Moves could pile up: past a bound, a mover's later Moves
+// lengthen its last path instead, as one straight line to where it is now.
+void PhysicsWorld::NoteSweep(const Collider& mover, const Capsule& from, const glm::vec3& delta) {
+    if (mover.world_ != this) return;
+    Proxy& p = proxies_[mover.proxy_];
+    if (sweeps_.size() >= MAX_SWEEPS && p.lastSweepStep == steps_ + 1) {
+        Sweep& last = sweeps_[p.lastSweep];
+        last.delta = from.a + delta - last.from.a;
+        return;
+    }
+    p.lastSweep = std::uint32_t(sweeps_.size());
+    p.lastSweepStep = steps_ + 1;
+    sweeps_.push_back({mover.proxy_, p.serial, from, delta});
 }
 
 Aabb PhysicsWorld::BoundsOf(const Collider& collider) const {
@@ -112,6 +141,7 @@ const ColliderShape& PhysicsWorld::QueryShape(Proxy& p, ColliderShape& scratch) 
 void PhysicsWorld::FixedStep(float) {
     ++steps_;
     moved_.clear();
+    movedSolids_.clear();
     kindChanged_.clear();
 
     // What moved. Every proxy is looked at, but a static one costs two reads: its node's pose
@@ -140,11 +170,13 @@ void PhysicsWorld::FixedStep(float) {
         if (moved) {
             p.movedStep = steps_;
             moved_.push_back(id);
+            if (p.kind == ColliderKind::SOLID) movedSolids_.push_back(id);
         }
         p.fresh = false;
         p.refreshedOutside = false;
     }
     fresh_.clear();
+    freshSolids_.clear();
     // A trigger that became solid (or back) is a new collider: its old contacts end.
     for (std::uint32_t id : kindChanged_) {
         Ref<Collider> collider = proxies_[id].collider;
@@ -155,45 +187,68 @@ void PhysicsWorld::FixedStep(float) {
         p.fresh = false;
         p.movedStep = steps_;
         moved_.push_back(collider->proxy_);
+        if (p.kind == ColliderKind::SOLID) movedSolids_.push_back(collider->proxy_);
     }
+    fresh_.clear();
+    freshSolids_.clear();
 
-    // Contacts that were there: still there, or ended.
-    stays_.clear();
-    for (std::size_t i = 0; i < pairs_.size();) {
-        const Pair& pair = pairs_[i];
-        const Proxy& a = proxies_[pair.a];
-        const Proxy& b = proxies_[pair.b];
-        if ((a.movedStep == steps_ || b.movedStep == steps_) && !Overlap(a, b)) {
-            events_.push_back(
-                {Phase::EXIT, 0, KeyOf(pair.a, pair.b), pair.serial, pair.ca, pair.cb});
-            RemovePairAt(i);  // brings the last pair here, so look at index i again
-            continue;
+    // Contacts that were there and one of whose sides moved: still there, or ended.
+    endedKeys_.clear();
+    for (std::uint32_t id : moved_) {
+        std::vector<std::uint64_t>& keys = proxies_[id].pairs;
+        for (std::size_t k = keys.size(); k-- > 0;) {
+            const std::uint64_t key = keys[k];
+            const Pair& pair = pairs_[pairIndex_.at(key)];
+            if (Overlap(proxies_[pair.a], proxies_[pair.b])) continue;
+            events_.push_back({Phase::EXIT, 0, key, pair.serial, pair.ca, pair.cb, pair.heard});
+            endedKeys_.push_back(key);
+            RemovePair(key);  // takes the key out of `keys` at k (the last one comes here)
         }
-        stays_.push_back({std::uint32_t(i), pair.serial, KeyOf(pair.a, pair.b)});
-        ++i;
     }
-    // New contacts of what moved.
-    for (std::uint32_t id : moved_)
-        if (proxies_[id].collider) FindNewContacts(id);
+    stays_.clear();
+    for (std::size_t i = 0; i < pairs_.size(); ++i)
+        stays_.push_back({std::uint32_t(i), pairs_[i].serial, KeyOf(pairs_[i].a, pairs_[i].b)});
+
+    // New contacts of what moved, a mover's along the paths of its Moves.
+    std::sort(endedKeys_.begin(), endedKeys_.end());
+    std::stable_sort(sweeps_.begin(), sweeps_.end(),
+                     [](const Sweep& x, const Sweep& y) { return x.id < y.id; });
+    for (std::uint32_t id : moved_) {
+        if (!proxies_[id].collider) continue;
+        auto first = std::lower_bound(sweeps_.begin(), sweeps_.end(), id,
+                                      [](const Sweep& s, std::uint32_t v) { return s.id < v; });
+        auto last = first;
+        while (last != sweeps_.end() && last->id == id) ++last;
+        FindNewContacts(id, first == last ? nullptr : &*first, std::size_t(last - first));
+    }
+    sweeps_.clear();
 
     // Callbacks may enable, disable and move colliders; events carry handles and the pair's
-    // serial so that nothing stale is delivered.
+    // serial so that nothing stale is delivered. Exits owed since the last pass go first; those
+    // that the handlers below cause wait for the next pass.
     std::vector<Event> events;
     events.swap(events_);
     delivering_ = true;
+    DeliverPendingExits();
     for (Phase phase : {Phase::EXIT, Phase::ENTER})
         for (const Event& e : events) {
             if (e.phase != phase) continue;
             Dispatch(e);
-            if (!pendingExits_.empty()) DeliverPendingExits();
+            if (phase == Phase::ENTER) EndPassing(e);
         }
-    for (const Stay& stay : stays_) {
-        DispatchCurrent(Phase::STAY, stay.index, stay.serial, stay.key);
-        if (!pendingExits_.empty()) DeliverPendingExits();
-    }
+    for (const Stay& stay : stays_) DispatchCurrent(Phase::STAY, stay.index, stay.serial, stay.key);
     delivering_ = false;
     events.clear();
     if (events_.empty()) events_.swap(events);
+}
+
+// A contact crossed within the step ends as soon as both sides heard its enter.
+void PhysicsWorld::EndPassing(const Event& enter) {
+    const Pair* pair = CurrentPair(enter.index, enter.serial, enter.key);
+    if (!pair || !pair->passing) return;
+    const Event exit{Phase::EXIT, 0, enter.key, pair->serial, pair->ca, pair->cb, pair->heard};
+    RemovePair(enter.key);
+    Dispatch(exit);
 }
 
 bool PhysicsWorld::CanPair(const Proxy& p, const Proxy& q) const {
@@ -205,6 +260,17 @@ bool PhysicsWorld::CanPair(const Proxy& p, const Proxy& q) const {
     return other.kind != ColliderKind::SOLID || other.moving;
 }
 
+// Does any component of the node take contacts? (A component added without a registered
+// type is taken to.)
+bool PhysicsWorld::Listens(const SceneNode& node) {
+    for (const auto& c : node.Components()) {
+        const ComponentType* type = c->Type();
+        if (!type || type->hasContactEnter || type->hasContactStay || type->hasContactExit)
+            return true;
+    }
+    return false;
+}
+
 bool PhysicsWorld::Overlap(const Proxy& p, const Proxy& q) const {
     if (!p.bounds.Overlaps(q.bounds)) return false;
     if (p.shape.isCapsule && q.shape.isCapsule) return false;
@@ -213,34 +279,81 @@ bool PhysicsWorld::Overlap(const Proxy& p, const Proxy& q) const {
     return ObbOverlap(p.shape.box, q.shape.box);
 }
 
-void PhysicsWorld::FindNewContacts(std::uint32_t id) {
+void PhysicsWorld::FindNewContacts(std::uint32_t id, const Sweep* sweeps, std::size_t sweepCount) {
     const Proxy& p = proxies_[id];
     if (p.kind == ColliderKind::SOLID && !p.moving) return;
-    auto visit = [&](std::uint32_t other) {
-        if (other == id) return;
+    const bool listens = Listens(*p.node);
+    found_.clear();
+    const float after = float(sweepCount);
+    auto candidate = [&](std::uint32_t other) -> const Proxy* {
+        if (other == id) return nullptr;
         const Proxy& q = proxies_[other];
-        if (!q.collider || !CanPair(p, q)) return;
-        if (pairIndex_.count(KeyOf(id, other))) return;
-        if (Overlap(p, q)) AddPair(id, other);
+        if (!q.collider || !CanPair(p, q)) return nullptr;
+        if (pairIndex_.count(KeyOf(id, other))) return nullptr;
+        if (!listens && !Listens(*q.node)) return nullptr;
+        return &q;
+    };
+    auto visit = [&](std::uint32_t other) {
+        if (const Proxy* q = candidate(other); q && Overlap(p, *q))
+            found_.push_back({after, other, false});
     };
     GridOf(ColliderKind::TRIGGER).Query(p.bounds, visit);
     if (p.kind == ColliderKind::TRIGGER) {
         GridOf(ColliderKind::MOVER).Query(p.bounds, visit);
         GridOf(ColliderKind::SOLID).Query(p.bounds, visit);
     }
+    // Along the paths: when each volume was first met, and those crossed on the way.
+    for (std::size_t s = 0; s < sweepCount && p.shape.isCapsule; ++s) {
+        const Sweep& sweep = sweeps[s];
+        if (sweep.serial != p.serial) continue;
+        const Aabb from = sweep.from.Bounds();
+        const Aabb path = from.Union({from.min + sweep.delta, from.max + sweep.delta});
+        GridOf(ColliderKind::TRIGGER).Query(path, [&](std::uint32_t other) {
+            const Proxy* q = candidate(other);
+            float t;
+            // A volume it was in at the last step, its path only left.
+            if (!q || std::binary_search(endedKeys_.begin(), endedKeys_.end(), KeyOf(id, other)) ||
+                q->shape.isCapsule || !q->bounds.Overlaps(path) ||
+                !SweptCapsuleObb(sweep.from, sweep.delta, q->shape.box, t))
+                return;
+            const float when = float(s) + t;
+            for (Found& f : found_)
+                if (f.other == other) {
+                    f.when = std::min(f.when, when);
+                    return;
+                }
+            found_.push_back({when, other, true});
+        });
+    }
+    std::stable_sort(found_.begin(), found_.end(),
+                     [](const Found& x, const Found& y) { return x.when < y.when; });
+    for (const Found& f : found_) AddPair(id, f.other, f.passing);
 }
 
-void PhysicsWorld::AddPair(std::uint32_t a, std::uint32_t b) {
+void PhysicsWorld::AddPair(std::uint32_t a, std::uint32_t b, bool passing) {
     Pair pair{a, b, proxies_[a].collider, proxies_[b].collider, nextSerial_++};
+    pair.passing = passing;
     const std::uint64_t key = KeyOf(a, b);
     pairIndex_[key] = std::uint32_t(pairs_.size());
+    proxies_[a].pairs.push_back(key);
+    proxies_[b].pairs.push_back(key);
     events_.push_back(
         {Phase::ENTER, std::uint32_t(pairs_.size()), key, pair.serial, pair.ca, pair.cb});
     pairs_.push_back(std::move(pair));
 }
 
-void PhysicsWorld::RemovePairAt(std::size_t index) {
-    pairIndex_.erase(KeyOf(pairs_[index].a, pairs_[index].b));
+void PhysicsWorld::RemovePair(std::uint64_t key) {
+    auto it = pairIndex_.find(key);
+    if (it == pairIndex_.end()) return;
+    const std::size_t index = it->second;
+    pairIndex_.erase(it);
+    for (std::uint32_t side : {pairs_[index].a, pairs_[index].b}) {
+        std::vector<std::uint64_t>& keys = proxies_[side].pairs;
+        auto at = std::find(keys.begin(), keys.end(), key);
+        if (at == keys.end()) continue;
+        *at = keys.back();
+        keys.pop_back();
+    }
     if (index + 1 != pairs_.size()) {
         pairs_[index] = std::move(pairs_.back());
         pairIndex_[KeyOf(pairs_[index].a, pairs_[index].b)] = std::uint32_t(index);
@@ -266,22 +379,23 @@ void PhysicsWorld::Dispatch(const Event& e) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();
     if (!a || !b) return;
-    DeliverTo(a->Node(), *b, e.phase, false);
+    if (e.sides & 1) DeliverTo(a->Node(), *b, e.phase, false);
     a = e.a.get();
     b = e.b.get();
     if (!a || !b) return;
-    DeliverTo(b->Node(), *a, e.phase, false);
+    if (e.sides & 2) DeliverTo(b->Node(), *a, e.phase, false);
 }
 
 // An enter or stay whose contact ended before its turn is dropped; once begun, a delivery
 // reaches both sides even if a handler ends the contact (its exit follows).
 void PhysicsWorld::DispatchCurrent(Phase phase, std::uint32_t index, std::uint32_t serial,
                                    std::uint64_t key) {
-    const Pair* pair = CurrentPair(index, serial, key);
+    Pair* pair = const_cast<Pair*>(CurrentPair(index, serial, key));
     if (!pair) return;
     const Ref<Collider> ra = pair->ca, rb = pair->cb;
     Collider* a = proxies_[pair->a].collider;  // registered, so alive
     Collider* b = proxies_[pair->b].collider;
+    if (phase == Phase::ENTER) pair->heard = 1 | 2;
     const std::uint64_t before = unregisters_;
     DeliverTo(a->Node(), *b, phase, true);
     bool alive = true;
@@ -291,7 +405,19 @@ void PhysicsWorld::DispatchCurrent(Phase phase, std::uint32_t index, std::uint32
         if (!a || !b) return;
         alive = false;
     }
+    // The first side's handler hid the second, which then misses the enter: it misses the
+    // exit too.
+    if (phase == Phase::ENTER && !b->Node().ActiveInHierarchy()) UnhearSecondSide(serial, key);
     DeliverTo(b->Node(), *a, phase, alive);
+}
+
+void PhysicsWorld::UnhearSecondSide(std::uint32_t serial, std::uint64_t key) {
+    if (const Pair* pair = CurrentPair(0, serial, key)) {
+        const_cast<Pair*>(pair)->heard &= 1;
+        return;
+    }
+    for (Event& e : pendingExits_)
+        if (e.serial == serial && e.key == key) e.sides &= 1;
 }
 
 // Handlers may add components (the list may grow and move) or, by loading a scene, free both

@@ -31,12 +31,28 @@ struct RaycastHit {
 // Contacts. Each fixed step, a collider that moved since the last step (its node's pose
 // changed, or it was just enabled) is tested against the others it can touch; a contact
 // needs a trigger on one side and, on the other, a trigger, a mover or a solid box that the
-// logic moves (static solid geometry such as floors and walls never reports contacts). A
-// contact delivers OnContactEnter once in the step it begins, OnContactStay in every later
-// step while it lasts and OnContactExit once when it ends, to every active and enabled
-// component of both nodes, exits first, then enters, then stays. Disabling or destroying
-// one side ends its contacts at once: the exit goes to the side still active (after the
-// delivery under way, when a handler did it).
+// logic moves (static solid geometry such as floors and walls never reports contacts), and a
+// listener: a contact is only made when one of the two nodes carries a component that
+// overrides a contact hook (checked when the contact would begin). A contact delivers
+// OnContactEnter once in the step it begins, OnContactStay in every later step while it
+// lasts and OnContactExit once when it ends, to every active and enabled component of both
+// nodes, exits first, then enters, then stays.
+//
+// Paths. A mover's Move is swept: a volume that its path crossed within one step, though it
+// ends outside, is entered and left in that step, the exit right after the enter; the
+// volumes of one mover are entered in the order its path met them. Setting a position
+// (a mover's or a box's) is a teleport and is not swept.
+//
+// Endings caused by logic. Disabling a collider or making its node (or the other side's)
+// inactive ends its contacts at once, but the exits are not delivered inside that call: they
+// wait for the next contact pass (the next fixed step, first thing; or the end-of-frame
+// destroys, when some come sooner), and then go to the components of each side that are
+// active and enabled by then. No contact handler ever runs inside another's work. A contact
+// ended before its enter was delivered ends unheard. A collider hidden and shown again
+// before the pass hears the old contact's exit, then a new contact's enter, in that pass.
+// Destroying happens at the end of the frame; a destroyed collider's exits are delivered
+// there, during the teardown, while it is still whole. A whole scene going away ends its
+// contacts silently.
 //
 // Queries see the shapes as they are now. Their broad phase is brought up to date at each
 // step; until then a query also looks at what was enabled since the step and what moved in
@@ -47,6 +63,7 @@ public:
     static constexpr int ALL_LAYERS = -1;
     static constexpr int DEFAULT_RAYCAST_LAYERS = ~(1 << Layers::IGNORE_RAYCAST);
     static constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
+    static constexpr std::size_t MAX_SWEEPS = 4096;  // Moves kept for one step
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -57,6 +74,10 @@ public:
     void FixedStep(float dt) override;
     // A whole scene going away ends its contacts without telling anyone.
     void SceneUnloading(bool begins) override { unloading_ = begins; }
+    void Destroying(bool begins) override;
+
+    // The path of one Move of a mover, for the contacts of the next step.
+    void NoteSweep(const Collider& mover, const Capsule& from, const glm::vec3& delta);
 
     // The nearest collider along the ray (triggers too, unless `hitTriggers` is false) whose
     // node's layer is in `layerMask`. A ray starting inside a shape does not hit that shape.
@@ -90,13 +111,30 @@ private:
         std::uint32_t poseVersion = 0;  // of the cached shape
         std::uint64_t movedStep = 0;    // last step in which it counted as moved
         std::uint32_t queryStamp = 0;
+        std::uint32_t serial = 0;         // of the registration, so that stale notes are told apart
+        std::uint32_t lastSweep = 0;      // its latest entry in sweeps_,
+        std::uint64_t lastSweepStep = 0;  // valid while this is StepCount() + 1
         ColliderShape shape;
         Aabb bounds;
+        std::vector<std::uint64_t> pairs;  // keys of its contacts
     };
     struct Pair {
         std::uint32_t a, b;  // proxies; a is the side that found the contact
         Ref<Collider> ca, cb;
         std::uint32_t serial;
+        bool passing = false;    // crossed within the step: it ends right after its enter
+        std::uint8_t heard = 0;  // the sides (1: a, 2: b) that heard its enter: its exit's
+    };
+    struct Sweep {
+        std::uint32_t id, serial;
+        Capsule from;
+        glm::vec3 delta;
+    };
+    // A contact found for a moved collider, before its enter is queued.
+    struct Found {
+        float when;  // along the mover's path: sweep index + fraction; after all sweeps
+        std::uint32_t other;
+        bool passing;
     };
     enum class Phase : std::uint8_t { ENTER, STAY, EXIT };
     struct Event {
@@ -105,6 +143,7 @@ private:
         std::uint64_t key;
         std::uint32_t serial;
         Ref<Collider> a, b;
+        std::uint8_t sides = 3;  // of an exit: who hears it (1: a, 2: b)
     };
 
     void Register(Collider& collider);
@@ -116,9 +155,11 @@ private:
     const ColliderShape& QueryShape(Proxy& p, ColliderShape& scratch);
     bool Overlap(const Proxy& p, const Proxy& q) const;
     bool CanPair(const Proxy& p, const Proxy& q) const;
-    void FindNewContacts(std::uint32_t id);
-    void AddPair(std::uint32_t a, std::uint32_t b);
-    void RemovePairAt(std::size_t index);
+    void FindNewContacts(std::uint32_t id, const Sweep* sweeps, std::size_t sweepCount);
+    static bool Listens(const SceneNode& node);
+    void AddPair(std::uint32_t a, std::uint32_t b, bool passing);
+    void RemovePair(std::uint64_t key);
+    void EndPair(std::uint64_t key, std::vector<Event>& exits);
     static std::uint64_t KeyOf(std::uint32_t a, std::uint32_t b) {
         return a < b ? (std::uint64_t(a) << 32 | b) : (std::uint64_t(b) << 32 | a);
     }
@@ -132,7 +173,9 @@ private:
     const Pair* CurrentPair(std::uint32_t index, std::uint32_t serial, std::uint64_t key) const;
     void Dispatch(const Event& e);
     void DispatchCurrent(Phase phase, std::uint32_t index, std::uint32_t serial, std::uint64_t key);
+    void UnhearSecondSide(std::uint32_t serial, std::uint64_t key);
     void DeliverPendingExits();
+    void EndPassing(const Event& enter);
     void DeliverTo(SceneNode& node, Collider& other, Phase phase, bool othersAlive);
     bool TakeVisit(Proxy& p) {
         if (p.queryStamp == queryStamp_) return false;
@@ -145,22 +188,27 @@ private:
     SpatialGrid grids_[3];                    // by ColliderKind
     std::vector<std::uint32_t> moved_;        // proxies that moved in the last step
     std::vector<std::uint32_t> fresh_;        // proxies registered since the last step
+    std::vector<std::uint32_t> movedSolids_;  // the solid boxes among them, for movers
+    std::vector<std::uint32_t> freshSolids_;
+    std::vector<Sweep> sweeps_;               // Moves since the last step, in order
+    std::vector<Found> found_;                // scratch
+    std::vector<std::uint64_t> endedKeys_;    // contacts ended by motion in this step
     std::vector<std::uint32_t> kindChanged_;  // scratch
     std::vector<Pair> pairs_;
     std::unordered_map<std::uint64_t, std::uint32_t> pairIndex_;
     std::vector<Event> events_;  // exits and enters of the step
     std::vector<Stay> stays_;
-    // Exits of contacts ended by disabling a collider. While contacts are being delivered
-    // they wait until the current delivery is complete, so that no component hears the exit
-    // of a contact before its enter.
+    // Exits of contacts ended by the logic, for the next contact pass.
     std::vector<Event> pendingExits_;
     bool delivering_ = false;
     bool unloading_ = false;
+    bool destroying_ = false;
     // Counts unregistrations. Registered colliders (and their nodes) are alive; a handler can
     // only free one by unregistering it first, so while this count stands still no handle
     // needs checking.
     std::uint64_t unregisters_ = 0;
     std::uint32_t nextSerial_ = 1;
+    std::uint32_t nextProxySerial_ = 1;
     std::uint32_t queryStamp_ = 0;
     std::uint64_t steps_ = 0;
 };

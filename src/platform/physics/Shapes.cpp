@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace mf {
 namespace {
@@ -175,6 +176,61 @@ bool ObbOverlap(const Obb& p, const Obb& q) {
 bool CapsuleObbOverlap(const Capsule& c, const Obb& box) {
     if (!c.Bounds().Overlaps(box.Bounds())) return false;
     return ClosestSegmentObb(c.a, c.b, box).distSq < c.radius * c.radius;
+}
+
+// The squared distance from the box to the capsule's segment moved by t * delta is convex in
+// t (a distance between convex sets, one moving along a line), so a golden-section search
+// finds its least value and a bisection before it the first overlap.
+bool SweptCapsuleObb(const Capsule& c, const glm::vec3& delta, const Obb& box, float& first) {
+    const float r2 = c.radius * c.radius;
+    auto gap = [&](float t) {
+        return ClosestSegmentObb(c.a + t * delta, c.b + t * delta, box).distSq;
+    };
+    const float g0 = gap(0.0f);
+    if (g0 < r2) {
+        first = 0.0f;
+        return true;
+    }
+    // The distance changes by at most |delta| over the move, so from its two ends it can dip
+    // by no more than (s0 + s1 - |delta|) / 2: most boxes near a short move end here.
+    const float gEnd = gap(1.0f);
+    if (0.5f * (std::sqrt(g0) + std::sqrt(gEnd) - glm::length(delta)) >= c.radius) return false;
+    constexpr float GOLDEN = 0.618034f;
+    constexpr int ITERATIONS = 36;  // narrows the interval below 1e-7 of the move
+    float lo = 0.0f, hi = 1.0f;
+    float x1 = hi - GOLDEN * (hi - lo), x2 = lo + GOLDEN * (hi - lo);
+    float g1 = gap(x1), g2 = gap(x2);
+    float best = 0.0f, bestGap = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < ITERATIONS; ++i) {
+        if (g1 < r2 || g2 < r2) break;
+        if (g1 <= g2) {
+            hi = x2;
+            x2 = x1;
+            g2 = g1;
+            x1 = hi - GOLDEN * (hi - lo);
+            g1 = gap(x1);
+        } else {
+            lo = x1;
+            x1 = x2;
+            g1 = g2;
+            x2 = lo + GOLDEN * (hi - lo);
+            g2 = gap(x2);
+        }
+    }
+    for (const auto& [x, g] : {std::pair{x1, g1}, std::pair{x2, g2}, std::pair{1.0f, gEnd}})
+        if (g < bestGap) {
+            bestGap = g;
+            best = x;
+        }
+    if (!(bestGap < r2)) return false;
+    // Apart at 0, overlapping at `best`: the boundary lies between.
+    float outside = 0.0f, inside = best;
+    for (int i = 0; i < ITERATIONS && inside - outside > 1e-7f; ++i) {
+        const float mid = 0.5f * (outside + inside);
+        (gap(mid) < r2 ? inside : outside) = mid;
+    }
+    first = inside;
+    return true;
 }
 
 bool RayObb(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const Obb& box,

@@ -76,6 +76,9 @@ BoxExit ShortestExitFromObb(const glm::vec3& a, const glm::vec3& b, const Obb& b
 // True when the two boxes share volume (touching faces do not count).
 bool ObbOverlap(const Obb& p, const Obb& q);
 bool CapsuleObbOverlap(const Capsule& c, const Obb& box);
+// Does the capsule, moved by `delta` (a translation), pass through the box on its way? On
+// true, `first` is the fraction of the move (0..1) at which it first overlaps.
+bool SweptCapsuleObb(const Capsule& c, const glm::vec3& delta, const Obb& box, float& first);
 
 // Ray tests. `direction` is unit length. A ray that starts inside the shape does not hit it,
 // so that a ray cast from inside a body or volume finds what lies beyond it.

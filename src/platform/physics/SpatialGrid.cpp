@@ -21,10 +21,11 @@ std::size_t HashOf(std::uint64_t key) {
 
 }  // namespace
 
-SpatialGrid::SpatialGrid(float cellSize, int maxCellsPerEntry)
+SpatialGrid::SpatialGrid(float cellSize, int maxCellsPerEntry, int coarseLevels)
     : cellSize_(cellSize > 0.0f ? cellSize : 4.0f),
       inverseCell_(1.0f / cellSize_),
-      maxCellsPerEntry_(std::max(1, maxCellsPerEntry)) {
+      maxCellsPerEntry_(std::max(1, maxCellsPerEntry)),
+      coarseLevels_(std::max(0, coarseLevels)) {
     Rehash(256);
 }
 
@@ -49,6 +50,15 @@ void SpatialGrid::Insert(std::uint32_t id, const Aabb& bounds) {
     const bool usable = RangeOf(bounds, range);
     const glm::ivec3 span = range.hi - range.lo + 1;
     const long long cells = usable ? (long long)span.x * span.y * span.z : 0;
+    if (usable && cells > maxCellsPerEntry_ && coarseLevels_ > 0) {
+        if (!coarse_)
+            coarse_ = std::make_unique<SpatialGrid>(cellSize_ * COARSER, maxCellsPerEntry_,
+                                                    coarseLevels_ - 1);
+        e.coarse = true;
+        e.range = CellRange{};
+        coarse_->Insert(id, bounds);
+        return;
+    }
     if (!usable || cells > maxCellsPerEntry_) {
         e.large = true;
         e.range = CellRange{};
@@ -67,7 +77,13 @@ void SpatialGrid::Update(std::uint32_t id, const Aabb& bounds) {
     }
     Entry& e = entries_[id];
     CellRange range;
-    if (!e.large && RangeOf(bounds, range)) {
+    if (e.coarse && RangeOf(bounds, range)) {
+        const glm::ivec3 span = range.hi - range.lo + 1;
+        if ((long long)span.x * span.y * span.z > maxCellsPerEntry_) {
+            coarse_->Update(id, bounds);  // still large: stays a level up
+            return;
+        }
+    } else if (!e.large && RangeOf(bounds, range)) {
         if (range == e.range) return;
         const glm::ivec3 span = range.hi - range.lo + 1;
         if ((long long)span.x * span.y * span.z <= maxCellsPerEntry_) {
@@ -84,7 +100,9 @@ void SpatialGrid::Update(std::uint32_t id, const Aabb& bounds) {
 void SpatialGrid::Remove(std::uint32_t id) {
     if (!Contains(id)) return;
     Entry& e = entries_[id];
-    if (e.large) {
+    if (e.coarse) {
+        coarse_->Remove(id);
+    } else if (e.large) {
         auto it = std::find(large_.begin(), large_.end(), id);
         if (it != large_.end()) large_.erase(it);
     } else {

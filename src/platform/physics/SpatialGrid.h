@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "platform/physics/Shapes.h"
@@ -14,12 +15,17 @@ namespace mf {
 // The broad phase: a hashed uniform grid of cubic cells. An entry is listed in every cell
 // its bounds touch, so a query visits only the few cells around it; a static entry is
 // inserted once and costs nothing while it stays put. Entries larger than a few dozen cells
-// (a track floor) and entries with unusable bounds sit in one list that every query visits.
+// (a track floor) go to a coarser grid of its own kind (cells COARSER times larger), so that
+// a level of many floors side by side still costs a query only the floors around it; only
+// entries too large even there, and entries with unusable bounds, sit in one list that every
+// query visits.
 //
 // Ids are small integers chosen by the owner (the physics world's proxy slots).
 class SpatialGrid {
 public:
-    explicit SpatialGrid(float cellSize = 4.0f, int maxCellsPerEntry = 64);
+    static constexpr float COARSER = 16.0f;
+
+    explicit SpatialGrid(float cellSize = 4.0f, int maxCellsPerEntry = 64, int coarseLevels = 2);
 
     void Insert(std::uint32_t id, const Aabb& bounds);
     // Moves an entry; a move within the same cells changes nothing.
@@ -47,7 +53,8 @@ private:
     struct Entry {
         CellRange range;
         bool present = false;
-        bool large = false;
+        bool large = false;   // in large_
+        bool coarse = false;  // in the coarser grid
         std::uint32_t stamp = 0;
     };
 
@@ -67,6 +74,8 @@ private:
     float cellSize_;
     float inverseCell_;
     int maxCellsPerEntry_;
+    int coarseLevels_;
+    std::unique_ptr<SpatialGrid> coarse_;  // made when the first large entry arrives
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> large_;
     std::uint32_t stamp_ = 0;
@@ -85,6 +94,7 @@ private:
 
 template <class Visit>
 void SpatialGrid::Query(const Aabb& bounds, Visit&& visit) {
+    if (coarse_) coarse_->Query(bounds, visit);
     ++stamp_;
     for (std::size_t i = 0; i < large_.size(); ++i) {
         const std::uint32_t id = large_[i];
@@ -109,6 +119,7 @@ void SpatialGrid::Query(const Aabb& bounds, Visit&& visit) {
 template <class Visit>
 void SpatialGrid::Traverse(const glm::vec3& origin, const glm::vec3& direction, float& limit,
                            Visit&& visit) {
+    if (coarse_) coarse_->Traverse(origin, direction, limit, visit);
     ++stamp_;
     for (std::size_t i = 0; i < large_.size(); ++i) {
         const std::uint32_t id = large_[i];

@@ -236,6 +236,27 @@ TEST_F(MoverFixture, ADisabledMoverMovesFreely) {
     EXPECT_EQ(mover->collisionFlags, CollisionFlags::NONE);
 }
 
+TEST_F(MoverFixture, UnderATurnedScaledParentItMovesByTheWorldDisplacement) {
+    SceneNode* parent = SceneNode::Create("Carrier");
+    parent->SetPosition({0, 5, 0});
+    parent->SetLocalScale({2, 2, 2});
+    parent->SetLocalEulerAngles({0, 90, 0});
+    SceneNode* child = SceneNode::Create("Rider", parent);
+    child->SetPosition({3, 5, 0});
+    CharacterMover* rider = child->AddComponent<CharacterMover>();
+    engine.Step(DT);
+    rider->Move({1, 0, 0});
+    EXPECT_NEAR(glm::distance(child->Position(), glm::vec3(4, 5, 0)), 0.0f, 1e-4f);
+    rider->Move({0, 0, 2});
+    EXPECT_NEAR(glm::distance(child->Position(), glm::vec3(4, 5, 2)), 0.0f, 1e-4f);
+    // The carrier turns and shrinks between moves: the next move is still in world units.
+    parent->SetLocalEulerAngles({0, 0, 0});
+    parent->SetLocalScale({0.5f, 0.5f, 0.5f});
+    const glm::vec3 carried = child->Position();
+    rider->Move({0, 0, 1});
+    EXPECT_NEAR(glm::distance(child->Position(), carried + glm::vec3(0, 0, 1)), 0.0f, 1e-4f);
+}
+
 TEST_F(MoverFixture, SettingThePositionTeleports) {
     MakeBox("Wall", {0, 2, 3}, {40, 4, 1}, false);
     node->SetPosition({0, 1, 6});

@@ -240,7 +240,7 @@ TEST_F(Contacts, ARacerRunningDownATrackHearsEachVolumeOnItsWayOnceInOrder) {
 struct EndCase {
     const char* name;
     std::function<void(Engine&, SceneNode* mover, SceneNode* volume)> act;
-    Lines atOnce;     // heard during the action itself
+    Lines atOnce;     // heard during the action itself: never anything
     Lines nextFrame;  // heard during the following frame (its step and its end)
 };
 
@@ -269,22 +269,22 @@ INSTANTIATE_TEST_SUITE_P(
                               [](Engine&, SceneNode*, SceneNode* v) {
                                   v->GetComponent<BoxCollider>()->SetEnabled(false);
                               },
-                              {"M:exit:Volume", "V:exit:Mover"},
-                              {}},
+                              {},
+                              {"M:exit:Volume", "V:exit:Mover"}},
                       EndCase{"mover disabled",
                               [](Engine&, SceneNode* m, SceneNode*) {
                                   m->GetComponent<CharacterMover>()->SetEnabled(false);
                               },
-                              {"M:exit:Volume", "V:exit:Mover"},
-                              {}},
+                              {},
+                              {"M:exit:Volume", "V:exit:Mover"}},
                       EndCase{"volume node deactivated",
                               [](Engine&, SceneNode*, SceneNode* v) { v->SetActive(false); },
-                              {"M:exit:Volume"},
-                              {}},
+                              {},
+                              {"M:exit:Volume"}},
                       EndCase{"mover node deactivated",
                               [](Engine&, SceneNode* m, SceneNode*) { m->SetActive(false); },
-                              {"V:exit:Mover"},
-                              {}},
+                              {},
+                              {"V:exit:Mover"}},
                       EndCase{"volume node destroyed",
                               [](Engine& e, SceneNode*, SceneNode* v) { e.Destroy(v); },
                               {},
@@ -306,15 +306,19 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(Contacts, ReenablingStartsANewContact) {
+TEST_F(Contacts, ReenablingBeforeTheNextStepEndsTheOldContactThenStartsANewOne) {
     SceneNode* volume = MakeBox("Volume", {0, 0, 0}, {2, 2, 2}, true);
     Listen(MakeMover("Mover", {0, 0, 0}), "M");
     Step();
+    EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
     volume->GetComponent<BoxCollider>()->SetEnabled(false);
     volume->GetComponent<BoxCollider>()->SetEnabled(true);
-    EXPECT_EQ(Take(), (Lines{"M:enter:Volume", "M:exit:Volume"}));
+    EXPECT_EQ(Take(), Lines{}) << "nothing inside the calls";
     Step();
-    EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
+    EXPECT_EQ(log, (Lines{"M:exit:Volume", "M:enter:Volume"})) << "in this order";
+    Take();
+    Step();
+    EXPECT_EQ(Take(), Lines{"M:stay:Volume"});
 }
 
 // A volume that switches itself off when entered, as a chair or a brick does.
@@ -326,20 +330,22 @@ public:
     }
 };
 
-TEST_F(Contacts, AVolumeSwitchedOffByItsOwnEnterEndsRightAfterTheEnter) {
+TEST_F(Contacts, AVolumeSwitchedOffByItsOwnEnterEndsAtTheNextStep) {
     SceneNode* volume = MakeBox("Volume", {0, 0, 0}, {2, 2, 2}, true);
     volume->AddComponent<SwitchOffOnEnter>();
     Listen(volume, "V");
     Listen(MakeMover("Mover", {0, 0, 0}), "M");
     Step();
-    // Both sides hear the whole enter first, then the exit; never an exit before its enter.
+    // Both sides hear the whole enter; the exit waits for the next step.
+    EXPECT_EQ(Take(), (Lines{"M:enter:Volume", "V:enter:Mover"}));
+    Step();
     const Lines heard = log;
-    EXPECT_EQ(Take(), (Lines{"M:enter:Volume", "M:exit:Volume", "V:enter:Mover", "V:exit:Mover"}));
+    EXPECT_EQ(Take(), (Lines{"M:exit:Volume", "V:exit:Mover"}));
     for (const char* side : {"M:", "V:"}) {
         std::vector<std::string> mine;
         for (const std::string& line : heard)
             if (line.rfind(side, 0) == 0) mine.push_back(line.substr(2, 4));
-        EXPECT_EQ(mine, (std::vector<std::string>{"ente", "exit"})) << side;
+        EXPECT_EQ(mine, (std::vector<std::string>{"exit"})) << side;
     }
     Step();
     EXPECT_EQ(Take(), Lines{});

@@ -1,7 +1,8 @@
-#include "platform/core/ComponentRegistry.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/input/InputSystem.h"
 #include "platform/looks/AudioSource.h"
 #include "platform/looks/Camera.h"
 #include "platform/looks/Light.h"
@@ -15,12 +16,12 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/ServiceHub.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpinWheel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -51,6 +52,7 @@ void RegisterEngineComponents() {
     r.Ensure<Text>();
     r.Ensure<Button>();
     r.Ensure<HorizontalLayout>();
+    r.Ensure<SpinWheel>();
 }
 
 // The engine's own systems, added to every new engine in this order (the order they run in).

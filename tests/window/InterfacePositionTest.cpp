@@ -1,5 +1,6 @@
 #include "WindowTestKit.h"
 
+#include "platform/looks/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -65,6 +66,24 @@ TEST_F(InterfacePositionDraw, AChildMovedLocallyIsDrawnRelativeToItsParent) {
     Frames(1);
     EXPECT_TRUE(Near(Pixel(430, 600), RED)) << "the knob goes with its ring";
     EXPECT_TRUE(Near(Pixel(180, 300), SKY));
+}
+
+// A flying icon starts where a world point shows: the camera's projection of the point and
+// the icon's position are the same screen pixels.
+TEST_F(InterfacePositionDraw, AnIconPutAtAProjectedWorldPointCoversThatPoint) {
+    // 0.3 units at 10 units' distance, field of view 60 over 960 pixels: about 25 pixels.
+    AddBox("Part", {2, 1, 0}, glm::vec3(0.3f), Flat({1, 0, 0, 1}));
+    SceneNode* icon = Square("Icon", nullptr, 5, BLUE);  // 10 pixels
+    Frames(1);
+    const glm::vec3 p = Camera::Main()->WorldToScreenPoint({2, 1, 0});
+    icon->SetPosition(p);
+    Frames(1);
+    EXPECT_TRUE(Near(Pixel(glm::vec2(p)), BLUE));
+    EXPECT_TRUE(Near(Pixel(glm::vec2(p) + glm::vec2(8, 0)), RED)) << "the part around the icon";
+    EXPECT_TRUE(Near(Pixel(glm::vec2(p) - glm::vec2(0, 8)), RED));
+    EXPECT_TRUE(Near(Pixel(glm::vec2(p) + glm::vec2(20, 0)), SKY));
+    EXPECT_NEAR(icon->Position().x, p.x, 1e-3f);
+    EXPECT_NEAR(icon->Position().y, p.y, 1e-3f);
 }
 
 }  // namespace

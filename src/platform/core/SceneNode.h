@@ -163,14 +163,14 @@ private:
 
     void MarkPoseDirty();
     void UpdateWorld() const;
+    void PropagateActive(bool parentActive);
+    void PropagateActiveQuiet(bool parentActive);
+    void SetLive(bool live);
     // Placement: kept current by AddComponent, Instantiate and the engine's component removal.
     void RefreshPlacement();
     const NodePlacement* LivePlacement() const;
     glm::vec3 PlacedPosition(bool local) const;
     bool SetPlacedPosition(const glm::vec3& p, bool local);
-    void PropagateActive(bool parentActive);
-    void PropagateActiveQuiet(bool parentActive);
-    void SetLive(bool live);
 
     std::string name_;
     bool activeSelf_ = true;

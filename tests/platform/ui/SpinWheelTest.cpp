@@ -8,6 +8,8 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/looks/Sprite.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneTestSupport.h"
 #include "platform/ui/UiTestSupport.h"
 
 namespace mf {
@@ -399,6 +401,36 @@ TEST(SpinWheelData, ItemsAreReadFromSceneDataAndBadOnesAreRefused) {
         EXPECT_FALSE(field->read(nlohmann::json::parse(bad), *w, r)) << bad;
         EXPECT_FALSE(r.failures.empty()) << bad;
     }
+}
+
+TEST(SpinWheelData, AWheelInASceneIsBuiltWithItsPicturesAndACopyReusesThem) {
+    test::TempAssets assets;
+    assets.Scene("Wheel", R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Wheel", "components": [
+            {"type": "RectTransform", "sizeDelta": [300, 300]},
+            {"type": "SpinWheel", "fullTurns": 2, "spinTime": 0.5, "slowdownTime": 0.5,
+             "itemDistance": 100, "itemSize": [50, 50],
+             "items": [{"sprite": {"color": [1, 0, 0]}, "weight": 0},
+                       {"sprite": {"color": [0, 1, 0]}, "weight": 4}]}]}]}]})");
+    Engine engine;
+    InstallSceneLoader(engine, assets.Dir());
+    ASSERT_EQ(engine.LoadSceneNow("Wheel"), "");
+    SceneNode* node = engine.FindPath("Canvas/Wheel");
+    ASSERT_NE(node, nullptr);
+    auto* w = node->GetComponent<SpinWheel>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->fullTurns, 2);
+    ASSERT_EQ(w->items.size(), 2u);
+    EXPECT_EQ(w->items[1].weight, 4);
+    EXPECT_EQ(node->ChildCount(), 2u);
+
+    SceneNode* copy = engine.Instantiate(*node, node->Parent());
+    engine.Step(FRAME);
+    EXPECT_EQ(copy->ChildCount(), 2u) << "the copied pictures are reused, not doubled";
+    auto* copied = copy->GetComponent<SpinWheel>();
+    ASSERT_TRUE(copied->Spin());
+    for (int i = 0; i < 16 && copied->isSpinning; ++i) engine.Step(FRAME);
+    EXPECT_EQ(copied->resultIndex, 1);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpinWheel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -51,6 +52,7 @@ void RegisterEngineComponents() {
     r.Ensure<Text>();
     r.Ensure<Button>();
     r.Ensure<HorizontalLayout>();
+    r.Ensure<SpinWheel>();
 }
 
 // The engine's own systems, added to every new engine in this order (the order they run in).

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/NodePlacement.h"
 #include "platform/core/Time.h"
 
 namespace mf {
@@ -308,6 +309,7 @@ void Engine::DestroyComponentNow(Component& c) {
         if (it->get() == &c) {
             std::unique_ptr<Component> dead = std::move(*it);
             node.components_.erase(it);
+            if (node.placement_ == &c) node.RefreshPlacement();
             break;
         }
 }
@@ -372,6 +374,7 @@ SceneNode* Engine::Instantiate(const SceneNode& original, SceneNode* parent, boo
                 pairs.emplace_back(c.get(), copy.get());
                 dst->components_.push_back(std::move(copy));
             }
+            dst->RefreshPlacement();
             for (const auto& child : src.children_) {
                 std::unique_ptr<SceneNode> childCopy = (*this)(*child);
                 childCopy->parent_ = dst.get();
@@ -407,6 +410,9 @@ SceneNode* Engine::Instantiate(const SceneNode& original, SceneNode* parent, boo
         }
         raw = parent->AddChild(std::move(copy));
     }
+    // A placed node (an interface element) keeps its screen point only once it hangs in its
+    // new parent's rect.
+    if (raw->placement_ && (keepWorldPose || !parent)) raw->SetPosition(worldPos);
     g_current = outer;
     return raw;
 }

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/NodePlacement.h"
 
 namespace mf {
 
@@ -105,6 +106,7 @@ void SceneNode::PropagateActiveQuiet(bool parentActive) {
 
 // Local pose.
 void SceneNode::SetLocalPosition(const glm::vec3& p) {
+    if (SetPlacedPosition(p, true)) return;
     localPosition_ = p;
     MarkPoseDirty();
 }
@@ -148,7 +150,10 @@ const glm::mat4& SceneNode::WorldMatrix() const {
     return world_;
 }
 
-glm::vec3 SceneNode::Position() const { return glm::vec3(WorldMatrix()[3]); }
+glm::vec3 SceneNode::Position() const {
+    if (placement_) return PlacedPosition(false);
+    return glm::vec3(WorldMatrix()[3]);
+}
 
 glm::quat SceneNode::Rotation() const {
     UpdateWorld();
@@ -160,6 +165,7 @@ glm::vec3 SceneNode::LossyScale() const {
 }
 
 void SceneNode::SetPosition(const glm::vec3& p) {
+    if (SetPlacedPosition(p, false)) return;
     if (parent_)
         SetLocalPosition(glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(p, 1.0f)));
     else
@@ -175,6 +181,40 @@ void SceneNode::SetRotation(const glm::quat& q) {
 
 glm::vec3 SceneNode::EulerAngles() const { return EulerFromQuat(Rotation()); }
 void SceneNode::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+
+// Placed nodes. A placement queued for destroy no longer places, as GetComponent no longer
+// finds it; the pointer itself is dropped when the engine removes the component.
+void SceneNode::RefreshPlacement() {
+    placement_ = nullptr;
+    for (const auto& c : components_)
+        if (auto* p = dynamic_cast<NodePlacement*>(c.get())) {
+            placement_ = p;
+            return;
+        }
+}
+
+const NodePlacement* SceneNode::LivePlacement() const {
+    return placement_ && !placement_->destroyQueued_ ? placement_ : nullptr;
+}
+
+glm::vec3 SceneNode::PlacedPosition(bool local) const {
+    const NodePlacement* p = LivePlacement();
+    if (!p) return local ? localPosition_ : glm::vec3(WorldMatrix()[3]);
+    // z is not placed: it is the node's own, the same seen locally and on the screen.
+    const glm::vec2 xy = local ? p->PlacedLocalPosition() : p->PlacedPosition();
+    return {xy, localPosition_.z};
+}
+
+bool SceneNode::SetPlacedPosition(const glm::vec3& p, bool local) {
+    if (!LivePlacement()) return false;
+    if (local)
+        placement_->SetPlacedLocalPosition(glm::vec2(p));
+    else
+        placement_->SetPlacedPosition(glm::vec2(p));
+    localPosition_.z = p.z;
+    MarkPoseDirty();
+    return true;
+}
 
 glm::vec3 SceneNode::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
@@ -268,6 +308,7 @@ Component* SceneNode::AddComponent(std::unique_ptr<Component> component, const C
     raw->node_ = this;
     raw->type_ = type;
     components_.push_back(std::move(component));
+    if (!placement_ && dynamic_cast<NodePlacement*>(raw)) RefreshPlacement();
     if (ActiveInHierarchy()) Engine::Current().ActivateComponent(*raw);
     return raw;
 }

@@ -14,6 +14,7 @@
 namespace mf {
 
 class Engine;
+class NodePlacement;
 
 // Layers a ray cast can skip. Layer numbers are free; these names are known to scene files.
 namespace Layers {
@@ -49,8 +50,9 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     // Pose. Rotations are quaternions; Euler angles are degrees applied in the order z, x, y,
-    // and read back in [0, 360).
-    const glm::vec3& LocalPosition() const { return localPosition_; }
+    // and read back in [0, 360). On a node with a NodePlacement (an interface element) x and y
+    // of the positions are the placement's: screen pixels, and the point in the parent rect.
+    glm::vec3 LocalPosition() const { return placement_ ? PlacedPosition(true) : localPosition_; }
     const glm::quat& LocalRotation() const { return localRotation_; }
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalPosition(const glm::vec3& p);
@@ -164,6 +166,11 @@ private:
     void PropagateActive(bool parentActive);
     void PropagateActiveQuiet(bool parentActive);
     void SetLive(bool live);
+    // Placement: kept current by AddComponent, Instantiate and the engine's component removal.
+    void RefreshPlacement();
+    const NodePlacement* LivePlacement() const;
+    glm::vec3 PlacedPosition(bool local) const;
+    bool SetPlacedPosition(const glm::vec3& p, bool local);
 
     std::string name_;
     bool activeSelf_ = true;
@@ -185,6 +192,8 @@ private:
     SceneNode* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneNode>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The first NodePlacement among components_, or null (most nodes: one test per call).
+    NodePlacement* placement_ = nullptr;
 };
 
 // Degrees (z, x, y order) to a rotation and back, as nodes use them.

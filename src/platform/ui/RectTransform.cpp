@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Application.h"
@@ -111,12 +112,29 @@ glm::vec2 RectTransform::ScreenPosition() const { return ToScreen(Frame(), glm::
 
 void RectTransform::SetScreenPosition(glm::vec2 screenPoint) {
     const UiFrame parent = ParentFrameOf(Node());
+    // A parent scaled to nothing shows every point of it at one place: nothing to solve for.
     if (glm::determinant(parent.toScreen) == 0.0f) return;
     const glm::vec2 inParent = glm::vec2(glm::inverse(parent.toScreen) * glm::vec3(screenPoint, 1.0f));
-    const UiRect& pr = parent.rect;
-    const glm::vec2 anchorPoint =
-        glm::mix(pr.min + anchorMin * pr.size, pr.min + anchorMax * pr.size, pivot);
-    anchoredPosition = inParent - anchorPoint;
+    SetAnchored(parent.rect, inParent);
+}
+
+glm::vec2 RectTransform::AnchorPoint(const UiRect& parentRect) const {
+    const UiRect& pr = parentRect;
+    return glm::mix(pr.min + anchorMin * pr.size, pr.min + anchorMax * pr.size, pivot);
+}
+
+void RectTransform::SetAnchored(const UiRect& parentRect, glm::vec2 point) {
+    // Points beyond a float's range (or NaN) would poison every frame computed from here on.
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
+    anchoredPosition = point - AnchorPoint(parentRect);
+}
+
+glm::vec2 RectTransform::PointInParent() const {
+    return AnchorPoint(ParentFrameOf(Node()).rect) + anchoredPosition;
+}
+
+void RectTransform::SetPointInParent(glm::vec2 point) {
+    SetAnchored(ParentFrameOf(Node()).rect, point);
 }
 
 }  // namespace mf

@@ -140,7 +140,9 @@ TEST_F(WheelWorld, TheWheelTurnsAtFullSpeedThenSlowsDownAndStopsOnTheItem) {
         Steps(1, FRAME);
         const float step = std::fmod(previous - w->WheelAngle() + 720.0f, 360.0f);  // clockwise
         turned += step;
-        if (frame > 9) EXPECT_LT(step, lastStep) << "slower every frame of the slow-down";
+        if (frame > 9) {
+            EXPECT_LT(step, lastStep) << "slower every frame of the slow-down";
+        }
         lastStep = step;
         previous = w->WheelAngle();
         for (const Check& c : checks)
@@ -149,7 +151,9 @@ TEST_F(WheelWorld, TheWheelTurnsAtFullSpeedThenSlowsDownAndStopsOnTheItem) {
                 EXPECT_TRUE(w->isSpinning);
                 EXPECT_EQ(w->isFinalSlowdown, c.slowdown) << frame;
             }
-        if (frame < 16) EXPECT_TRUE(w->isSpinning) << frame;
+        if (frame < 16) {
+            EXPECT_TRUE(w->isSpinning) << frame;
+        }
     }
     EXPECT_FALSE(w->isSpinning);
     EXPECT_FALSE(w->isFinalSlowdown);

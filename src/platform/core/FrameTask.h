@@ -22,8 +22,9 @@ struct TaskEntry;
 // resumes after `Update`, in the order tasks were started. It stops for good when its
 // component's node is destroyed or made inactive, so its body may use `this` freely.
 //
-// What a task may hold across a wait: its own component (`this`), values, and handles
-// (`Ref<SceneNode>`, `Ref<Image>`, `TaskHandle`) read again with `get()` after each wait.
+// What a task may hold across a wait: the component it was started on (`this`, for a member
+// task started on its own component), values, and handles (`Ref<SceneNode>`, `Ref<Image>`,
+// `TaskHandle`) read again with `get()` after each wait.
 // Never a reference or a raw pointer to anything else: between two frames any other node may
 // be destroyed and any list may grow and move its elements, and the task would then write
 // into freed memory. For the same reason:

@@ -6,7 +6,16 @@
 
 namespace mf {
 
-Component::~Component() = default;
+// The engine stops a component's tasks before it frees the component; should one still be
+// chained here, it must at least not point back at freed memory.
+Component::~Component() {
+    for (TaskEntry* entry = firstTask_; entry;) {
+        TaskEntry* next = entry->nextOfOwner;
+        entry->owner = nullptr;
+        entry->previousOfOwner = entry->nextOfOwner = nullptr;
+        entry = next;
+    }
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

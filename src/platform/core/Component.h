@@ -76,6 +76,7 @@ private:
     bool destroyQueued_ = false;
     bool destroyed_ = false;  // OnDestroy delivered; a queued destroy may not have been yet
     int slots_[4] = {-1, -1, -1, -1};  // places in the engine's per-phase lists
+    TaskEntry* firstTask_ = nullptr;   // the chain of this component's running tasks
 };
 
 }  // namespace mf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/NodePlacement.h"
@@ -15,8 +16,7 @@ Engine* g_current = nullptr;
 // A frame longer than this is treated as this long, so that a stall does not pile up
 // hundreds of fixed steps.
 constexpr double MAX_FRAME_TIME = 1.0 / 3.0;
-// Game time is summed in doubles; this absorbs rounding when comparing with a wait's end.
-constexpr double TIME_EPSILON = 1e-6;
+constexpr double TIME_EPSILON = TASK_TIME_EPSILON;
 
 }  // namespace
 
@@ -33,10 +33,12 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    // Tasks first: their frames may hold references into nodes.
-    for (auto& entry : tasks_)
-        if (entry->root) entry->root.destroy();
+    // Tasks first: their frames may hold references into nodes. Ending one may end others (a
+    // destructor in its frame); the loop re-reads the list.
+    for (std::size_t i = 0; i < tasks_.size(); ++i)
+        if (!tasks_[i]->done && !tasks_[i]->running) FinishTask(*tasks_[i]);
     tasks_.clear();
+    liveTasks_.clear();
     Engine* self = g_current;
     g_current = this;
     ClearScene();
@@ -456,7 +458,16 @@ std::string Engine::LoadSceneNow(const std::string& name) {
 
 TaskHandle Engine::StartTask(Component& owner, FrameTask task) {
     // Like any timed work of a node, a task cannot start on an inactive one.
-    if (!owner.node_ || !owner.node_->ActiveInHierarchy() || owner.destroyQueued_) return {};
+    if (!owner.node_ || !owner.node_->ActiveInHierarchy() || owner.destroyQueued_) {
+#ifndef NDEBUG
+        // An empty handle alone hides the mistake: the sequence silently never runs.
+        std::fprintf(stderr, "task of %.*s on \"%s\" not started: the node is %s\n",
+                     int(owner.TypeName().size()), owner.TypeName().data(),
+                     owner.node_ ? owner.node_->Path().c_str() : "",
+                     owner.destroyQueued_ ? "being destroyed" : "inactive");
+#endif
+        return {};
+    }
     FrameTask::Handle root = task.Release();
     if (!root) return {};
     auto entry = std::make_unique<TaskEntry>();
@@ -465,7 +476,11 @@ TaskHandle Engine::StartTask(Component& owner, FrameTask task) {
     entry->root = root;
     entry->current = root;
     root.promise().entry = entry.get();
+    entry->nextOfOwner = owner.firstTask_;
+    if (owner.firstTask_) owner.firstTask_->previousOfOwner = entry.get();
+    owner.firstTask_ = entry.get();
     TaskEntry& ref = *entry;
+    liveTasks_.emplace(ref.id, &ref);
     tasks_.push_back(std::move(entry));
     Engine* outer = g_current;
     g_current = this;
@@ -478,14 +493,11 @@ void Engine::ResumeTask(TaskEntry& entry) {
     entry.running = true;
     entry.current.resume();
     entry.running = false;
-    if (entry.killed || entry.root.done()) {
-        entry.root.destroy();
-        entry.root = {};
-        entry.done = true;
-    }
+    if (entry.killed || entry.root.done()) FinishTask(entry);
 }
 
 void Engine::RunTasks() {
+    // Tasks started while this runs wait for the next frame.
     const std::size_t count = tasks_.size();
     for (std::size_t i = 0; i < count; ++i) {
         TaskEntry& entry = *tasks_[i];
@@ -493,38 +505,52 @@ void Engine::RunTasks() {
         if (frame_ < entry.resumeFrame || time_ + TIME_EPSILON < entry.resumeTime) continue;
         ResumeTask(entry);
     }
+    // One pass drops every task that ended since the last one, keeping the others in order.
     std::erase_if(tasks_, [](const std::unique_ptr<TaskEntry>& e) { return e->done; });
 }
 
-void Engine::StopTask(TaskHandle handle) {
-    for (auto& entry : tasks_) {
-        if (entry->id != handle.id || entry->done) continue;
-        if (entry->running) {
-            entry->killed = true;
-        } else {
-            entry->root.destroy();
-            entry->root = {};
-            entry->done = true;
-        }
+void Engine::UnchainFromOwner(TaskEntry& entry) {
+    Component* owner = entry.owner;
+    if (!owner) return;
+    if (entry.previousOfOwner)
+        entry.previousOfOwner->nextOfOwner = entry.nextOfOwner;
+    else
+        owner->firstTask_ = entry.nextOfOwner;
+    if (entry.nextOfOwner) entry.nextOfOwner->previousOfOwner = entry.previousOfOwner;
+    entry.previousOfOwner = entry.nextOfOwner = nullptr;
+    entry.owner = nullptr;
+}
+
+// Ends a task that is not running now. The bookkeeping is settled before the coroutine frame
+// goes: destroying it runs destructors of its locals, which may stop or start other tasks.
+void Engine::FinishTask(TaskEntry& entry) {
+    UnchainFromOwner(entry);
+    liveTasks_.erase(entry.id);
+    entry.done = true;
+    if (FrameTask::Handle root = std::exchange(entry.root, {})) root.destroy();
+}
+
+// A running task (one stopping itself, or the task that deactivated its own node) cannot be
+// destroyed under its own feet: it is ended when it next waits.
+void Engine::StopEntry(TaskEntry& entry) {
+    if (entry.done) return;
+    if (entry.running) {
+        entry.killed = true;
+        UnchainFromOwner(entry);
+        return;
     }
+    FinishTask(entry);
+}
+
+void Engine::StopTask(TaskHandle handle) {
+    auto it = liveTasks_.find(handle.id);
+    if (it != liveTasks_.end()) StopEntry(*it->second);
 }
 
 void Engine::StopTasksOf(Component& owner) {
-    for (auto& entry : tasks_) {
-        if (entry->owner != &owner || entry->done) continue;
-        if (entry->running) {
-            entry->killed = true;
-        } else {
-            entry->root.destroy();
-            entry->root = {};
-            entry->done = true;
-        }
-    }
-}
-
-std::size_t Engine::RunningTaskCount() const {
-    return std::count_if(tasks_.begin(), tasks_.end(),
-                         [](const std::unique_ptr<TaskEntry>& e) { return !e->done; });
+    // Each stop takes the entry out of the chain, and may change the chain (see FinishTask):
+    // always take the head afresh.
+    while (TaskEntry* entry = owner.firstTask_) StopEntry(*entry);
 }
 
 void Engine::SetAppPaused(bool paused) {

@@ -95,11 +95,13 @@ public:
         return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // Tasks.
+    // Tasks. A task cannot start on a component whose node is inactive or being destroyed; the
+    // handle is then empty (and debug builds say why on stderr). Stopping one task costs the
+    // same however many run; stopping a component's tasks costs what it stops.
     TaskHandle StartTask(Component& owner, FrameTask task);
     void StopTask(TaskHandle handle);
     void StopTasksOf(Component& owner);
-    std::size_t RunningTaskCount() const;
+    std::size_t RunningTaskCount() const { return liveTasks_.size(); }
 
     // Application pause, delivered to every active component.
     void SetAppPaused(bool paused);
@@ -132,6 +134,9 @@ private:
     std::unique_ptr<SceneNode> DetachNode(SceneNode& node);
     void ClearScene();
     void ResumeTask(TaskEntry& entry);
+    void StopEntry(TaskEntry& entry);
+    void FinishTask(TaskEntry& entry);
+    static void UnchainFromOwner(TaskEntry& entry);
 
     std::vector<std::unique_ptr<SceneNode>> roots_;
     std::vector<std::unique_ptr<SceneNode>> keptRoots_;
@@ -140,7 +145,10 @@ private:
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<SceneNode>> destroyNodes_;
     std::vector<Ref<Component>> destroyComponents_;
+    // Every started task in start order; ended ones are dropped once a frame, after the tasks
+    // have run. `liveTasks_` finds those not yet ended by id.
     std::deque<std::unique_ptr<TaskEntry>> tasks_;
+    std::unordered_map<std::uint64_t, TaskEntry*> liveTasks_;
     std::uint64_t nextTaskId_ = 1;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;

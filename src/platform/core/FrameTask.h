@@ -21,6 +21,17 @@ struct TaskEntry;
 // Start it on a component with `StartTask(Blink())`: it runs at once up to its first wait, then
 // resumes after `Update`, in the order tasks were started. It stops for good when its
 // component's node is destroyed or made inactive, so its body may use `this` freely.
+//
+// What a task may hold across a wait: the component it was started on (`this`, for a member
+// task started on its own component), values, and handles (`Ref<SceneNode>`, `Ref<Image>`,
+// `TaskHandle`) read again with `get()` after each wait.
+// Never a reference or a raw pointer to anything else: between two frames any other node may
+// be destroyed and any list may grow and move its elements, and the task would then write
+// into freed memory. For the same reason:
+// - take parameters by value: a `const glm::vec3&` parameter refers to the caller's object,
+//   often a temporary that is gone once the task first waits;
+// - a lambda that is itself a coroutine keeps its captures in the lambda object, not in the
+//   task; once the lambda is gone they dangle. Pass what it needs as parameters instead.
 class FrameTask {
 public:
     struct promise_type {
@@ -92,16 +103,23 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
+// Game time is summed in doubles; waits and timed motions allow this much rounding when they
+// compare the time now with their end, so that both end in the same frame.
+inline constexpr double TASK_TIME_EPSILON = 1e-6;
+
 // Identifies a started task, to stop it early.
 struct TaskHandle {
     std::uint64_t id = 0;
     explicit operator bool() const { return id != 0; }
 };
 
-// One started task as the scheduler keeps it.
+// One started task as the scheduler keeps it. The engine lists entries in start order and
+// each owner's entries in a chain of their own, so that stopping costs what it stops.
 struct TaskEntry {
     std::uint64_t id = 0;
-    Component* owner = nullptr;
+    Component* owner = nullptr;  // null once the task is stopped or has ended
+    TaskEntry* previousOfOwner = nullptr;
+    TaskEntry* nextOfOwner = nullptr;
     FrameTask::Handle root;
     std::coroutine_handle<> current;  // the innermost awaiting coroutine, resumed next
     double resumeTime = 0.0;

@@ -2,9 +2,11 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -24,6 +26,34 @@ inline constexpr int UI = 5;
 int FromName(std::string_view name);  // -1 when unknown
 std::string_view Name(int layer);
 }  // namespace Layers
+
+// Which end of the hierarchy order a search keeps.
+enum class SearchEnd { FIRST, LAST };
+
+// The index in `words` of the first word, in the list's order, that `name` contains; -1 when
+// it contains none. The list's order decides, not where a word stands in the name:
+// "SwimClimb" against {"Climb", "Swim"} gives 0. Names are matched case by case as written, and
+// every name contains the empty word.
+template <class Words>
+int FirstWordIn(std::string_view name, const Words& words) {
+    int index = 0;
+    for (const auto& word : words) {
+        if (name.find(std::string_view(word)) != std::string_view::npos) return index;
+        ++index;
+    }
+    return -1;
+}
+inline int FirstWordIn(std::string_view name, std::initializer_list<std::string_view> words) {
+    return FirstWordIn<std::initializer_list<std::string_view>>(name, words);
+}
+
+// What a search by a list of words found, and which word of the list decided.
+template <class T>
+struct WordMatch {
+    T* found = nullptr;
+    int word = -1;
+    explicit operator bool() const { return found != nullptr; }
+};
 
 // An object of a scene: a name, an active flag, a layer, a pose relative to its parent, its
 // children and its components. A node is "live" once it belongs to the running world (a scene
@@ -141,6 +171,87 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // Searches by a word in the name. All of them walk this node and its descendants in
+    // hierarchy order: depth first, a node before its children, children in their order.
+    // Inactive nodes, and everything below one, are skipped unless `includeInactive`. T is a
+    // component type, which the node must carry (of several on one node, the first, or the
+    // last for SearchEnd::LAST), or SceneNode itself for any node. Destroyed-but-not-yet-freed
+    // components are not found, as with GetComponent.
+    //
+    // The first (or last) match whose node's name contains `word`.
+    template <class T = SceneNode>
+    T* FindInChildrenWithWord(std::string_view word, bool includeInactive = false,
+                              SearchEnd end = SearchEnd::FIRST) const {
+        T* found = nullptr;
+        auto visit = [&](const SceneNode& n) {
+            if (n.name_.find(word) == std::string::npos) return false;
+            found = n.CarriedForSearch<T>(end == SearchEnd::LAST);
+            return found != nullptr;
+        };
+        VisitInOrder(includeInactive, end == SearchEnd::LAST, visit);
+        return found;
+    }
+    // Every match whose node's name contains `word`, in hierarchy order.
+    template <class T = SceneNode>
+    std::vector<T*> FindAllInChildrenWithWord(std::string_view word,
+                                              bool includeInactive = false) const {
+        std::vector<T*> out;
+        auto visit = [&](const SceneNode& n) {
+            if (n.name_.find(word) != std::string::npos) n.CollectCarried<T>(out);
+            return false;
+        };
+        VisitInOrder(includeInactive, false, visit);
+        return out;
+    }
+    // With an ordered list of words, the list's order decides first, as it does for one name
+    // (FirstWordIn): the match is on the earliest word of the list that any searched name
+    // contains, and among the nodes whose deciding word that is, the first (or last) in
+    // hierarchy order. So {"Head", "Legs"} finds a "Head" deep down before a "Legs" at the top.
+    template <class T = SceneNode, class Words>
+    WordMatch<T> FindInChildrenWithWords(const Words& words, bool includeInactive = false,
+                                         SearchEnd end = SearchEnd::FIRST) const {
+        WordMatch<T> best;
+        auto visit = [&](const SceneNode& n) {
+            const int word = FirstWordIn(n.name_, words);
+            if (word < 0 || (best.found && word >= best.word)) return false;
+            if (T* found = n.CarriedForSearch<T>(end == SearchEnd::LAST)) best = {found, word};
+            return best.word == 0;  // nothing can beat the first word
+        };
+        VisitInOrder(includeInactive, end == SearchEnd::LAST, visit);
+        return best;
+    }
+    template <class T = SceneNode>
+    WordMatch<T> FindInChildrenWithWords(std::initializer_list<std::string_view> words,
+                                         bool includeInactive = false,
+                                         SearchEnd end = SearchEnd::FIRST) const {
+        return FindInChildrenWithWords<T, std::initializer_list<std::string_view>>(
+            words, includeInactive, end);
+    }
+    // Every match whose node's name contains any of the words, in hierarchy order, each with
+    // the word that decides for its name.
+    template <class T = SceneNode, class Words>
+    std::vector<WordMatch<T>> FindAllInChildrenWithWords(const Words& words,
+                                                         bool includeInactive = false) const {
+        std::vector<WordMatch<T>> out;
+        std::vector<T*> carried;
+        auto visit = [&](const SceneNode& n) {
+            const int word = FirstWordIn(n.name_, words);
+            if (word < 0) return false;
+            carried.clear();
+            n.CollectCarried<T>(carried);
+            for (T* t : carried) out.push_back({t, word});
+            return false;
+        };
+        VisitInOrder(includeInactive, false, visit);
+        return out;
+    }
+    template <class T = SceneNode>
+    std::vector<WordMatch<T>> FindAllInChildrenWithWords(
+        std::initializer_list<std::string_view> words, bool includeInactive = false) const {
+        return FindAllInChildrenWithWords<T, std::initializer_list<std::string_view>>(
+            words, includeInactive);
+    }
+
     // First on this node or its ancestors.
     template <class T>
     T* GetComponentInParent() const {
@@ -159,6 +270,46 @@ private:
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
         for (const auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
+    }
+
+    // This node and its descendants in hierarchy order, or exactly backwards; stops as soon as
+    // `visit` returns true. A search only: `visit` must not change the tree.
+    template <class F>
+    bool VisitInOrder(bool includeInactive, bool backwards, F& visit) const {
+        if (!includeInactive && !activeInHierarchy_) return false;
+        if (!backwards && visit(*this)) return true;
+        if (backwards) {
+            for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+                if ((*it)->VisitInOrder(includeInactive, true, visit)) return true;
+            return visit(*this);
+        }
+        for (const auto& child : children_)
+            if (child->VisitInOrder(includeInactive, false, visit)) return true;
+        return false;
+    }
+    template <class T>
+    T* CarriedForSearch(bool last) const {
+        if constexpr (std::is_same_v<T, SceneNode>) {
+            return const_cast<SceneNode*>(this);
+        } else {
+            T* found = nullptr;
+            for (const auto& c : components_) {
+                auto* t = dynamic_cast<T*>(c.get());
+                if (!t || c->destroyQueued_) continue;
+                if (!last) return t;
+                found = t;
+            }
+            return found;
+        }
+    }
+    template <class T>
+    void CollectCarried(std::vector<T*>& out) const {
+        if constexpr (std::is_same_v<T, SceneNode>) {
+            out.push_back(const_cast<SceneNode*>(this));
+        } else {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+        }
     }
 
     void MarkPoseDirty();

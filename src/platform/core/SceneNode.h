@@ -191,6 +191,20 @@ public:
         VisitInOrder(includeInactive, end == SearchEnd::LAST, visit);
         return found;
     }
+    // The first (or last) match whose node's name is exactly `name` (FindDeep finds only the
+    // first node of that name, whatever it carries).
+    template <class T = SceneNode>
+    T* FindInChildrenNamed(std::string_view name, bool includeInactive = false,
+                           SearchEnd end = SearchEnd::FIRST) const {
+        T* found = nullptr;
+        auto visit = [&](const SceneNode& n) {
+            if (n.name_ != name) return false;
+            found = n.CarriedForSearch<T>(end == SearchEnd::LAST);
+            return found != nullptr;
+        };
+        VisitInOrder(includeInactive, end == SearchEnd::LAST, visit);
+        return found;
+    }
     // Every match whose node's name contains `word`, in hierarchy order.
     template <class T = SceneNode>
     std::vector<T*> FindAllInChildrenWithWord(std::string_view word,

@@ -191,6 +191,20 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{"powericon", true, SearchEnd::FIRST, "none"},
                       WordCase{"Missing", true, SearchEnd::LAST, "none"}));
 
+TEST_F(NameSearchTest, AnExactNameFindsTheLastOfThatNameAndNotALongerOne) {
+    SceneNode* arm1 = Add("Arm_Left", swim);
+    SceneNode* arm2 = Add("Arm_Left", climb);
+    Add("Arm_Left_Glove", climb);
+    SceneNode* arm3 = Add("Arm_Left", fly);  // below the inactive node
+    EXPECT_EQ(part->FindInChildrenNamed<Mark>("Arm_Left"), arm1->GetComponent<Mark>());
+    EXPECT_EQ(part->FindInChildrenNamed<Mark>("Arm_Left", false, SearchEnd::LAST),
+              arm2->GetComponent<Mark>());
+    EXPECT_EQ(part->FindInChildrenNamed("Arm_Left", true, SearchEnd::LAST), arm2)
+        << "the inactive branch comes before Body in hierarchy order";
+    EXPECT_EQ(hidden->FindInChildrenNamed("Arm_Left", true, SearchEnd::LAST), arm3);
+    EXPECT_EQ(part->FindInChildrenNamed("Arm"), nullptr);
+}
+
 TEST_F(NameSearchTest, AnyNodeIsFoundWhenTheTypeIsSceneNode) {
     EXPECT_EQ(part->FindInChildrenWithWord("Icon", false, SearchEnd::LAST), fast);
     EXPECT_EQ(part->FindInChildrenWithWord("Hid", false), nullptr);

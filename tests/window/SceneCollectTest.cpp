@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
 // While nothing moves, no mesh is placed again and no instance data is sent to the GPU; when
-// one box of the scene moves, exactly that one box is placed and sent again.
+// one box of the scene moves, exactly that box is placed again, at most its instance is sent
+// in a frame, and once it stands still again nothing is.
 TEST_F(SceneKeep, AStillSceneIsNeitherPlacedNorSentAgainAndAMoveSendsOnlyTheMover) {
     Build();
     EXPECT_EQ(Scene().Placed(), 0);
@@ -127,8 +128,11 @@ TEST_F(SceneKeep, AStillSceneIsNeitherPlacedNorSentAgainAndAMoveSendsOnlyTheMove
     Frames(1);
     EXPECT_EQ(Scene().Placed(), 1);
     EXPECT_EQ(Scene().UploadedBytes(), sizeof(MeshInstance));
-    Frames(1);
-    EXPECT_EQ(Scene().Placed(), 0);
+    for (int i = 0; i < STILL_FRAMES; ++i) {
+        Frames(1);
+        EXPECT_EQ(Scene().Placed(), 0) << "frame " << i;
+        EXPECT_LE(Scene().UploadedBytes(), sizeof(MeshInstance)) << "frame " << i;
+    }
     EXPECT_EQ(Scene().UploadedBytes(), 0u);
 }
 

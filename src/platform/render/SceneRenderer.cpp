@@ -371,8 +371,8 @@ void SceneRenderer::DrawMeshRuns(ShaderProgram& lit, ShaderProgram& litTextured,
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
-        k.mesh->DrawInstanced(k.slot, instanceBuffer_.get(),
-                              (instanceBase + i) * sizeof(MeshInstance), int(j - i));
+        k.mesh->DrawInstanced(k.slot, instanceBuffer_, (instanceBase + i) * sizeof(MeshInstance),
+                              int(j - i));
         ++counters.drawCalls;
         counters.triangles += int(k.mesh->IndexCount(k.slot) / 3 * (j - i));
         i = j;
@@ -402,30 +402,33 @@ void SceneRenderer::SortOpaque() {
 }
 
 void SceneRenderer::UploadInstances() {
-    if (!instanceBuffer_) instanceBuffer_ = gl::Buffer(gl::GenBuffer());
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
+    InstanceBuffer& b = instanceBuffers_[instanceTurn_];
+    instanceTurn_ = (instanceTurn_ + 1) % INSTANCE_BUFFERS;
+    if (!b.buffer) b.buffer = gl::Buffer(gl::GenBuffer());
+    instanceBuffer_ = b.buffer.get();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const std::size_t n = instances_.size();
-    if (n * sizeof(MeshInstance) > instanceCapacity_) {
-        instanceCapacity_ = n * sizeof(MeshInstance) * 3 / 2 + sizeof(MeshInstance) * 64;
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
-        uploaded_.clear();
+    if (n * sizeof(MeshInstance) > b.capacity) {
+        b.capacity = n * sizeof(MeshInstance) * 3 / 2 + sizeof(MeshInstance) * 64;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.capacity), nullptr, GL_DYNAMIC_DRAW);
+        b.holding.clear();
     }
-    // The buffer keeps what earlier frames sent: only the span from the first to the last
+    // The buffer keeps what it was sent before: only the span from the first to the last
     // instance that differs is sent again (nothing while the scenery in view stands still).
-    auto same = [this](std::size_t i) {
-        return std::memcmp(&instances_[i], &uploaded_[i], sizeof(MeshInstance)) == 0;
+    auto same = [this, &b](std::size_t i) {
+        return std::memcmp(&instances_[i], &b.holding[i], sizeof(MeshInstance)) == 0;
     };
-    const std::size_t known = std::min(n, uploaded_.size());
+    const std::size_t known = std::min(n, b.holding.size());
     std::size_t first = 0;
     while (first < known && same(first)) ++first;
     std::size_t end = n;
-    if (n <= uploaded_.size())
+    if (n <= b.holding.size())
         while (end > first && same(end - 1)) --end;
     uploadedBytes_ = (end - first) * sizeof(MeshInstance);
     if (end > first)
         glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(MeshInstance)),
                         GLsizeiptr(uploadedBytes_), instances_.data() + first);
-    std::swap(uploaded_, instances_);
+    std::swap(b.holding, instances_);
 }
 
 void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& litTextured, ShaderProgram& quads,

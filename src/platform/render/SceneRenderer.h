@@ -205,7 +205,6 @@ private:
     std::vector<TransparentItem> transparent_;
     std::vector<QuadItem> shadows_;
     std::vector<MeshInstance> instances_;
-    std::vector<MeshInstance> uploaded_;  // what the instance buffer holds
     std::vector<Kept> kept_;
     std::vector<Key> sortedKeys_;  // the opaque keys in walk order when last sorted
     std::vector<std::uint32_t> sortOrder_;
@@ -214,8 +213,17 @@ private:
     std::vector<KeptPlacement> placements_;
     TextLayoutResult layout_;
     QuadBatch batch_;
-    gl::Buffer instanceBuffer_;
-    std::size_t instanceCapacity_ = 0;
+    // Frames take turns with the instance buffers, so that a change is not written into a
+    // buffer the GPU may still be reading for the frame before (a stall on phones).
+    struct InstanceBuffer {
+        gl::Buffer buffer;
+        std::size_t capacity = 0;           // bytes
+        std::vector<MeshInstance> holding;  // what the buffer holds
+    };
+    static constexpr int INSTANCE_BUFFERS = 3;
+    InstanceBuffer instanceBuffers_[INSTANCE_BUFFERS];
+    int instanceTurn_ = 0;
+    GLuint instanceBuffer_ = 0;  // this frame's
     int culled_ = 0;
     int drawnFar_ = 0;
     int placed_ = 0;

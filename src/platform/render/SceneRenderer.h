@@ -25,7 +25,7 @@ class SceneNode;
 class ShaderProgram;
 class TextureCache;
 
-// Which of the components that draw a component is (found once per component).
+// What a component is to the renderer (found once per component).
 enum class DrawKind : std::uint8_t {
     Unknown,
     None,
@@ -87,8 +87,8 @@ public:
     // while the node's pose and the mesh's bounds stay as they were.
     void AddMesh(const Component& owner, const SceneNode& node, const std::shared_ptr<Mesh>& mesh,
                  const std::vector<std::shared_ptr<Material>>& materials);
-    // What kind of drawing component `c` is, as found earlier (Unknown the first time); `set`
-    // records it.
+    // What kind of drawing component `c` is, as found earlier (Unknown the first time);
+    // SetKind records it.
     DrawKind KnownKind(const Component& c);
     void SetKind(const Component& c, DrawKind kind);
     // A quad in the world, sorted with the transparent surfaces. Corners in fan order.

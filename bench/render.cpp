@@ -10,8 +10,8 @@
 //   BM_RenderFrameMoving/0   as /0, with one mesh node in ten moving every frame
 // Counters: fps (frames per second), collect_ms (CPU time of the scene walk per frame),
 // draw_ms (CPU time of the draw phase per frame, the walk included), frame_ms (whole frame),
-// draw_calls, visible (mesh nodes drawn), far (of those, drawn with their coarse far copy),
-// triangles.
+// sent_kb (instance data sent to the GPU per frame), draw_calls, visible (mesh nodes drawn),
+// far (of those, drawn with their coarse far copy), triangles.
 // Each case runs in a process of its own (the program starts itself once per case): one
 // process opening and closing several windows lost rows. A case whose window cannot open
 // fails the program (exit status 1) with a line saying why.
@@ -262,7 +262,7 @@ void RunFrames(benchmark::State& state, const Case& c) {
         window.Frame();
     }
     glFinish();
-    double drawMs = 0.0, frameMs = 0.0, collectMs = 0.0;
+    double drawMs = 0.0, frameMs = 0.0, collectMs = 0.0, sentKb = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         move();
@@ -272,12 +272,14 @@ void RunFrames(benchmark::State& state, const Case& c) {
                        .count();
         drawMs += window.Renderer().DrawMs();
         collectMs += window.Renderer().CollectMs();
+        sentKb += double(window.Renderer().Scene().UploadedBytes()) / 1024.0;
     }
     const double n = double(state.iterations());
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["frame_ms"] = frameMs / n;
     state.counters["draw_ms"] = drawMs / n;
     state.counters["collect_ms"] = collectMs / n;
+    state.counters["sent_kb"] = sentKb / n;
     state.counters["draw_calls"] = window.Renderer().DrawCalls();
     state.counters["triangles"] = window.Renderer().Triangles();
     state.counters["visible"] = nodes - window.Renderer().Scene().Culled();

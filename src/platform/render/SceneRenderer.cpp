@@ -27,6 +27,8 @@ constexpr int TEXT_PX_STEP = 4;
 // below the second figure they are not drawn at all.
 constexpr float FAR_RADIUS_PX = 12.0f;
 constexpr float INVISIBLE_RADIUS_PX = 0.35f;
+// Changed instances at most this many apart are sent to the GPU in one piece.
+constexpr std::size_t JOINED_GAP = 16;
 
 MeshInstance MakeInstance(const glm::mat4& world, const glm::vec4& color) {
     MeshInstance inst;
@@ -413,21 +415,30 @@ void SceneRenderer::UploadInstances() {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.capacity), nullptr, GL_DYNAMIC_DRAW);
         b.holding.clear();
     }
-    // The buffer keeps what it was sent before: only the span from the first to the last
-    // instance that differs is sent again (nothing while the scenery in view stands still).
+    // The buffer keeps what it was sent before: only the runs of instances that differ are sent
+    // again (nothing while the scenery in view stands still). Runs a few instances apart go as
+    // one: sending the unchanged ones between costs less than another call.
     auto same = [this, &b](std::size_t i) {
-        return std::memcmp(&instances_[i], &b.holding[i], sizeof(MeshInstance)) == 0;
+        return i < b.holding.size() &&
+               std::memcmp(&instances_[i], &b.holding[i], sizeof(MeshInstance)) == 0;
     };
-    const std::size_t known = std::min(n, b.holding.size());
-    std::size_t first = 0;
-    while (first < known && same(first)) ++first;
-    std::size_t end = n;
-    if (n <= b.holding.size())
-        while (end > first && same(end - 1)) --end;
-    uploadedBytes_ = (end - first) * sizeof(MeshInstance);
-    if (end > first)
-        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(MeshInstance)),
-                        GLsizeiptr(uploadedBytes_), instances_.data() + first);
+    uploadedBytes_ = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        if (same(i)) {
+            ++i;
+            continue;
+        }
+        const std::size_t first = i;
+        std::size_t end = i + 1;  // one past the last differing instance of the run
+        for (std::size_t j = end; j < n && j - end < JOINED_GAP; ++j)
+            if (!same(j)) end = j + 1;
+        const std::size_t bytes = (end - first) * sizeof(MeshInstance);
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(MeshInstance)), GLsizeiptr(bytes),
+                        instances_.data() + first);
+        uploadedBytes_ += bytes;
+        i = end;
+    }
     std::swap(b.holding, instances_);
 }
 

@@ -7,18 +7,32 @@
 //   BM_RenderFrame/0         no multisampling (what `make play` chooses on a software renderer)
 //   BM_RenderFrame/4         4x multisampling (what it chooses on a GPU)
 //   BM_RenderFrameScaled/0   the game's rendering resolution at 0.8 (offscreen), scaled up
-// Counters: fps (frames per second), draw_ms (CPU time of the draw phase per frame),
-// frame_ms (whole frame), draw_calls, visible (mesh nodes drawn), far (of those, drawn with
-// their coarse far copy), triangles.
+//   BM_RenderFrameMoving/0   as /0, with one mesh node in ten moving every frame
+// Counters: fps (frames per second), collect_ms (CPU time of the scene walk per frame),
+// draw_ms (CPU time of the draw phase per frame, the walk included), frame_ms (whole frame),
+// sent_kb (instance data sent to the GPU per frame), draw_calls, visible (mesh nodes drawn),
+// far (of those, drawn with their coarse far copy), triangles.
+// Each case runs in a process of its own (the program starts itself once per case): one
+// process opening and closing several windows lost rows. A case whose window cannot open
+// fails the program (exit status 1) with a line saying why.
 // MF_BENCH_SHOT=file.png writes the last frame, to look at.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <regex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -43,6 +57,23 @@ namespace {
 using namespace mf;
 
 constexpr int VISIBLE_NODES = 2000;  // mesh nodes, all inside the view
+// Marks the process that runs one case, and names it.
+constexpr const char* CASE_VARIABLE = "MF_BENCH_CASE";
+
+struct Case {
+    const char* name;
+    int samples;
+    bool scaled;
+    int moveEvery;  // every n-th mesh node moves each frame; 0: nothing moves
+};
+constexpr Case CASES[] = {
+    {"BM_RenderFrame/0", 0, false, 0},
+    {"BM_RenderFrame/4", 4, false, 0},
+    {"BM_RenderFrameScaled/0", 0, true, 0},
+    {"BM_RenderFrameMoving/0", 0, false, 10},
+};
+
+bool caseFailed = false;
 
 std::shared_ptr<Material> Mat(glm::vec3 c, bool transparent = false, float alpha = 1.0f) {
     auto m = std::make_shared<Material>();
@@ -64,8 +95,8 @@ SceneNode* Thing(const char* name, SceneNode* parent, std::shared_ptr<Mesh> mesh
     return n;
 }
 
-// Builds the scene; returns the number of mesh nodes.
-int BuildScene() {
+// Builds the scene; returns the number of mesh nodes. The obstacles are added to `obstacles`.
+int BuildScene(std::vector<SceneNode*>& obstacles) {
     SceneNode* camNode = SceneNode::Create("Main Camera");
     camNode->SetPosition({0, 7, -12});
     camNode->SetEulerAngles({22, 0, 0});
@@ -119,36 +150,39 @@ int BuildScene() {
             const float x = (t * 2.0f - 1.0f) * half;
             const auto& m = palette[std::size_t(row * 5 + i) % 6];
             const bool onTrack = std::abs(x) < 4.0f;
+            SceneNode* added = nullptr;
             switch ((row * 5 + i * 3) % 8) {
                 case 0:
-                    Thing("Wall", level, box, m, {x, 0.4f, z}, {0.9f, 0.8f, 0.3f});
+                    added = Thing("Wall", level, box, m, {x, 0.4f, z}, {0.9f, 0.8f, 0.3f});
                     break;
                 case 1:
-                    Thing("Post", level, post, m, {x, 0.5f, z}, {0.35f, 1.0f, 0.35f});
+                    added = Thing("Post", level, post, m, {x, 0.5f, z}, {0.35f, 1.0f, 0.35f});
                     break;
                 case 2:
-                    Thing("Brick", level, box, palette[1], {x, 0.15f, z}, {0.4f, 0.3f, 0.25f},
-                          {0, 30, 0});
+                    added = Thing("Brick", level, box, palette[1], {x, 0.15f, z},
+                                  {0.4f, 0.3f, 0.25f}, {0, 30, 0});
                     break;
                 case 3:
-                    Thing("Ramp", level, wedge, m, {x, 0.25f, z}, {0.8f, 0.5f, 0.8f});
+                    added = Thing("Ramp", level, wedge, m, {x, 0.25f, z}, {0.8f, 0.5f, 0.8f});
                     break;
                 case 4:
-                    Thing("Ball", level, ball, m, {x, 0.35f, z}, glm::vec3(0.7f));
+                    added = Thing("Ball", level, ball, m, {x, 0.35f, z}, glm::vec3(0.7f));
                     break;
                 case 5:
-                    Thing(onTrack ? "Hurdle" : "Trunk", level, post, onTrack ? m : trunk,
-                          {x, 0.6f, z}, {0.25f, 1.2f, 0.25f});
+                    added = Thing(onTrack ? "Hurdle" : "Trunk", level, post, onTrack ? m : trunk,
+                                  {x, 0.6f, z}, {0.25f, 1.2f, 0.25f});
                     break;
                 case 6:
-                    Thing(onTrack ? "Crate" : "Crown", level, onTrack ? box : ball,
-                          onTrack ? m : leaves, {x, onTrack ? 0.3f : 1.4f, z},
-                          glm::vec3(onTrack ? 0.6f : 1.0f));
+                    added = Thing(onTrack ? "Crate" : "Crown", level, onTrack ? box : ball,
+                                  onTrack ? m : leaves, {x, onTrack ? 0.3f : 1.4f, z},
+                                  glm::vec3(onTrack ? 0.6f : 1.0f));
                     break;
                 default:
-                    Thing("Block", level, box, m, {x, 0.5f, z}, {0.6f, 1.0f, 0.6f}, {0, 15, 0});
+                    added =
+                        Thing("Block", level, box, m, {x, 0.5f, z}, {0.6f, 1.0f, 0.6f}, {0, 15, 0});
                     break;
             }
+            obstacles.push_back(added);
         }
     }
     SceneNode* label = SceneNode::Create("BrickPile", level);
@@ -189,39 +223,63 @@ int BuildScene() {
     return nodes;
 }
 
-void RunFrames(benchmark::State& state, int samples, bool scaled) {
+void Fail(benchmark::State& state, const Case& c, const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n", c.name, why.c_str());
+    caseFailed = true;
+    state.SkipWithError(why.c_str());
+}
+
+void RunFrames(benchmark::State& state, const Case& c) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run)");
+        Fail(state, c, "no display (run under xvfb-run)");
         return;
     }
     Screen::requestedWidth = Screen::requestedHeight = 0;
     Engine engine;
-    const int nodes = BuildScene();
+    std::vector<SceneNode*> obstacles;
+    const int nodes = BuildScene(obstacles);
     WindowOptions o;
-    o.samples = samples;
+    o.samples = c.samples;
     o.vsync = false;
     o.fixedFrameTime = 1.0f / 60.0f;
     DesktopWindow window;
     if (std::string err = window.Open(o, engine); !err.empty()) {
-        state.SkipWithError(err.c_str());
+        Fail(state, c, "cannot open the window: " + err);
         return;
     }
-    if (scaled) Screen::SetResolution(432, 768, true);
-    for (int i = 0; i < 30; ++i) window.Frame();
+    if (c.scaled) Screen::SetResolution(432, 768, true);
+    // The moving nodes sway sideways by a few centimetres, staying in view.
+    long frame = 0;
+    auto move = [&] {
+        if (c.moveEvery <= 0) return;
+        ++frame;
+        const float dx = (frame % 2 ? 0.02f : -0.02f);
+        for (std::size_t i = 0; i < obstacles.size(); i += std::size_t(c.moveEvery))
+            obstacles[i]->SetLocalPosition(obstacles[i]->LocalPosition() + glm::vec3(dx, 0, 0));
+    };
+    for (int i = 0; i < 30; ++i) {
+        move();
+        window.Frame();
+    }
     glFinish();
-    double drawMs = 0.0, frameMs = 0.0;
+    double drawMs = 0.0, frameMs = 0.0, collectMs = 0.0, sentKb = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        move();
         window.Frame();
         glFinish();
         frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                        .count();
         drawMs += window.Renderer().DrawMs();
+        collectMs += window.Renderer().CollectMs();
+        sentKb += double(window.Renderer().Scene().UploadedBytes()) / 1024.0;
     }
     const double n = double(state.iterations());
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["frame_ms"] = frameMs / n;
     state.counters["draw_ms"] = drawMs / n;
+    state.counters["collect_ms"] = collectMs / n;
+    state.counters["sent_kb"] = sentKb / n;
     state.counters["draw_calls"] = window.Renderer().DrawCalls();
     state.counters["triangles"] = window.Renderer().Triangles();
     state.counters["visible"] = nodes - window.Renderer().Scene().Culled();
@@ -229,19 +287,88 @@ void RunFrames(benchmark::State& state, int samples, bool scaled) {
     if (const char* shot = std::getenv("MF_BENCH_SHOT")) window.Renderer().Screenshot(shot);
 }
 
-void BM_RenderFrame(benchmark::State& state) {
-    RunFrames(state, int(state.range(0)), false);
-}
-void BM_RenderFrameScaled(benchmark::State& state) {
-    RunFrames(state, int(state.range(0)), true);
+// Runs the case named by CASE_VARIABLE in this process.
+int RunCase(const char* name, int argc, char** argv) {
+    const Case* chosen = nullptr;
+    for (const Case& c : CASES)
+        if (std::strcmp(c.name, name) == 0) chosen = &c;
+    if (!chosen) {
+        std::fprintf(stderr, "no benchmark case %s\n", name);
+        return 1;
+    }
+    benchmark::RegisterBenchmark(chosen->name,
+                                 [chosen](benchmark::State& state) { RunFrames(state, *chosen); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(3.0);
+    benchmark::Initialize(&argc, argv);
+    const std::size_t ran = benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return caseFailed || ran == 0 ? 1 : 0;
 }
 
-BENCHMARK(BM_RenderFrame)
-    ->Arg(0)
-    ->Arg(4)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(3.0);
-BENCHMARK(BM_RenderFrameScaled)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// The cases --benchmark_filter=REGEX chooses (a leading '-' excludes what it matches).
+bool Chosen(const char* name, int argc, char** argv) {
+    static constexpr std::string_view FLAG = "--benchmark_filter=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.substr(0, FLAG.size()) != FLAG) continue;
+        std::string pattern(arg.substr(FLAG.size()));
+        const bool exclude = !pattern.empty() && pattern[0] == '-';
+        if (exclude) pattern.erase(0, 1);
+        if (pattern.empty() || pattern == "all") return !exclude;
+        try {
+            return std::regex_search(name, std::regex(pattern)) != exclude;
+        } catch (const std::regex_error&) {
+            return true;  // the case's own process reports the bad pattern
+        }
+    }
+    return true;
+}
+
+// Starts this program once per chosen case and waits for each; fails when any case did.
+int RunEachCaseAlone(int argc, char** argv) {
+    int failed = 0, ran = 0;
+    for (const Case& c : CASES) {
+        if (!Chosen(c.name, argc, argv)) continue;
+        ++ran;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv(CASE_VARIABLE, c.name, 1);
+            execv("/proc/self/exe", argv);
+            std::fprintf(stderr, "%s: cannot start its process: %s\n", c.name,
+                         std::strerror(errno));
+            _exit(127);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "%s failed (%s %d)\n", c.name,
+                         pid > 0 && WIFSIGNALED(status) ? "signal" : "exit status",
+                         pid > 0 && WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+            ++failed;
+        }
+    }
+    if (ran == 0) {
+        std::fprintf(stderr, "no benchmark case matches the filter\n");
+        return 1;
+    }
+    return failed ? 1 : 0;
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (const char* name = std::getenv(CASE_VARIABLE)) return RunCase(name, argc, argv);
+    // Listing and help need no windows.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg.substr(0, 23) == "--benchmark_list_tests") {
+            for (const Case& c : CASES) std::printf("%s\n", c.name);
+            return 0;
+        }
+    }
+    return RunEachCaseAlone(argc, argv);
+}

@@ -3,6 +3,7 @@
 #include "game/AudioEffects.h"
 #include "game/Powers.h"
 #include "platform/looks/Camera.h"
+#include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneCheck.h"
 #include "platform/scene/SceneLoader.h"
 

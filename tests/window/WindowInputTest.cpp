@@ -137,7 +137,9 @@ TEST_F(WindowInput, LosingTheFocusReleasesEverything) {
     PushMouse(SDL_MOUSEBUTTONDOWN, 100, 800);
     PushKey(SDL_SCANCODE_RIGHT, true);
     Frames(1);
+    ASSERT_FALSE(probe_->seen.empty()) << "the probe saw no touch";
     ASSERT_EQ(probe_->seen.back().phase, TouchPhase::Began);
+    ASSERT_FALSE(probe_->axis.empty()) << "the probe read no axis";
     ASSERT_EQ(probe_->axis.back(), 1.0f);
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -145,7 +147,9 @@ TEST_F(WindowInput, LosingTheFocusReleasesEverything) {
     e.window.windowID = WindowId();
     Push(e);
     Frames(1);
+    ASSERT_FALSE(probe_->seen.empty()) << "the probe saw no touch";
     EXPECT_EQ(probe_->seen.back().phase, TouchPhase::Canceled);
+    ASSERT_FALSE(probe_->axis.empty()) << "the probe read no axis";
     EXPECT_EQ(probe_->axis.back(), 0.0f);
 }
 
@@ -162,9 +166,11 @@ TEST_F(WindowInput, ArrowKeysAndADMakeTheHorizontalAxis) {
     for (const Case& c : cases) {
         PushKey(c.key, true);
         Frames(1);
+        ASSERT_FALSE(probe_->axis.empty()) << "the probe read no axis";
         EXPECT_EQ(probe_->axis.back(), c.axis) << SDL_GetScancodeName(c.key);
         PushKey(c.key, false);
         Frames(1);
+        ASSERT_FALSE(probe_->axis.empty()) << "the probe read no axis";
         EXPECT_EQ(probe_->axis.back(), 0.0f);
     }
 }
@@ -322,6 +328,7 @@ TEST_F(WindowInput, MouseDragThroughTheXServerArrivesAsAMovingTouch) {
     ASSERT_TRUE(probe_->Saw(TouchPhase::Moved));
     ASSERT_TRUE(probe_->Saw(TouchPhase::Ended));
     EXPECT_EQ(probe_->seen.front().position, glm::vec2(100, 160));
+    ASSERT_FALSE(probe_->seen.empty()) << "the probe saw no touch";
     EXPECT_EQ(probe_->seen.back().position, glm::vec2(250, 260));
 }
 

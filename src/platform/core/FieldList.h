@@ -6,8 +6,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -50,38 +52,24 @@ private:
 template <class T>
 struct FieldTraits;
 
+// Field readers take scene data as `const nlohmann::json&` but this header only declares the
+// JSON type: it is included by every component, and the JSON library's header is heavy. What
+// looks into the data is defined in FieldList.cpp (and the .cpp files of the types that
+// specialise FieldTraits), so templates here only pass the data on.
 namespace detail {
 std::string JsonKind(const nlohmann::json& j);
 std::string NodeHasNoComponentError(SceneNode* node, const char* typeName);
-// Numbers beyond a float's range would turn into infinities.
-inline bool FitsFloat(const nlohmann::json& j) {
-    const double v = j.get<double>();
-    return v >= -3.4e38 && v <= 3.4e38;
-}
-template <class T>
-bool ReadNumber(const nlohmann::json& j, T& out, FieldReader& r) {
-    if (!j.is_number() || !FitsFloat(j)) {
-        r.Fail(j.is_number() ? "number out of range" : "expected a number, found " + JsonKind(j));
-        return false;
-    }
-    out = j.get<T>();
-    return true;
-}
-template <int N>
-bool ReadFloats(const nlohmann::json& j, float* out, FieldReader& r) {
-    if (!j.is_array() || j.size() != N) {
-        r.Fail("expected an array of " + std::to_string(N) + " numbers");
-        return false;
-    }
-    for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number() || !FitsFloat(j[i])) {
-            r.Fail("expected an array of " + std::to_string(N) + " numbers");
-            return false;
-        }
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
+// A number that fits a float (larger ones would turn into infinities).
+bool ReadNumber(const nlohmann::json& j, float& out, FieldReader& r);
+// The number of entries of a list, or -1 when `j` is no list; and entry `i` of it.
+std::ptrdiff_t ListSize(const nlohmann::json& j);
+const nlohmann::json& ListEntry(const nlohmann::json& j, std::size_t i);
+// A node path: Path sets `path`; Wrong reports nothing yet (the caller says what it expected).
+enum class NodePath { Null, Path, Wrong };
+NodePath ReadNodePath(const nlohmann::json& j, std::string& path);
+// The position of a name among `names` (enumerations are named in scene data).
+bool ReadEnumIndex(const nlohmann::json& j, std::span<const std::string_view> names,
+                   std::size_t& index, FieldReader& r);
 }  // namespace detail
 
 template <class T>
@@ -92,85 +80,44 @@ struct PlainFieldTraits {
 template <>
 struct FieldTraits<bool> : PlainFieldTraits<bool> {
     static constexpr const char* NAME = "bool";
-    static bool Read(const nlohmann::json& j, bool& out, FieldReader& r) {
-        if (!j.is_boolean()) {
-            r.Fail("expected true or false, found " + detail::JsonKind(j));
-            return false;
-        }
-        out = j.get<bool>();
-        return true;
-    }
+    static bool Read(const nlohmann::json& j, bool& out, FieldReader& r);
 };
 
 template <>
 struct FieldTraits<int> : PlainFieldTraits<int> {
     static constexpr const char* NAME = "int";
-    static bool Read(const nlohmann::json& j, int& out, FieldReader& r) {
-        if (!j.is_number_integer()) {
-            r.Fail("expected a whole number, found " + detail::JsonKind(j));
-            return false;
-        }
-        // Larger numbers would wrap around silently.
-        const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= 2147483647u
-                                                 : j.get<std::int64_t>() >= -2147483648ll &&
-                                                       j.get<std::int64_t>() <= 2147483647ll;
-        if (!fits) {
-            r.Fail("whole number out of range");
-            return false;
-        }
-        out = j.get<int>();
-        return true;
-    }
+    static bool Read(const nlohmann::json& j, int& out, FieldReader& r);
 };
 
 template <>
 struct FieldTraits<float> : PlainFieldTraits<float> {
     static constexpr const char* NAME = "float";
-    static bool Read(const nlohmann::json& j, float& out, FieldReader& r) {
-        return detail::ReadNumber(j, out, r);
-    }
+    static bool Read(const nlohmann::json& j, float& out, FieldReader& r);
 };
 
 template <>
 struct FieldTraits<std::string> : PlainFieldTraits<std::string> {
     static constexpr const char* NAME = "string";
-    static bool Read(const nlohmann::json& j, std::string& out, FieldReader& r) {
-        if (!j.is_string()) {
-            r.Fail("expected a text, found " + detail::JsonKind(j));
-            return false;
-        }
-        out = j.get<std::string>();
-        return true;
-    }
+    static bool Read(const nlohmann::json& j, std::string& out, FieldReader& r);
 };
 
 template <>
 struct FieldTraits<glm::vec2> : PlainFieldTraits<glm::vec2> {
     static constexpr const char* NAME = "vec2";
-    static bool Read(const nlohmann::json& j, glm::vec2& out, FieldReader& r) {
-        return detail::ReadFloats<2>(j, &out.x, r);
-    }
+    static bool Read(const nlohmann::json& j, glm::vec2& out, FieldReader& r);
 };
 
 template <>
 struct FieldTraits<glm::vec3> : PlainFieldTraits<glm::vec3> {
     static constexpr const char* NAME = "vec3";
-    static bool Read(const nlohmann::json& j, glm::vec3& out, FieldReader& r) {
-        return detail::ReadFloats<3>(j, &out.x, r);
-    }
+    static bool Read(const nlohmann::json& j, glm::vec3& out, FieldReader& r);
 };
 
 // Colours are vec4 (r, g, b, a in 0..1); three numbers mean an opaque colour.
 template <>
 struct FieldTraits<glm::vec4> : PlainFieldTraits<glm::vec4> {
     static constexpr const char* NAME = "vec4";
-    static bool Read(const nlohmann::json& j, glm::vec4& out, FieldReader& r) {
-        if (j.is_array() && j.size() == 3) {
-            out.a = 1.0f;
-            return detail::ReadFloats<3>(j, &out.x, r);
-        }
-        return detail::ReadFloats<4>(j, &out.x, r);
-    }
+    static bool Read(const nlohmann::json& j, glm::vec4& out, FieldReader& r);
 };
 
 template <>
@@ -182,7 +129,7 @@ struct FieldTraits<Ref<SceneNode>> {
 
 // A component reference names a node; the field takes the first component of its type there.
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldTraits<Ref<C>> {
     static constexpr const char* NAME = C::TYPE_NAME;
     static bool Read(const nlohmann::json& j, Ref<C>& out, FieldReader& r);
@@ -196,15 +143,17 @@ template <class T>
 struct FieldTraits<std::vector<T>> {
     static constexpr const char* NAME = "list";
     static bool Read(const nlohmann::json& j, std::vector<T>& out, FieldReader& r) {
-        if (!j.is_array()) {
+        const std::ptrdiff_t n = detail::ListSize(j);
+        if (n < 0) {
             r.Fail("expected a list, found " + detail::JsonKind(j));
             return false;
         }
         // Sized first: deferred reference resolution keeps the address of each element.
         out.clear();
-        out.resize(j.size());
+        out.resize(std::size_t(n));
         bool ok = true;
-        for (std::size_t i = 0; i < j.size(); ++i) ok = FieldTraits<T>::Read(j[i], out[i], r) && ok;
+        for (std::size_t i = 0; i < std::size_t(n); ++i)
+            ok = FieldTraits<T>::Read(detail::ListEntry(j, i), out[i], r) && ok;
         return ok;
     }
     static void Copy(const std::vector<T>& src, std::vector<T>& dst, const RefRemap& remap) {
@@ -217,12 +166,14 @@ template <class T, std::size_t N>
 struct FieldTraits<std::array<T, N>> {
     static constexpr const char* NAME = "array";
     static bool Read(const nlohmann::json& j, std::array<T, N>& out, FieldReader& r) {
-        if (!j.is_array() || j.size() > N) {
+        const std::ptrdiff_t n = detail::ListSize(j);
+        if (n < 0 || std::size_t(n) > N) {
             r.Fail("expected a list of at most " + std::to_string(N) + " entries");
             return false;
         }
         bool ok = true;
-        for (std::size_t i = 0; i < j.size(); ++i) ok = FieldTraits<T>::Read(j[i], out[i], r) && ok;
+        for (std::size_t i = 0; i < std::size_t(n); ++i)
+            ok = FieldTraits<T>::Read(detail::ListEntry(j, i), out[i], r) && ok;
         return ok;
     }
     static void Copy(const std::array<T, N>& src, std::array<T, N>& dst, const RefRemap& remap) {

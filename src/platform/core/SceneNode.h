@@ -365,24 +365,6 @@ private:
 glm::quat QuatFromEuler(const glm::vec3& degrees);
 glm::vec3 EulerFromQuat(const glm::quat& q);
 
-inline bool FieldTraits<Ref<SceneNode>>::Read(const nlohmann::json& j, Ref<SceneNode>& out,
-                                              FieldReader& r) {
-    if (j.is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (!j.is_string()) {
-        r.Fail("expected a node path, found " + detail::JsonKind(j));
-        return false;
-    }
-    r.ResolveNode(j.get<std::string>(), [&out](SceneNode* node) -> std::string {
-        if (!node) return "names no node";
-        out = node;
-        return "";
-    });
-    return true;
-}
-
 inline void FieldTraits<Ref<SceneNode>>::Copy(const Ref<SceneNode>& src, Ref<SceneNode>& dst,
                                               const RefRemap& remap) {
     Object* mapped = remap.Find(src.get());
@@ -392,16 +374,19 @@ inline void FieldTraits<Ref<SceneNode>>::Copy(const Ref<SceneNode>& src, Ref<Sce
 template <class C>
     requires std::is_base_of_v<Component, C>
 bool FieldTraits<Ref<C>>::Read(const nlohmann::json& j, Ref<C>& out, FieldReader& r) {
-    if (j.is_null()) {
-        out = nullptr;
-        return true;
+    std::string path;
+    switch (detail::ReadNodePath(j, path)) {
+        case detail::NodePath::Null:
+            out = nullptr;
+            return true;
+        case detail::NodePath::Wrong:
+            r.Fail(std::string("expected a node path to a ") + C::TYPE_NAME + ", found " +
+                   detail::JsonKind(j));
+            return false;
+        case detail::NodePath::Path:
+            break;
     }
-    if (!j.is_string()) {
-        r.Fail(std::string("expected a node path to a ") + C::TYPE_NAME + ", found " +
-               detail::JsonKind(j));
-        return false;
-    }
-    r.ResolveNode(j.get<std::string>(), [&out](SceneNode* node) -> std::string {
+    r.ResolveNode(path, [&out](SceneNode* node) -> std::string {
         C* c = node ? node->GetComponent<C>() : nullptr;
         if (!c) return detail::NodeHasNoComponentError(node, C::TYPE_NAME);
         out = c;

@@ -1,5 +1,7 @@
 #include "platform/looks/TextLabel3D.h"
 
+#include <nlohmann/json.hpp>
+
 namespace mf {
 
 void TextLabel3D::Describe(FieldList& f) {

@@ -103,9 +103,12 @@ void GlRenderer::DrawWorld(Engine& engine) {
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
+    collectMs_ = 0.0;
     if (camera) {
+        const double collectStart = NowMs();
         scene_->Begin(*camera, glm::vec2(size), look);
         scene_->Collect(engine);
+        collectMs_ = NowMs() - collectStart;
         atlas_->Flush();
         scene_->Draw(lit_, litTextured_, quads_, white_.Id(), counters_);
     }

@@ -46,6 +46,8 @@ public:
     int DrawCalls() const override { return counters_.drawCalls; }
     int Triangles() const override { return counters_.triangles; }
     double DrawMs() const override { return drawMs_; }
+    // CPU time of the last frame's scene walk (SceneRenderer::Begin and Collect), milliseconds.
+    double CollectMs() const { return collectMs_; }
     std::string Screenshot(const std::string& path) override;
 
     // The engine's draw phase: the world and the interface of this frame.
@@ -82,6 +84,7 @@ private:
     ScreenMapping mapping_;
     RenderCounters counters_;
     double drawMs_ = 0.0;
+    double collectMs_ = 0.0;
     std::string glVersion_;
     bool software_ = false;
     int samples_ = 0;

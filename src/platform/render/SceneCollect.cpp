@@ -1,4 +1,6 @@
-// What the renderer finds in the scene: the components that draw, walked once per frame.
+// What the renderer finds in the scene: the components that draw, walked once per frame. What
+// kind of drawing component each one is, and where each mesh stands while its node keeps its
+// pose, is kept between frames (SceneRenderer::KeptFor).
 #include <algorithm>
 #include <cmath>
 
@@ -34,24 +36,53 @@ public:
         for (const auto& c : node.Components()) {
             if (!c->Enabled()) continue;
             Component* comp = c.get();
-            if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-                scene_.AddMesh(mr->mesh, node.WorldMatrix(), mr->materials);
-            } else if (auto* sr = dynamic_cast<SkinnedRenderer*>(comp)) {
-                scene_.AddMesh(sr->sharedMesh, node.WorldMatrix(), sr->materials);
-            } else if (auto* sp = dynamic_cast<SpriteRenderer*>(comp)) {
-                AddSprite(node, *sp);
-            } else if (auto* label = dynamic_cast<TextLabel3D*>(comp)) {
-                AddLabel(node, *label);
-            } else if (auto* effect = dynamic_cast<ParticleEffect*>(comp)) {
-                AddParticles(node, *effect);
-            } else if (auto* mover = dynamic_cast<CharacterMover*>(comp)) {
-                AddShadow(node, *mover);
+            DrawKind kind = scene_.KnownKind(*comp);
+            if (kind == DrawKind::Unknown) {
+                kind = KindOf(comp);
+                scene_.SetKind(*comp, kind);
+            }
+            switch (kind) {
+                case DrawKind::Mesh: {
+                    auto* mr = static_cast<MeshRenderer*>(comp);
+                    scene_.AddMesh(*comp, node, mr->mesh, mr->materials);
+                    break;
+                }
+                case DrawKind::Skinned: {
+                    auto* sr = static_cast<SkinnedRenderer*>(comp);
+                    scene_.AddMesh(*comp, node, sr->sharedMesh, sr->materials);
+                    break;
+                }
+                case DrawKind::Sprite:
+                    AddSprite(node, *static_cast<SpriteRenderer*>(comp));
+                    break;
+                case DrawKind::Label:
+                    AddLabel(node, *static_cast<TextLabel3D*>(comp));
+                    break;
+                case DrawKind::Particles:
+                    AddParticles(node, *static_cast<ParticleEffect*>(comp));
+                    break;
+                case DrawKind::Shadow:
+                    AddShadow(node, *static_cast<CharacterMover*>(comp));
+                    break;
+                default:
+                    break;
             }
         }
         for (const auto& child : node.Children()) Walk(*child);
     }
 
 private:
+    // The first kind that fits, in this order, as the walk has always tested them.
+    static DrawKind KindOf(Component* comp) {
+        if (dynamic_cast<MeshRenderer*>(comp)) return DrawKind::Mesh;
+        if (dynamic_cast<SkinnedRenderer*>(comp)) return DrawKind::Skinned;
+        if (dynamic_cast<SpriteRenderer*>(comp)) return DrawKind::Sprite;
+        if (dynamic_cast<TextLabel3D*>(comp)) return DrawKind::Label;
+        if (dynamic_cast<ParticleEffect*>(comp)) return DrawKind::Particles;
+        if (dynamic_cast<CharacterMover*>(comp)) return DrawKind::Shadow;
+        return DrawKind::None;
+    }
+
     void AddSprite(const SceneNode& node, const SpriteRenderer& sr) {
         const Sprite* sprite = sr.sprite.get();
         if (!sprite || sprite->pixelsPerUnit <= 0.0f) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <tuple>
 
@@ -26,6 +27,8 @@ constexpr int TEXT_PX_STEP = 4;
 // below the second figure they are not drawn at all.
 constexpr float FAR_RADIUS_PX = 12.0f;
 constexpr float INVISIBLE_RADIUS_PX = 0.35f;
+// Changed instances at most this many apart are sent to the GPU in one piece.
+constexpr std::size_t JOINED_GAP = 16;
 
 MeshInstance MakeInstance(const glm::mat4& world, const glm::vec4& color) {
     MeshInstance inst;
@@ -89,6 +92,41 @@ void SceneRenderer::Begin(const Camera& camera, glm::vec2 screenSize, const Worl
     shadows_.clear();
     culled_ = 0;
     drawnFar_ = 0;
+    placed_ = 0;
+    looks_.clear();
+}
+
+SceneRenderer::Kept& SceneRenderer::KeptFor(const Component& c) {
+    const std::size_t i = c.HandleIndex();
+    if (i >= kept_.size()) kept_.resize(i + 1 + i / 2);
+    Kept& k = kept_[i];
+    if (k.generation != c.HandleGeneration()) {
+        // A component that took over the slot of one destroyed: nothing known yet.
+        k.generation = c.HandleGeneration();
+        k.kind = DrawKind::Unknown;
+        if (k.placement != NO_PLACEMENT) placements_[k.placement].poseVersion = 0;
+    }
+    return k;
+}
+
+DrawKind SceneRenderer::KnownKind(const Component& c) {
+    return KeptFor(c).kind;
+}
+
+void SceneRenderer::SetKind(const Component& c, DrawKind kind) {
+    KeptFor(c).kind = kind;
+}
+
+MeshPlacement SceneRenderer::Place(const Mesh& mesh, const glm::mat4& world) const {
+    MeshPlacement p;
+    p.world = world;
+    p.centre = glm::vec3(world * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f));
+    const float scale =
+        std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                  glm::length(glm::vec3(world[2]))});
+    p.radius = glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f * scale;
+    p.instance = MakeInstance(world, glm::vec4(1.0f));
+    return p;
 }
 
 bool SceneRenderer::Visible(const glm::vec3& bmin, const glm::vec3& bmax,
@@ -114,18 +152,45 @@ void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& 
                             const std::vector<std::shared_ptr<Material>>& materials,
                             const glm::vec4& tint) {
     if (!mesh || materials.empty()) return;
-    if (!Visible(mesh->boundsMin, mesh->boundsMax, world)) {
+    AddPlacedMesh(mesh, Place(*mesh, world), materials, tint);
+}
+
+void SceneRenderer::AddMesh(const Component& owner, const SceneNode& node,
+                            const std::shared_ptr<Mesh>& mesh,
+                            const std::vector<std::shared_ptr<Material>>& materials) {
+    if (!mesh || materials.empty()) return;
+    Kept& k = KeptFor(owner);
+    if (k.placement == NO_PLACEMENT) {
+        k.placement = std::uint32_t(placements_.size());
+        placements_.emplace_back();
+    }
+    KeptPlacement& kept = placements_[k.placement];
+    // The matrix first: reading it brings the pose up to date, and a pose that is up to date
+    // bumps its version at the next change, so an unchanged version means an unchanged matrix.
+    const glm::mat4& world = node.WorldMatrix();
+    const std::uint32_t version = node.PoseVersion();
+    if (kept.poseVersion == 0 || kept.poseVersion != version || kept.boundsMin != mesh->boundsMin ||
+        kept.boundsMax != mesh->boundsMax) {
+        kept.placement = Place(*mesh, world);
+        kept.poseVersion = version;
+        kept.boundsMin = mesh->boundsMin;
+        kept.boundsMax = mesh->boundsMax;
+        ++placed_;
+    }
+    AddPlacedMesh(mesh, kept.placement, materials, glm::vec4(1.0f));
+}
+
+void SceneRenderer::AddPlacedMesh(const std::shared_ptr<Mesh>& mesh, const MeshPlacement& p,
+                                  const std::vector<std::shared_ptr<Material>>& materials,
+                                  const glm::vec4& tint) {
+    if (!Visible(mesh->boundsMin, mesh->boundsMax, p.world)) {
         ++culled_;
         return;
     }
     // How large it is on the screen: far meshes take their coarse copy, specks are skipped,
     // and what lies wholly beyond the fog would be drawn in the sky's colour anyway.
-    const glm::vec3 centre =
-        glm::vec3(world * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
-    const float scale =
-        std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                  glm::length(glm::vec3(world[2]))});
-    const float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * scale;
+    const glm::vec3& centre = p.centre;
+    const float radius = p.radius;
     const float depth = DepthOf(centre);
     const bool anyTransparent = std::any_of(materials.begin(), materials.end(),
                                             [](const auto& m) { return m && m->transparent; });
@@ -143,20 +208,13 @@ void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& 
     if (!gpu) return;
     if (far && gpu != meshes_.Get(mesh)) ++drawnFar_;
     const int slots = int(std::min(gpu->SubMeshCount(), materials.size()));
-    MeshInstance instance = MakeInstance(world, glm::vec4(1.0f));
+    MeshInstance instance = p.instance;
     for (int slot = 0; slot < slots; ++slot) {
         const Material* m = materials[std::size_t(slot)].get();
         if (!m) continue;
-        Key key;
+        Key key = LookOf(*m);
         key.mesh = gpu;
         key.slot = slot;
-        if (const Texture* t = textures_.Get(m->texture, TextureCache::Wrap::Repeat))
-            key.texture = t->Id();
-        key.lit = m->shader != "unlit" && m->shader != "sprite";
-        key.twoSided = m->doubleSided;
-        const glm::vec2 tiling(m->GetFloat("_TilingX", 1.0f), m->GetFloat("_TilingY", 1.0f));
-        const glm::vec2 offset(m->GetFloat("_OffsetX", 0.0f), m->GetFloat("_OffsetY", 0.0f));
-        key.uvTransform = glm::vec4(tiling, offset);
         instance.color = m->color * tint;
         if (m->transparent) {
             if (instance.color.a <= 0.0f) continue;
@@ -167,6 +225,21 @@ void SceneRenderer::AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& 
             opaque_.push_back({key, instance});
         }
     }
+}
+
+SceneRenderer::Key SceneRenderer::LookOf(const Material& m) {
+    // Read once per frame per material: materials may change between frames.
+    auto [it, added] = looks_.try_emplace(&m);
+    if (!added) return it->second;
+    Key& key = it->second;
+    if (const Texture* t = textures_.Get(m.texture, TextureCache::Wrap::Repeat))
+        key.texture = t->Id();
+    key.lit = m.shader != "unlit" && m.shader != "sprite";
+    key.twoSided = m.doubleSided;
+    const glm::vec2 tiling(m.GetFloat("_TilingX", 1.0f), m.GetFloat("_TilingY", 1.0f));
+    const glm::vec2 offset(m.GetFloat("_OffsetX", 0.0f), m.GetFloat("_OffsetY", 0.0f));
+    key.uvTransform = glm::vec4(tiling, offset);
+    return key;
 }
 
 void SceneRenderer::AddQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4],
@@ -300,18 +373,78 @@ void SceneRenderer::DrawMeshRuns(ShaderProgram& lit, ShaderProgram& litTextured,
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
-        k.mesh->DrawInstanced(k.slot, instanceBuffer_.get(),
-                              (instanceBase + i) * sizeof(MeshInstance), int(j - i));
+        k.mesh->DrawInstanced(k.slot, instanceBuffer_, (instanceBase + i) * sizeof(MeshInstance),
+                              int(j - i));
         ++counters.drawCalls;
         counters.triangles += int(k.mesh->IndexCount(k.slot) / 3 * (j - i));
         i = j;
     }
 }
 
+void SceneRenderer::SortOpaque() {
+    // The order depends on the keys alone (std::sort compares nothing else), so while the
+    // walk finds the same keys in the same order, the order found last time is the order.
+    bool sameKeys = opaque_.size() == sortedKeys_.size();
+    for (std::size_t i = 0; sameKeys && i < opaque_.size(); ++i)
+        sameKeys = opaque_[i].key == sortedKeys_[i];
+    if (!sameKeys) {
+        sortedKeys_.resize(opaque_.size());
+        sortOrder_.resize(opaque_.size());
+        for (std::size_t i = 0; i < opaque_.size(); ++i) {
+            sortedKeys_[i] = opaque_[i].key;
+            sortOrder_[i] = std::uint32_t(i);
+        }
+        std::sort(sortOrder_.begin(), sortOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return sortedKeys_[a] < sortedKeys_[b];
+        });
+    }
+    sortedOpaque_.clear();
+    for (const std::uint32_t i : sortOrder_) sortedOpaque_.push_back(opaque_[i]);
+    std::swap(opaque_, sortedOpaque_);
+}
+
+void SceneRenderer::UploadInstances() {
+    InstanceBuffer& b = instanceBuffers_[instanceTurn_];
+    instanceTurn_ = (instanceTurn_ + 1) % INSTANCE_BUFFERS;
+    if (!b.buffer) b.buffer = gl::Buffer(gl::GenBuffer());
+    instanceBuffer_ = b.buffer.get();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t n = instances_.size();
+    if (n * sizeof(MeshInstance) > b.capacity) {
+        b.capacity = n * sizeof(MeshInstance) * 3 / 2 + sizeof(MeshInstance) * 64;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.capacity), nullptr, GL_DYNAMIC_DRAW);
+        b.holding.clear();
+    }
+    // The buffer keeps what it was sent before: only the runs of instances that differ are sent
+    // again (nothing while the scenery in view stands still). Runs a few instances apart go as
+    // one: sending the unchanged ones between costs less than another call.
+    auto same = [this, &b](std::size_t i) {
+        return i < b.holding.size() &&
+               std::memcmp(&instances_[i], &b.holding[i], sizeof(MeshInstance)) == 0;
+    };
+    uploadedBytes_ = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        if (same(i)) {
+            ++i;
+            continue;
+        }
+        const std::size_t first = i;
+        std::size_t end = i + 1;  // one past the last differing instance of the run
+        for (std::size_t j = end; j < n && j - end < JOINED_GAP; ++j)
+            if (!same(j)) end = j + 1;
+        const std::size_t bytes = (end - first) * sizeof(MeshInstance);
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(MeshInstance)), GLsizeiptr(bytes),
+                        instances_.data() + first);
+        uploadedBytes_ += bytes;
+        i = end;
+    }
+    std::swap(b.holding, instances_);
+}
+
 void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& litTextured, ShaderProgram& quads,
                          GLuint white, RenderCounters& counters) {
-    std::sort(opaque_.begin(), opaque_.end(),
-              [](const MeshItem& a, const MeshItem& b) { return a.key < b.key; });
+    SortOpaque();
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const TransparentItem& a, const TransparentItem& b) {
                          return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
@@ -324,12 +457,7 @@ void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& litTextured, ShaderP
     instances_.clear();
     for (const MeshItem& m : opaque_) instances_.push_back(m.instance);
     for (const MeshItem& m : sortedTransparent) instances_.push_back(m.instance);
-    if (!instanceBuffer_) instanceBuffer_ = gl::Buffer(gl::GenBuffer());
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
-    const std::size_t bytes = instances_.size() * sizeof(MeshInstance);
-    if (bytes > instanceCapacity_) instanceCapacity_ = bytes * 3 / 2 + sizeof(MeshInstance) * 64;
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+    UploadInstances();
 
     // The world's faces wind clockwise on the screen seen from the front (left-handed).
     glFrontFace(GL_CW);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/GpuMesh.h"
@@ -12,14 +14,39 @@
 namespace mf {
 
 class Camera;
+class Component;
 class Engine;
 class Font;
 class GlyphAtlas;
 class Material;
 class Mesh;
 class MeshCache;
+class SceneNode;
 class ShaderProgram;
 class TextureCache;
+
+// What a component is to the renderer (found once per component).
+enum class DrawKind : std::uint8_t {
+    Unknown,
+    None,
+    Mesh,
+    Skinned,
+    Sprite,
+    Label,
+    Particles,
+    Shadow
+};
+
+// Where a mesh stands, worked out from its node's world matrix and the mesh's bounds: what the
+// culling, the level of detail and the instance data need. Kept between frames per component
+// and worked out again only when the node's pose version or the bounds change, so scenery that
+// stays still is not measured and its matrix not inverted again.
+struct MeshPlacement {
+    glm::mat4 world{1.0f};
+    glm::vec3 centre{0.0f};  // of the bounds, in the world
+    float radius = 0.0f;     // of the bounds' sphere, in the world
+    MeshInstance instance;   // the colour is set per material slot
+};
 
 // The light and air of the world: one directional light, a sky/ground ambient and distance
 // fog. Scenes may set the light through a Light component; the rest are the game's look.
@@ -56,6 +83,14 @@ public:
     void AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& world,
                  const std::vector<std::shared_ptr<Material>>& materials,
                  const glm::vec4& tint = glm::vec4(1.0f));
+    // The mesh of a renderer component on `node`: its placement is kept from earlier frames
+    // while the node's pose and the mesh's bounds stay as they were.
+    void AddMesh(const Component& owner, const SceneNode& node, const std::shared_ptr<Mesh>& mesh,
+                 const std::vector<std::shared_ptr<Material>>& materials);
+    // What kind of drawing component `c` is, as found earlier (Unknown the first time);
+    // SetKind records it.
+    DrawKind KnownKind(const Component& c);
+    void SetKind(const Component& c, DrawKind kind);
     // A quad in the world, sorted with the transparent surfaces. Corners in fan order.
     // Among quads at the same depth, a higher `order` draws later.
     void AddQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], const glm::vec4& color,
@@ -87,6 +122,10 @@ public:
     int Culled() const { return culled_; }
     // Meshes drawn with their coarse far copy in this frame.
     int DrawnFar() const { return drawnFar_; }
+    // Mesh placements worked out afresh in this frame (the rest were kept from earlier ones).
+    int Placed() const { return placed_; }
+    // Bytes of instance data sent to the GPU in this frame.
+    std::size_t UploadedBytes() const { return uploadedBytes_; }
 
 private:
     struct Key {
@@ -116,6 +155,28 @@ private:
         float arc;
     };
 
+    // What is kept about one component between frames, at the index of its handle slot. The
+    // generation tells a component from a later one in the same slot. Mesh renderers also own
+    // an entry of placements_, passed on to the next component of the slot.
+    static constexpr std::uint32_t NO_PLACEMENT = ~std::uint32_t(0);
+    struct Kept {
+        std::uint32_t generation = 0;
+        DrawKind kind = DrawKind::Unknown;
+        std::uint32_t placement = NO_PLACEMENT;
+    };
+    struct KeptPlacement {
+        std::uint32_t poseVersion = 0;  // of the node when placed; 0: not placed yet
+        glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+        MeshPlacement placement;
+    };
+    Kept& KeptFor(const Component& c);
+    MeshPlacement Place(const Mesh& mesh, const glm::mat4& world) const;
+    void AddPlacedMesh(const std::shared_ptr<Mesh>& mesh, const MeshPlacement& placement,
+                       const std::vector<std::shared_ptr<Material>>& materials,
+                       const glm::vec4& tint);
+    Key LookOf(const Material& m);
+    void SortOpaque();
+    void UploadInstances();
     float DepthOf(const glm::vec3& p) const;
     void SetCommonUniforms(ShaderProgram& program) const;
     void SetLightUniforms(ShaderProgram& program) const;
@@ -144,12 +205,29 @@ private:
     std::vector<TransparentItem> transparent_;
     std::vector<QuadItem> shadows_;
     std::vector<MeshInstance> instances_;
+    std::vector<Kept> kept_;
+    std::vector<Key> sortedKeys_;  // the opaque keys in walk order when last sorted
+    std::vector<std::uint32_t> sortOrder_;
+    std::vector<MeshItem> sortedOpaque_;
+    std::unordered_map<const Material*, Key> looks_;  // this frame's
+    std::vector<KeptPlacement> placements_;
     TextLayoutResult layout_;
     QuadBatch batch_;
-    gl::Buffer instanceBuffer_;
-    std::size_t instanceCapacity_ = 0;
+    // Frames take turns with the instance buffers, so that a change is not written into a
+    // buffer the GPU may still be reading for the frame before (a stall on phones).
+    struct InstanceBuffer {
+        gl::Buffer buffer;
+        std::size_t capacity = 0;           // bytes
+        std::vector<MeshInstance> holding;  // what the buffer holds
+    };
+    static constexpr int INSTANCE_BUFFERS = 3;
+    InstanceBuffer instanceBuffers_[INSTANCE_BUFFERS];
+    int instanceTurn_ = 0;
+    GLuint instanceBuffer_ = 0;  // this frame's
     int culled_ = 0;
     int drawnFar_ = 0;
+    int placed_ = 0;
+    std::size_t uploadedBytes_ = 0;
 };
 
 }  // namespace mf

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 #include <unordered_map>
+#include <nlohmann/json.hpp>
 
 namespace mf {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneLoader.h"
 

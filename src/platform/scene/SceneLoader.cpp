@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/scene/JsonFile.h"
+#include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneBuilder.h"
 
 namespace mf {

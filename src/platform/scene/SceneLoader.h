@@ -2,11 +2,10 @@
 
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
-#include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneProblem.h"
 
 namespace mf {

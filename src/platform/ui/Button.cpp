@@ -4,6 +4,8 @@
 
 #include "platform/core/ComponentRegistry.h"
 
+#include <nlohmann/json.hpp>
+
 namespace mf {
 namespace {
 

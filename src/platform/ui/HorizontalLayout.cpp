@@ -6,6 +6,8 @@
 #include "platform/core/SceneNode.h"
 #include "platform/ui/RectTransform.h"
 
+#include <nlohmann/json.hpp>
+
 namespace mf {
 
 bool FieldTraits<Padding>::Read(const nlohmann::json& j, Padding& out, FieldReader& r) {

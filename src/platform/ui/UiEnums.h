@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -32,18 +32,10 @@ namespace detail {
 template <class E, std::size_t N>
 bool ReadEnum(const nlohmann::json& j, E& out, FieldReader& r,
               const std::array<std::string_view, N>& names) {
-    if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        for (std::size_t i = 0; i < N; ++i)
-            if (names[i] == s) {
-                out = E(i);
-                return true;
-            }
-    }
-    std::string list;
-    for (std::string_view n : names) list += (list.empty() ? "\"" : ", \"") + std::string(n) + "\"";
-    r.Fail("expected one of " + list + ", found " + (j.is_string() ? "\"" + j.get<std::string>() + "\"" : JsonKind(j)));
-    return false;
+    std::size_t index = 0;
+    if (!ReadEnumIndex(j, names, index, r)) return false;
+    out = E(index);
+    return true;
 }
 }  // namespace detail
 

@@ -12,6 +12,8 @@
 #include "platform/core/FieldList.h"
 #include "platform/core/SceneNode.h"
 
+#include <nlohmann/json.hpp>
+
 namespace mf::test {
 
 // Reads fields the way the scene loader does, keeping the problems.

@@ -2,6 +2,8 @@
 
 #include "platform/anim/AnimationClip.h"
 
+#include <nlohmann/json.hpp>
+
 namespace mf {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "platform/looks/MeshRenderer.h"
 #include "platform/looks/SpriteRenderer.h"
 
+#include <nlohmann/json.hpp>
+
 namespace mf {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 
+#include <nlohmann/json.hpp>
+
 namespace mf {
 namespace {
 

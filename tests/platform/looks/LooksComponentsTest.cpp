@@ -9,6 +9,8 @@
 #include "platform/looks/SpriteRenderer.h"
 #include "platform/looks/TextLabel3D.h"
 
+#include <nlohmann/json.hpp>
+
 namespace mf {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "platform/looks/Mesh.h"
 #include "platform/looks/MeshData.h"
 
+#include <nlohmann/json.hpp>
+
 namespace mf {
 namespace {
 

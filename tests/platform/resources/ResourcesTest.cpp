@@ -14,6 +14,8 @@
 #include "platform/looks/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
 
+#include <nlohmann/json.hpp>
+
 namespace mf {
 namespace {
 

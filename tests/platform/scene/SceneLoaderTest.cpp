@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/core/Engine.h"
+#include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneTestSupport.h"
 
 namespace mf {

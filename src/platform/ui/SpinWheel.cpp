@@ -11,6 +11,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
+#include <nlohmann/json.hpp>
+
 namespace mf {
 namespace {
 

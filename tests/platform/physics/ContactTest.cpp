@@ -178,12 +178,12 @@ TEST_F(Contacts, TurningATriggerSolidEndsItsContacts) {
     Listen(MakeMover("Mover", {0, 0, 0}), "M");
     Step();
     EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
-    volume->GetComponent<BoxCollider>()->isTrigger = false;
+    volume->GetComponent<BoxCollider>()->SetTrigger(false);
     Step();
     EXPECT_EQ(Take(), Lines{"M:exit:Volume"});
     Step();
     EXPECT_EQ(Take(), Lines{});
-    volume->GetComponent<BoxCollider>()->isTrigger = true;
+    volume->GetComponent<BoxCollider>()->SetTrigger(true);
     Step();
     EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
 }
@@ -193,7 +193,7 @@ TEST_F(Contacts, GrowingAVolumeIsNoticedWithoutMovingIt) {
     Listen(MakeMover("Mover", {0, 0, 3}), "M");
     Step();
     EXPECT_EQ(Take(), Lines{});
-    volume->GetComponent<BoxCollider>()->size = {8, 8, 8};
+    volume->GetComponent<BoxCollider>()->SetSize({8, 8, 8});
     Step();
     EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
 }

@@ -104,6 +104,9 @@ public:
     std::size_t ColliderCount() const { return proxies_.size() - freeProxies_.size(); }
     std::size_t ContactCount() const { return pairs_.size(); }
     std::uint64_t StepCount() const { return steps_; }
+    // How many colliders the last step looked at for motion: what moved, was enabled or
+    // edited, and the movers (never those standing still).
+    std::size_t LookedCount() const { return looked_.size(); }
 
 private:
     friend class Collider;

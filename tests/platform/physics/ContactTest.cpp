@@ -198,6 +198,18 @@ TEST_F(Contacts, GrowingAVolumeIsNoticedWithoutMovingIt) {
     EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
 }
 
+// A mover's shape fields are plain: the world reads them at every step.
+TEST_F(Contacts, AStandingMoverWhoseCapsuleGrowsMeetsAVolume) {
+    MakeBox("Volume", {0, 0, 0}, {1, 1, 1}, true);
+    SceneNode* mover = MakeMover("Mover", {0, 0, 3});
+    Listen(mover, "M");
+    Step();
+    EXPECT_EQ(Take(), Lines{});
+    mover->GetComponent<CharacterMover>()->radius = 2.6f;  // reaches z = 0.4, the face at 0.5
+    Step();
+    EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
+}
+
 // A racer as the game drives one: forward with a constant drop, moved in Update.
 class TestRunner : public Component {
     MF_COMPONENT(PhysicsTestRunner)

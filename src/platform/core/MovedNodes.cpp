@@ -37,6 +37,10 @@ void SceneNode::WatchMoves(int channel, bool watch) {
     if (worldDirty_) ReportMove();
 }
 
+bool SceneNode::WatchesMoves(int channel) const {
+    return channel >= 0 && channel < MovedNodes::MAX_LISTS && ((movesWatched_ >> channel) & 1u);
+}
+
 void SceneNode::ReportMove() {
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return;

@@ -15,13 +15,14 @@ class SceneNode;
 // A system opens a list of its own in its engine (Engine::AddMovedNodeList) and watches the
 // nodes it keeps on that list's channel (SceneNode::WatchMoves). A watched node that moves —
 // its own pose set, an ancestor's, or a new parent — is put on the list once; the system
-// drains the list when it brings itself up to date. Unwatched nodes pay one test of a byte
-// when they move. Entries are handles: a node destroyed after it moved is left out.
+// drains the list when it brings itself up to date. An unwatched node pays one test when it
+// moves. Entries are handles: a node destroyed after it moved is left out. Reports go to the
+// current engine (Engine::Current), as everything that acts on the world does.
 //
-// A node is reported when its cached world matrix goes stale, and its descendants' with it;
-// a node already stale is not reported again. Drain therefore brings every node it hands out
-// up to date, so that its next move is reported. A node that starts being watched while stale
-// is reported at once.
+// A node is reported when its cached world matrix goes stale (by its own move or an
+// ancestor's); a node already stale is not reported again. Drain therefore brings every node it
+// hands out up to date, so that its next move is reported. A node that starts being watched while
+// stale is reported at once.
 class MovedNodes {
 public:
     static constexpr int MAX_LISTS = 8;  // channels per engine

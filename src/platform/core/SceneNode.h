@@ -83,7 +83,7 @@ public:
     // Moved-node reports (core/MovedNodes.h): while watched on `channel`, a change of this
     // node's world pose puts it on that list of the current engine, once until drained.
     void WatchMoves(int channel, bool watch);
-    bool WatchesMoves(int channel) const { return (movesWatched_ >> channel) & 1u; }
+    bool WatchesMoves(int channel) const;
 
     // Hierarchy.
     SceneNode* Parent() const { return parent_; }

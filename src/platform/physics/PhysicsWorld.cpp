@@ -73,7 +73,10 @@ void PhysicsWorld::Unregister(Collider& collider) {
         proxies_[movers_.back()].moverSlot = gone.moverSlot;
         movers_.pop_back();
     }
-    if (!OthersOn(*gone.node, collider)) gone.node->WatchMoves(movedNodes_->Channel(), false);
+    // A node left watched only costs reports that are ignored; a scene going away takes its
+    // nodes with it.
+    if (!unloading_ && !OthersOn(*gone.node, collider))
+        gone.node->WatchMoves(movedNodes_->Channel(), false);
     std::vector<Event> exits;
     const std::vector<std::uint64_t> keys = proxies_[id].pairs;
     for (std::uint64_t key : keys) EndPair(key, exits);

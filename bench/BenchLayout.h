@@ -109,10 +109,10 @@ inline std::unique_ptr<mf::SceneNode> BuildCopy(const nlohmann::json& layout,
         const std::string type = n["type"].get<std::string>();
         if (type == "Area") {
             auto* box = node->AddComponent<mf::BoxCollider>();
-            box->size = areaSize;
-            box->isTrigger = true;
+            box->SetSize(areaSize);
+            box->SetTrigger(true);
         } else if (type == "StaticBody") {
-            node->AddComponent<mf::BoxCollider>()->size = floorSize;
+            node->AddComponent<mf::BoxCollider>()->SetSize(floorSize);
         } else if (type == "KinematicBody") {
             auto* mover = node->AddComponent<mf::CharacterMover>();
             mover->radius = radius;

@@ -70,6 +70,7 @@ void WriteField(const FieldInfo& f, Component& c, const AnimationTrack& t, const
         else
             for (int i = 0; i < t.width; ++i) out[i] = v[i];
     }
+    c.OnFieldsWritten();
 }
 
 }  // namespace

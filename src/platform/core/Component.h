@@ -54,6 +54,10 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnAppPause(bool) {}
+    // After the engine wrote described fields of this live component from outside its code
+    // (an animation track): a component that keeps something worked out from its fields
+    // renews it here. Scene loading and Instantiate write fields before the component wakes.
+    virtual void OnFieldsWritten() {}
 
     // Runs `task` at once up to its first wait; it then belongs to this component.
     TaskHandle StartTask(FrameTask task);

@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/FrameTask.h"
+#include "platform/core/MovedNodes.h"
 #include "platform/core/SceneNode.h"
 
 namespace mf {
@@ -95,6 +96,11 @@ public:
         return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // Lists of moved nodes (core/MovedNodes.h), one for each system that asks, at most
+    // MovedNodes::MAX_LISTS; null for a channel not opened.
+    MovedNodes& AddMovedNodeList();
+    MovedNodes* MovedNodeList(int channel) const;
+
     // Tasks. A task cannot start on a component whose node is inactive or being destroyed; the
     // handle is then empty (and debug builds say why on stderr). Stopping one task costs the
     // same however many run; stopping a component's tasks costs what it stops.
@@ -152,6 +158,7 @@ private:
     std::uint64_t nextTaskId_ = 1;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+    std::vector<std::unique_ptr<MovedNodes>> movedLists_;
 
     std::string sceneName_;
     std::string pendingScene_;

@@ -128,6 +128,7 @@ void SceneNode::MarkPoseDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
     ++poseVersion_;
+    if (movesWatched_ & ~movesNoted_) ReportMove();  // core/MovedNodes.cpp
     for (auto& child : children_) child->MarkPoseDirty();
 }
 

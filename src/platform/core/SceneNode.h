@@ -112,6 +112,11 @@ public:
     // Bumped whenever the world pose may have changed (own or an ancestor's).
     std::uint32_t PoseVersion() const { return poseVersion_; }
 
+    // Moved-node reports (core/MovedNodes.h): while watched on `channel`, a change of this
+    // node's world pose puts it on that list of the current engine, once until drained.
+    void WatchMoves(int channel, bool watch);
+    bool WatchesMoves(int channel) const;
+
     // Hierarchy.
     SceneNode* Parent() const { return parent_; }
     SceneNode* Root();
@@ -277,6 +282,7 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    friend class MovedNodes;
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -353,6 +359,10 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldDirty_ = true;
     std::uint32_t poseVersion_ = 1;
+    // Moved-node reports: the channels watching this node, and those whose list holds it.
+    std::uint8_t movesWatched_ = 0;
+    std::uint8_t movesNoted_ = 0;
+    void ReportMove();
 
     SceneNode* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneNode>> children_;

@@ -29,7 +29,8 @@ class CharacterMover final : public Collider {
     MF_COMPONENT(CharacterMover)
 public:
     // Shape, in the node's local units (radius scales with the larger of the node's x and z
-    // scale, height with its y scale).
+    // scale, height with its y scale). Plain fields: movers are few, and the physics world
+    // reads these of every mover at each step.
     glm::vec3 center{0.0f};
     float radius = 0.5f;
     float height = 2.0f;       // total, end spheres included; never less than 2 radius

@@ -13,6 +13,10 @@ void Collider::OnDisable() {
     if (world_) world_->Unregister(*this);
 }
 
+void Collider::ShapeEdited() {
+    if (world_) world_->NoteShapeEdit(*this);
+}
+
 Aabb Collider::Bounds() const {
     return world_ ? world_->BoundsOf(*this) : WorldShape().Bounds();
 }

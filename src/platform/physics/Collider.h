@@ -41,13 +41,20 @@ public:
     // Registration follows the component's enabled state; subclasses do not override these.
     void OnEnable() final;
     void OnDisable() final;
+    // An animation track wrote a shape field.
+    void OnFieldsWritten() final { ShapeEdited(); }
 
 protected:
     PhysicsWorld* World() const { return world_; }
 
-    // The physics world calls these when it takes a fresh snapshot of the shape: a subclass
-    // remembers the fields it read so that ShapeFieldsChanged() can tell when the logic edited
-    // them (fields are plain, so there is no setter to catch the change).
+    // Tells the physics world that the shape fields may have changed, for its next step; a
+    // subclass whose shape fields have setters calls it from them. The world looks at what
+    // moved, not at every collider, so an edit it is not told of is not seen until the node
+    // moves (movers are the exception: their fields are read every step).
+    void ShapeEdited();
+    // The physics world calls these when it takes a fresh snapshot of the shape, and when it
+    // was told of an edit: a subclass remembers the fields it read, so that an edit that left
+    // them as they were (an animation holding a value) is not taken for a change.
     virtual void RememberShapeFields() = 0;
     virtual bool ShapeFieldsChanged() const = 0;
 

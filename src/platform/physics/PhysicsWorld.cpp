@@ -8,11 +8,11 @@
 
 namespace mf {
 
-PhysicsWorld::PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld(Engine& engine) : movedNodes_(&engine.AddMovedNodeList()) {}
 
 PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
     if (PhysicsWorld* existing = engine.GetSystem<PhysicsWorld>()) return *existing;
-    return engine.AddSystem(std::make_unique<PhysicsWorld>());
+    return engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -37,7 +37,6 @@ void PhysicsWorld::Register(Collider& collider) {
     Proxy& p = proxies_[id];
     p = Proxy{};
     p.collider = &collider;
-    p.box = dynamic_cast<const BoxCollider*>(&collider);
     p.node = &collider.Node();
     p.kind = collider.Kind();
     p.fresh = true;
@@ -46,15 +45,38 @@ void PhysicsWorld::Register(Collider& collider) {
     GridOf(p.kind).Insert(id, p.bounds);
     fresh_.push_back(id);
     if (p.kind == ColliderKind::SOLID) freshSolids_.push_back(id);
+    if (p.kind == ColliderKind::MOVER) {
+        p.moverSlot = std::uint32_t(movers_.size());
+        movers_.push_back(id);
+    }
+    p.node->WatchMoves(movedNodes_->Channel(), true);
     collider.world_ = this;
     collider.proxy_ = id;
+}
+
+bool PhysicsWorld::OthersOn(const SceneNode& node, const Collider& except) const {
+    for (const auto& c : node.Components())
+        if (auto* other = dynamic_cast<const Collider*>(c.get());
+            other && other != &except && other->world_ == this)
+            return true;
+    return false;
 }
 
 // Walks only the collider's own contacts.
 void PhysicsWorld::Unregister(Collider& collider) {
     if (collider.world_ != this) return;
     const std::uint32_t id = collider.proxy_;
-    GridOf(proxies_[id].kind).Remove(id);
+    Proxy& gone = proxies_[id];
+    GridOf(gone.kind).Remove(id);
+    if (gone.kind == ColliderKind::MOVER) {
+        movers_[gone.moverSlot] = movers_.back();
+        proxies_[movers_.back()].moverSlot = gone.moverSlot;
+        movers_.pop_back();
+    }
+    // A node left watched only costs reports that are ignored; a scene going away takes its
+    // nodes with it.
+    if (!unloading_ && !OthersOn(*gone.node, collider))
+        gone.node->WatchMoves(movedNodes_->Channel(), false);
     std::vector<Event> exits;
     const std::vector<std::uint64_t> keys = proxies_[id].pairs;
     for (std::uint64_t key : keys) EndPair(key, exits);
@@ -111,6 +133,14 @@ void PhysicsWorld::NoteSweep(const Collider& mover, const Capsule& from, const g
     sweeps_.push_back({mover.proxy_, p.serial, from, delta});
 }
 
+void PhysicsWorld::NoteShapeEdit(const Collider& collider) {
+    if (collider.world_ != this) return;
+    Proxy& p = proxies_[collider.proxy_];
+    if (p.edited) return;
+    p.edited = true;
+    edited_.push_back(collider.proxy_);
+}
+
 Aabb PhysicsWorld::BoundsOf(const Collider& collider) const {
     if (collider.world_ != this) return collider.WorldShape().Bounds();
     return proxies_[collider.proxy_].bounds;
@@ -124,7 +154,8 @@ void PhysicsWorld::RefreshShape(Proxy& p) {
 }
 
 const ColliderShape& PhysicsWorld::QueryShape(Proxy& p, ColliderShape& scratch) {
-    const bool fieldsChanged = p.collider->ShapeFieldsChanged();
+    const bool fieldsChanged =
+        (p.edited || p.kind == ColliderKind::MOVER) && p.collider->ShapeFieldsChanged();
     if (!fieldsChanged && p.node->PoseVersion() == p.poseVersion) return p.shape;
     if (fieldsChanged && p.collider->Kind() != p.kind) {
         // The step re-registers it under its new kind; until then it keeps its old one.
@@ -138,20 +169,38 @@ const ColliderShape& PhysicsWorld::QueryShape(Proxy& p, ColliderShape& scratch) 
 
 // --- the step ---------------------------------------------------------------------------------
 
+// What may have moved: what was enabled since the step, the colliders on nodes reported moved,
+// those told of a shape edit and the movers. A query's refresh of a shape (refreshedOutside)
+// only happens to one of these. Proxy order keeps the order of contacts what it would be if
+// every proxy were looked at.
+void PhysicsWorld::GatherLooked() {
+    looked_.clear();
+    for (std::uint32_t id : fresh_) Look(id);
+    movedNodes_->Drain(movedScratch_);
+    for (SceneNode* node : movedScratch_)
+        for (const auto& c : node->Components())
+            if (auto* collider = dynamic_cast<Collider*>(c.get());
+                collider && collider->world_ == this)
+                Look(collider->proxy_);
+    for (std::uint32_t id : edited_) {
+        proxies_[id].edited = false;
+        Look(id);
+    }
+    edited_.clear();
+    for (std::uint32_t id : movers_) Look(id);
+    std::sort(looked_.begin(), looked_.end());
+}
+
 void PhysicsWorld::FixedStep(float) {
     ++steps_;
     moved_.clear();
     movedSolids_.clear();
     kindChanged_.clear();
 
-    // What moved. Every proxy is looked at, but a static one costs two reads: its node's pose
-    // version and its collider's fields.
-    const std::uint32_t count = std::uint32_t(proxies_.size());
-    for (std::uint32_t id = 0; id < count; ++id) {
+    GatherLooked();
+    for (std::uint32_t id : looked_) {
         Proxy& p = proxies_[id];
-        if (!p.collider) continue;
-        const bool fieldsChanged =
-            p.box ? p.box->BoxFieldsChanged() : p.collider->ShapeFieldsChanged();
+        const bool fieldsChanged = p.collider->ShapeFieldsChanged();
         if (fieldsChanged && p.collider->Kind() != p.kind) {
             kindChanged_.push_back(id);
             continue;
@@ -168,7 +217,6 @@ void PhysicsWorld::FixedStep(float) {
         // Being placed right after enabling is not motion; a solid box moved later is.
         if (moved && !p.fresh && p.kind == ColliderKind::SOLID) p.moving = true;
         if (moved) {
-            p.movedStep = steps_;
             moved_.push_back(id);
             if (p.kind == ColliderKind::SOLID) movedSolids_.push_back(id);
         }
@@ -185,7 +233,7 @@ void PhysicsWorld::FixedStep(float) {
         Register(*collider);
         Proxy& p = proxies_[collider->proxy_];
         p.fresh = false;
-        p.movedStep = steps_;
+        p.lookedStep = steps_;
         moved_.push_back(collider->proxy_);
         if (p.kind == ColliderKind::SOLID) movedSolids_.push_back(collider->proxy_);
     }

@@ -14,8 +14,8 @@
 
 namespace mf {
 
-class BoxCollider;
 class Camera;
+class MovedNodes;
 
 struct RaycastHit {
     Ref<Collider> collider;
@@ -54,6 +54,12 @@ struct RaycastHit {
 // there, during the teardown, while it is still whole. A whole scene going away ends its
 // contacts silently.
 //
+// What moved. The world watches the nodes of its colliders on a moved-node list of its engine
+// (core/MovedNodes.h), so a step looks only at the colliders whose node moved (its own pose,
+// an ancestor's, a new parent), those enabled since the last step, those whose shape fields
+// were edited (setters, animation tracks) and the movers: colliders standing still cost
+// nothing.
+//
 // Queries see the shapes as they are now. Their broad phase is brought up to date at each
 // step; until then a query also looks at what was enabled since the step and what moved in
 // it, so that a box built and sized this frame, or a strip being dragged, is found. (A box
@@ -65,7 +71,7 @@ public:
     static constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
     static constexpr std::size_t MAX_SWEEPS = 4096;  // Moves kept for one step
 
-    PhysicsWorld();
+    explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
 
     // Adds the physics world to `engine` (once); every engine gets one at its creation.
@@ -76,6 +82,8 @@ public:
     void SceneUnloading(bool begins) override { unloading_ = begins; }
     void Destroying(bool begins) override;
 
+    // A collider's shape fields may have changed (Collider::ShapeEdited), for the next step.
+    void NoteShapeEdit(const Collider& collider);
     // The path of one Move of a mover, for the contacts of the next step.
     void NoteSweep(const Collider& mover, const Capsule& from, const glm::vec3& delta);
 
@@ -96,20 +104,24 @@ public:
     std::size_t ColliderCount() const { return proxies_.size() - freeProxies_.size(); }
     std::size_t ContactCount() const { return pairs_.size(); }
     std::uint64_t StepCount() const { return steps_; }
+    // How many colliders the last step looked at for motion: what moved, was enabled or
+    // edited, and the movers (never those standing still).
+    std::size_t LookedCount() const { return looked_.size(); }
 
 private:
     friend class Collider;
 
     struct Proxy {
-        Collider* collider = nullptr;      // null: a free slot
-        const BoxCollider* box = nullptr;  // the same collider when it is a box (the common case)
+        Collider* collider = nullptr;  // null: a free slot
         SceneNode* node = nullptr;
         ColliderKind kind = ColliderKind::SOLID;
         bool fresh = false;             // enabled since the last step
         bool moving = false;            // a solid box the logic has moved since it was enabled
         bool refreshedOutside = false;  // shape refreshed by a query since the last step
+        bool edited = false;            // on edited_
         std::uint32_t poseVersion = 0;  // of the cached shape
-        std::uint64_t movedStep = 0;    // last step in which it counted as moved
+        std::uint32_t moverSlot = 0;    // its place in movers_, for a mover
+        std::uint64_t lookedStep = 0;   // last step that looked whether it moved
         std::uint32_t queryStamp = 0;
         std::uint32_t serial = 0;         // of the registration, so that stale notes are told apart
         std::uint32_t lastSweep = 0;      // its latest entry in sweeps_,
@@ -150,6 +162,16 @@ private:
     void Unregister(Collider& collider);
     SpatialGrid& GridOf(ColliderKind kind) { return grids_[int(kind)]; }
     void RefreshShape(Proxy& p);
+    // Gathers what may have moved since the last step into looked_, in proxy order.
+    void GatherLooked();
+    void Look(std::uint32_t id) {
+        Proxy& p = proxies_[id];
+        if (!p.collider || p.lookedStep == steps_) return;
+        p.lookedStep = steps_;
+        looked_.push_back(id);
+    }
+    // Does another collider of this world sit on the node?
+    bool OthersOn(const SceneNode& node, const Collider& except) const;
     // The shape now, for a query: a proxy that moved since the step gets its cached shape
     // renewed (its place in the grid waits for the step, as the grid is being walked).
     const ColliderShape& QueryShape(Proxy& p, ColliderShape& scratch);
@@ -185,7 +207,12 @@ private:
 
     std::vector<Proxy> proxies_;
     std::vector<std::uint32_t> freeProxies_;
-    SpatialGrid grids_[3];                    // by ColliderKind
+    SpatialGrid grids_[3];    // by ColliderKind
+    MovedNodes* movedNodes_;  // the nodes of colliders, watched on this list
+    std::vector<SceneNode*> movedScratch_;
+    std::vector<std::uint32_t> looked_;       // proxies that may have moved, for the step
+    std::vector<std::uint32_t> edited_;       // proxies told of a shape edit since the step
+    std::vector<std::uint32_t> movers_;       // every mover, whose fields are plain
     std::vector<std::uint32_t> moved_;        // proxies that moved in the last step
     std::vector<std::uint32_t> fresh_;        // proxies registered since the last step
     std::vector<std::uint32_t> movedSolids_;  // the solid boxes among them, for movers

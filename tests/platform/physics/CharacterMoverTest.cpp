@@ -275,7 +275,7 @@ TEST_F(MoverFixture, ABoxMovedIntoItPushesItOut) {
 
 TEST_F(MoverFixture, ItsOwnBoxesDoNotBlockIt) {
     BoxCollider* own = node->AddComponent<BoxCollider>();
-    own->size = {1, 2, 1};
+    own->SetSize({1, 2, 1});
     Run({0, 0, 3}, 1.0f);
     EXPECT_NEAR(Pos().z, 3.0f, 0.01f);
 }

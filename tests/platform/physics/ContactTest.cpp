@@ -178,12 +178,12 @@ TEST_F(Contacts, TurningATriggerSolidEndsItsContacts) {
     Listen(MakeMover("Mover", {0, 0, 0}), "M");
     Step();
     EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
-    volume->GetComponent<BoxCollider>()->isTrigger = false;
+    volume->GetComponent<BoxCollider>()->SetTrigger(false);
     Step();
     EXPECT_EQ(Take(), Lines{"M:exit:Volume"});
     Step();
     EXPECT_EQ(Take(), Lines{});
-    volume->GetComponent<BoxCollider>()->isTrigger = true;
+    volume->GetComponent<BoxCollider>()->SetTrigger(true);
     Step();
     EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
 }
@@ -193,7 +193,19 @@ TEST_F(Contacts, GrowingAVolumeIsNoticedWithoutMovingIt) {
     Listen(MakeMover("Mover", {0, 0, 3}), "M");
     Step();
     EXPECT_EQ(Take(), Lines{});
-    volume->GetComponent<BoxCollider>()->size = {8, 8, 8};
+    volume->GetComponent<BoxCollider>()->SetSize({8, 8, 8});
+    Step();
+    EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
+}
+
+// A mover's shape fields are plain: the world reads them at every step.
+TEST_F(Contacts, AStandingMoverWhoseCapsuleGrowsMeetsAVolume) {
+    MakeBox("Volume", {0, 0, 0}, {1, 1, 1}, true);
+    SceneNode* mover = MakeMover("Mover", {0, 0, 3});
+    Listen(mover, "M");
+    Step();
+    EXPECT_EQ(Take(), Lines{});
+    mover->GetComponent<CharacterMover>()->radius = 2.6f;  // reaches z = 0.4, the face at 0.5
     Step();
     EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
 }

@@ -34,8 +34,8 @@ inline SceneNode* MakeBox(const std::string& name, const glm::vec3& position, co
     SceneNode* node = SceneNode::Create(name, parent);
     node->SetPosition(position);
     BoxCollider* box = node->AddComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->SetSize(size);
+    box->SetTrigger(trigger);
     return node;
 }
 

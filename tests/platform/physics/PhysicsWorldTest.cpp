@@ -372,5 +372,117 @@ TEST_F(ContactMaking, RemovingColliderAfterColliderEndsExactlyTheirContacts) {
     EXPECT_EQ(World().ContactCount(), 20u);
 }
 
+// --- what a step looks at ----------------------------------------------------------------------
+
+class WhatMoved : public ContactTiming {};
+
+TEST_F(WhatMoved, AStepLooksOnlyAtWhatMovedWasEnabledOrEditedAndTheMovers) {
+    SceneNode* group = SceneNode::Create("Group");
+    for (int i = 0; i < 3; ++i)
+        MakeBox("G" + std::to_string(i), {40.0f + i, 0, 0}, {1, 1, 1}, true, group);
+    std::vector<SceneNode*> standing;
+    for (int i = 0; i < 200; ++i)
+        standing.push_back(
+            MakeBox("S" + std::to_string(i), {0, 0, 3.0f * i}, {1, 1, 1}, i % 2 == 0));
+    MakeMover("Mover", {-20, 0, 0});
+    Step();
+    EXPECT_EQ(World().LookedCount(), 204u) << "all of them were just enabled";
+    Step();
+    EXPECT_EQ(World().LookedCount(), 1u) << "only the mover, standing still";
+    group->SetPosition({0, 5, 0});
+    standing[7]->SetLocalScale({2, 2, 2});
+    standing[8]->GetComponent<BoxCollider>()->SetSize({2, 2, 2});
+    Step();
+    EXPECT_EQ(World().LookedCount(), 6u) << "the mover, three boxes below the group, S7, S8";
+    Step();
+    EXPECT_EQ(World().LookedCount(), 1u);
+}
+
+struct CarryCase {
+    const char* name;
+    // Brings the volume, which starts 10 units from the mover, onto it.
+    std::function<void(SceneNode* volume, SceneNode* parent, SceneNode* near)> bring;
+};
+
+class CarriedVolumes : public WhatMoved, public ::testing::WithParamInterface<CarryCase> {};
+
+TEST_P(CarriedVolumes, MeetAStandingMover) {
+    SceneNode* near = SceneNode::Create("Near");  // where the mover stands
+    SceneNode* grand = SceneNode::Create("Grand");
+    grand->SetPosition({10, 0, 0});
+    SceneNode* parent = SceneNode::Create("Parent", grand);
+    SceneNode* volume = MakeBox("Volume", {10, 0, 0}, {2, 2, 2}, true, parent);
+    Guarded(MakeMover("Mover", {0, 0, 0}), "M");
+    Step();
+    Step();
+    EXPECT_EQ(Take(), Lines{});
+    GetParam().bring(volume, parent, near);
+    Step();
+    EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
+    EXPECT_NEAR(volume->Position().x, 0.0f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CarriedVolumes,
+    ::testing::Values(CarryCase{"ByItsParent",
+                                [](SceneNode*, SceneNode* p, SceneNode*) {
+                                    p->SetLocalPosition({-10, 0, 0});
+                                }},
+                      CarryCase{"ByItsGrandparent",
+                                [](SceneNode*, SceneNode* p, SceneNode*) {
+                                    p->Parent()->SetPosition({0, 0, 0});
+                                }},
+                      CarryCase{"ByANewParent", [](SceneNode* v, SceneNode*,
+                                                   SceneNode* n) { v->SetParent(n, false); }},
+                      CarryCase{"ByItsParentWhileHidden",
+                                [](SceneNode* v, SceneNode* p, SceneNode*) {
+                                    v->SetActive(false);
+                                    p->SetLocalPosition({-10, 0, 0});
+                                    v->SetActive(true);
+                                }},
+                      CarryCase{"ByItsParentWhileDisabled",
+                                [](SceneNode* v, SceneNode* p, SceneNode*) {
+                                    v->GetComponent<BoxCollider>()->SetEnabled(false);
+                                    p->SetLocalPosition({-10, 0, 0});
+                                    v->GetComponent<BoxCollider>()->SetEnabled(true);
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Moved in a frame without a fixed step and destroyed at its end: the step after finds a
+// handle to nothing on its list of moved nodes.
+TEST_F(WhatMoved, AVolumeDestroyedAfterItMovedIsLeftOnceAndForgotten) {
+    SceneNode* volume = MakeBox("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    SceneNode* mover = MakeMover("Mover", {0, 0, 0});
+    Guarded(mover, "M");
+    Step();
+    EXPECT_EQ(Take(), Lines{"M:enter:Volume"});
+    volume->SetPosition({0, 0, 1});
+    engine.Destroy(volume);
+    engine.Step(STEP / 4);  // no fixed step in this frame
+    EXPECT_EQ(Take(), Lines{"M:exit:Volume"}) << "at the teardown";
+    MakeBox("Next", {0, 0, 0.5f}, {2, 2, 2}, true);  // may take the freed slots
+    Step();
+    EXPECT_EQ(Take(), Lines{"M:enter:Next"});
+    EXPECT_EQ(World().ContactCount(), 1u);
+}
+
+TEST_F(WhatMoved, AfterASceneSwitchAKeptMoverMeetsTheNewSceneOnly) {
+    SceneNode* mover = MakeMover("Mover", {0, 0, 0});
+    engine.KeepAcrossLoads(mover);
+    Guarded(mover, "M");
+    SceneNode* old = MakeBox("Old", {0, 0, 0}, {2, 2, 2}, true);
+    Step();
+    EXPECT_EQ(Take(), Lines{"M:enter:Old"});
+    engine.SetSceneLoader([](Engine&, const std::string&) {
+        MakeBox("New", {0, 0, 0.5f}, {2, 2, 2}, true);
+        return std::string();
+    });
+    old->SetPosition({0, 0, 0.2f});  // on the list of moved nodes when its scene goes
+    mover->SetPosition({0, 0, 0.1f});
+    ASSERT_EQ(engine.LoadSceneNow("Next"), "");
+    Step();
+    EXPECT_EQ(Take(), Lines{"M:enter:New"}) << "the old scene ended its contacts silently";
+}
+
 }  // namespace
 }  // namespace mf::test

@@ -90,7 +90,7 @@ TEST_F(SceneCheckTest, DemoSceneLoadsWithItsCameraLightAndGates) {
         SceneNode* volume = engine.FindPath(std::string(gate) + "/Volume");
         ASSERT_NE(volume, nullptr);
         ASSERT_NE(volume->GetComponent<BoxCollider>(), nullptr);
-        EXPECT_TRUE(volume->GetComponent<BoxCollider>()->isTrigger);
+        EXPECT_TRUE(volume->GetComponent<BoxCollider>()->IsTrigger());
         EXPECT_EQ(volume->Layer(), Layers::IGNORE_RAYCAST);
     }
     const auto* bar1 = engine.FindPath("Track/Gate1/Bar")->GetComponent<MeshRenderer>();

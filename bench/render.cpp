@@ -8,9 +8,10 @@
 //   BM_RenderFrame/4         4x multisampling (what it chooses on a GPU)
 //   BM_RenderFrameScaled/0   the game's rendering resolution at 0.8 (offscreen), scaled up
 //   BM_RenderFrameMoving/0   as /0, with one mesh node in ten moving every frame
-// Counters: fps (frames per second), collect_ms (CPU time of the scene walk per frame),
-// draw_ms (CPU time of the draw phase per frame, the walk included), frame_ms (whole frame),
-// sent_kb (instance data sent to the GPU per frame), draw_calls, visible (mesh nodes drawn),
+// Counters: fps (frames per second), collect_ms (CPU time of finding what draws per frame),
+// draw_ms (CPU time of the draw phase per frame, collecting included), frame_ms (whole frame),
+// sent_kb (instance data sent to the GPU per frame), walked (the share of frames that walked
+// the scene tree), draw_calls, visible (mesh nodes drawn),
 // far (of those, drawn with their coarse far copy), triangles.
 // Each case runs in a process of its own (the program starts itself once per case): one
 // process opening and closing several windows lost rows. A case whose window cannot open
@@ -262,7 +263,7 @@ void RunFrames(benchmark::State& state, const Case& c) {
         window.Frame();
     }
     glFinish();
-    double drawMs = 0.0, frameMs = 0.0, collectMs = 0.0, sentKb = 0.0;
+    double drawMs = 0.0, frameMs = 0.0, collectMs = 0.0, sentKb = 0.0, walked = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         move();
@@ -273,6 +274,7 @@ void RunFrames(benchmark::State& state, const Case& c) {
         drawMs += window.Renderer().DrawMs();
         collectMs += window.Renderer().CollectMs();
         sentKb += double(window.Renderer().Scene().UploadedBytes()) / 1024.0;
+        walked += window.Renderer().Scene().Walked() ? 1.0 : 0.0;
     }
     const double n = double(state.iterations());
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
@@ -280,6 +282,7 @@ void RunFrames(benchmark::State& state, const Case& c) {
     state.counters["draw_ms"] = drawMs / n;
     state.counters["collect_ms"] = collectMs / n;
     state.counters["sent_kb"] = sentKb / n;
+    state.counters["walked"] = walked / n;
     state.counters["draw_calls"] = window.Renderer().DrawCalls();
     state.counters["triangles"] = window.Renderer().Triangles();
     state.counters["visible"] = nodes - window.Renderer().Scene().Culled();

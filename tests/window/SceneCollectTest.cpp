@@ -114,7 +114,53 @@ INSTANTIATE_TEST_SUITE_P(
                {2, 0, 0},
                RED},
         Change{"Recoloured", [](SceneKeep& t) { t.material->color = glm::vec4(GREEN, 1); }, START,
-               GREEN}),
+               GREEN},
+        Change{"ShownAgainAfterManyStillFrames",
+               [](SceneKeep& t) {
+                   t.box->SetActive(false);
+                   t.Frames(STILL_FRAMES);
+                   t.box->SetActive(true);
+               },
+               START, RED},
+        Change{"RendererEnabledAgainAfterManyStillFrames",
+               [](SceneKeep& t) {
+                   t.box->GetComponent<MeshRenderer>()->SetEnabled(false);
+                   t.Frames(STILL_FRAMES);
+                   t.box->GetComponent<MeshRenderer>()->SetEnabled(true);
+               },
+               START, RED},
+        Change{"MaterialSwapped",
+               [](SceneKeep& t) {
+                   t.box->GetComponent<MeshRenderer>()->materials = {Flat(glm::vec4(GREEN, 1))};
+               },
+               START, GREEN},
+        Change{"MeshTakenAway",
+               [](SceneKeep& t) { t.box->GetComponent<MeshRenderer>()->mesh = nullptr; }, START,
+               SKY},
+        // The renderer leaves the box, and a bare node that has stood still for many frames
+        // gets one.
+        Change{"RendererAddedToAStillNode",
+               [](SceneKeep& t) {
+                   t.World().Destroy(t.box->GetComponent<MeshRenderer>());
+                   SceneNode* bare = SceneNode::Create("Bare", t.holder);
+                   bare->SetPosition({2, 0, 0});
+                   bare->SetLocalScale(glm::vec3(1.2f));
+                   t.Frames(STILL_FRAMES);
+                   auto* r = bare->AddComponent<MeshRenderer>();
+                   r->mesh = BoxMesh();
+                   r->materials = {t.material};
+               },
+               {2, 0, 0},
+               RED},
+        // Taken from its holder to the roots, keeping its place, then hidden with the holder:
+        // it no longer hangs there, so it stays.
+        Change{"ReparentedThenTheOldParentHidden",
+               [](SceneKeep& t) {
+                   t.box->SetParent(nullptr);
+                   t.Frames(STILL_FRAMES);
+                   t.holder->SetActive(false);
+               },
+               START, RED}),
     [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
 // While nothing moves, no mesh is placed again and no instance data is sent to the GPU; when
@@ -134,6 +180,51 @@ TEST_F(SceneKeep, AStillSceneIsNeitherPlacedNorSentAgainAndAMoveSendsOnlyTheMove
         EXPECT_LE(Scene().UploadedBytes(), sizeof(MeshInstance)) << "frame " << i;
     }
     EXPECT_EQ(Scene().UploadedBytes(), 0u);
+}
+
+// Frames in which nothing but poses changed go through the drawing components found before
+// instead of the tree; a change of what is in the tree makes the next frame walk it again.
+TEST_F(SceneKeep, OnlyAFrameAfterAStructureChangeWalksTheTree) {
+    Build();
+    EXPECT_FALSE(Scene().Walked());
+    box->SetPosition({2, 0, 0});
+    material->color = glm::vec4(GREEN, 1);
+    Frames(1);
+    EXPECT_FALSE(Scene().Walked());
+    box->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(Scene().Walked());
+    Frames(1);
+    EXPECT_FALSE(Scene().Walked());
+}
+
+// A box that stood behind the camera through many frames shows as soon as the camera turns to
+// it, and the row it turned away from is no longer drawn there.
+TEST_F(SceneKeep, ACameraTurnRevealsScenerySeenNeverBefore) {
+    Build();
+    const glm::vec3 behind{0, 0, -32};
+    AddBox("Behind", behind, glm::vec3(2.0f), Flat(glm::vec4(GREEN, 1)));
+    Frames(STILL_FRAMES);
+    camera->Node().SetEulerAngles({0, 180, 0});
+    Frames(2);
+    EXPECT_TRUE(Near(ColourAt(behind), Byte(GREEN)));
+    EXPECT_GT(Scene().Culled(), STILL_BOXES);  // the row and the red box, now behind
+}
+
+// After a scene switch only the new scene is drawn, though the old one stood still for many
+// frames and the new one holds a box where the old one had its own.
+TEST_F(SceneKeep, ASceneSwitchDrawsOnlyTheNewScene) {
+    Build();
+    World().SetSceneLoader([this](Engine&, const std::string&) {
+        camera = AddCamera({0, 0, -16}, {0, 0, 0}, glm::vec4(SKY, 1));
+        AddBox("Box", START, glm::vec3(1.2f), Flat(glm::vec4(GREEN, 1)));
+        return std::string();
+    });
+    World().LoadScene("Next");
+    Frames(2);
+    EXPECT_TRUE(Near(ColourAt(START), Byte(GREEN)));
+    for (int i = 0; i < STILL_BOXES; ++i)
+        EXPECT_TRUE(Near(ColourAt(StillAt(i)), Byte(SKY))) << "old still box " << i;
 }
 
 }  // namespace

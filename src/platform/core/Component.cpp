@@ -20,6 +20,7 @@ Component::~Component() {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    Engine::NoteStructureChange();
     if (!node_ || !node_->ActiveInHierarchy() || !awake_) return;
     Engine& engine = Engine::Current();
     if (enabled && !on_)

@@ -12,6 +12,7 @@ namespace mf {
 namespace {
 
 Engine* g_current = nullptr;
+std::uint64_t g_structureVersion = 1;
 
 // A frame longer than this is treated as this long, so that a stall does not pile up
 // hundreds of fixed steps.
@@ -193,7 +194,16 @@ void Engine::OnNodeDeactivated(SceneNode& node) {
 
 // --- scene graph ----------------------------------------------------------------------------
 
+std::uint64_t Engine::StructureVersion() {
+    return g_structureVersion;
+}
+
+void Engine::NoteStructureChange() {
+    ++g_structureVersion;
+}
+
 SceneNode* Engine::AttachRoot(std::unique_ptr<SceneNode> root) {
+    NoteStructureChange();
     SceneNode* raw = root.get();
     raw->parent_ = nullptr;
     raw->live_ = false;
@@ -239,6 +249,7 @@ void Engine::KeepAcrossLoads(SceneNode* node) {
     for (auto it = roots_.begin(); it != roots_.end(); ++it) {
         if (it->get() != root) continue;
         root->keptAcrossLoads_ = true;
+        NoteStructureChange();  // the kept roots come first in the walk
         keptRoots_.push_back(std::move(*it));
         roots_.erase(it);
         return;
@@ -257,7 +268,10 @@ std::unique_ptr<SceneNode> Engine::DetachNode(SceneNode& node) {
     };
     std::unique_ptr<SceneNode> owned =
         node.parent_ ? take(node.parent_->children_) : take(node.keptAcrossLoads_ ? keptRoots_ : roots_);
-    if (owned) node.parent_ = nullptr;
+    if (owned) {
+        node.parent_ = nullptr;
+        NoteStructureChange();
+    }
     return owned;
 }
 
@@ -311,6 +325,7 @@ void Engine::DestroyComponentNow(Component& c) {
         if (it->get() == &c) {
             std::unique_ptr<Component> dead = std::move(*it);
             node.components_.erase(it);
+            NoteStructureChange();
             if (node.placement_ == &c) node.RefreshPlacement();
             break;
         }

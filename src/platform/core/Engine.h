@@ -101,6 +101,15 @@ public:
     MovedNodes& AddMovedNodeList();
     MovedNodes* MovedNodeList(int channel) const;
 
+    // Counts changes of what is in the scene graph and takes part in frames, everything but
+    // poses: a node attached, detached, destroyed, moved among the roots, turned on or off
+    // (here or through an ancestor), a component added, destroyed, enabled or disabled. A
+    // system that keeps a list of what it found in the tree may keep it while this stays the
+    // same. One count for all engines: a change in any of them reads as a change in each,
+    // which costs a walk, never a missed change.
+    static std::uint64_t StructureVersion();
+    static void NoteStructureChange();
+
     // Tasks. A task cannot start on a component whose node is inactive or being destroyed; the
     // handle is then empty (and debug builds say why on stderr). Stopping one task costs the
     // same however many run; stopping a component's tasks costs what it stops.

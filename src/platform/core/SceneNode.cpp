@@ -59,6 +59,7 @@ void SceneNode::PropagateActive(bool parentActive) {
     const bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    Engine::NoteStructureChange();
     if (live_) {
         Engine& engine = Engine::Current();
         if (now)
@@ -76,6 +77,7 @@ void SceneNode::PropagateActive(bool parentActive) {
 }
 
 void SceneNode::SetLive(bool live) {
+    if (live_ != live) Engine::NoteStructureChange();
     live_ = live;
     if (live && activeInHierarchy_) Engine::Current().OnNodeActivated(*this);
     // An Awake may move children away (SetParent brings them to life where they land); walk
@@ -91,6 +93,7 @@ SceneNode* SceneNode::AddChild(std::unique_ptr<SceneNode> child) {
     SceneNode* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    Engine::NoteStructureChange();
     raw->MarkPoseDirty();
     raw->live_ = false;
     // Work out the active state of the whole subtree quietly, then bring it to life.
@@ -309,6 +312,7 @@ Component* SceneNode::AddComponent(std::unique_ptr<Component> component, const C
     raw->node_ = this;
     raw->type_ = type;
     components_.push_back(std::move(component));
+    Engine::NoteStructureChange();
     if (!placement_ && dynamic_cast<NodePlacement*>(raw)) RefreshPlacement();
     if (ActiveInHierarchy()) Engine::Current().ActivateComponent(*raw);
     return raw;

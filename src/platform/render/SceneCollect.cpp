@@ -1,6 +1,8 @@
-// What the renderer finds in the scene: the components that draw, walked once per frame. What
-// kind of drawing component each one is, and where each mesh stands while its node keeps its
-// pose, is kept between frames (SceneRenderer::KeptFor).
+// What the renderer finds in the scene: the components that draw. The tree is walked only in a
+// frame after its structure changed (Engine::StructureVersion); the other frames go through the
+// list of drawing components the last walk found, in the same order, and read their fields
+// afresh. What kind of drawing component each one is, and where each mesh stands while its
+// node keeps its pose, is kept between frames (SceneRenderer::KeptFor).
 #include <algorithm>
 #include <cmath>
 
@@ -31,7 +33,8 @@ public:
     Collector(SceneRenderer& scene, TextureCache& textures, float shadowStrength)
         : scene_(scene), textures_(textures), shadowStrength_(shadowStrength) {}
 
-    void Walk(const SceneNode& node) {
+    // Adds what the subtree draws and puts its drawing components on `found`, in walk order.
+    void Walk(const SceneNode& node, std::vector<SceneRenderer::Drawable>& found) {
         if (!node.ActiveInHierarchy()) return;
         for (const auto& c : node.Components()) {
             if (!c->Enabled()) continue;
@@ -41,34 +44,42 @@ public:
                 kind = KindOf(comp);
                 scene_.SetKind(*comp, kind);
             }
-            switch (kind) {
-                case DrawKind::Mesh: {
-                    auto* mr = static_cast<MeshRenderer*>(comp);
-                    scene_.AddMesh(*comp, node, mr->mesh, mr->materials);
-                    break;
-                }
-                case DrawKind::Skinned: {
-                    auto* sr = static_cast<SkinnedRenderer*>(comp);
-                    scene_.AddMesh(*comp, node, sr->sharedMesh, sr->materials);
-                    break;
-                }
-                case DrawKind::Sprite:
-                    AddSprite(node, *static_cast<SpriteRenderer*>(comp));
-                    break;
-                case DrawKind::Label:
-                    AddLabel(node, *static_cast<TextLabel3D*>(comp));
-                    break;
-                case DrawKind::Particles:
-                    AddParticles(node, *static_cast<ParticleEffect*>(comp));
-                    break;
-                case DrawKind::Shadow:
-                    AddShadow(node, *static_cast<CharacterMover*>(comp));
-                    break;
-                default:
-                    break;
-            }
+            if (kind == DrawKind::None) continue;
+            found.push_back({Ref<Component>(comp), kind});
+            Add(*comp, kind, node);
         }
-        for (const auto& child : node.Children()) Walk(*child);
+        for (const auto& child : node.Children()) Walk(*child, found);
+    }
+
+    // Adds what one drawing component draws, from its fields as they are now.
+    void Add(Component& component, DrawKind kind, const SceneNode& node) {
+        Component* comp = &component;
+        switch (kind) {
+            case DrawKind::Mesh: {
+                auto* mr = static_cast<MeshRenderer*>(comp);
+                scene_.AddMesh(*comp, node, mr->mesh, mr->materials);
+                break;
+            }
+            case DrawKind::Skinned: {
+                auto* sr = static_cast<SkinnedRenderer*>(comp);
+                scene_.AddMesh(*comp, node, sr->sharedMesh, sr->materials);
+                break;
+            }
+            case DrawKind::Sprite:
+                AddSprite(node, *static_cast<SpriteRenderer*>(comp));
+                break;
+            case DrawKind::Label:
+                AddLabel(node, *static_cast<TextLabel3D*>(comp));
+                break;
+            case DrawKind::Particles:
+                AddParticles(node, *static_cast<ParticleEffect*>(comp));
+                break;
+            case DrawKind::Shadow:
+                AddShadow(node, *static_cast<CharacterMover*>(comp));
+                break;
+            default:
+                break;
+        }
     }
 
 private:
@@ -202,7 +213,22 @@ void SceneRenderer::Collect(Engine& engine) {
         look_.groundColor = glm::vec3(light->ambientColor) * 0.85f;
     }
     Collector collector(*this, textures_, look_.shadowStrength);
-    for (SceneNode* root : engine.AllRoots()) collector.Walk(*root);
+    // Read before the walk: a change made while walking (none is expected) walks again.
+    const std::uint64_t version = Engine::StructureVersion();
+    walked_ = version != walkedVersion_ || &engine != walkedEngine_;
+    if (walked_) {
+        drawables_.clear();
+        for (SceneNode* root : engine.AllRoots()) collector.Walk(*root, drawables_);
+        walkedVersion_ = version;
+        walkedEngine_ = &engine;
+        return;
+    }
+    for (const Drawable& d : drawables_) {
+        // Anything destroyed changed the version; a dead entry is only skipped for safety.
+        Component* comp = d.component.get();
+        if (!comp) continue;
+        collector.Add(*comp, d.kind, comp->Node());
+    }
 }
 
 }  // namespace mf

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/render/GpuMesh.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/TextLayout.h"
@@ -72,8 +73,15 @@ public:
 
     // Starts a frame seen through `camera` on a screen of `screenSize` pixels.
     void Begin(const Camera& camera, glm::vec2 screenSize, const WorldLook& look);
-    // Walks the live scene and adds everything that draws (see SceneCollect.cpp).
+    // Adds everything in the live scene that draws (see SceneCollect.cpp): walks the tree in
+    // a frame after its structure changed, and otherwise goes through the drawing components
+    // that walk found.
     void Collect(Engine& engine);
+    // A drawing component a walk found, with its kind.
+    struct Drawable {
+        Ref<Component> component;
+        DrawKind kind;
+    };
 
     // Is a box (local bounds under `world`) at least partly in view?
     bool Visible(const glm::vec3& boundsMin, const glm::vec3& boundsMax,
@@ -126,6 +134,8 @@ public:
     int Placed() const { return placed_; }
     // Bytes of instance data sent to the GPU in this frame.
     std::size_t UploadedBytes() const { return uploadedBytes_; }
+    // Whether this frame walked the scene tree (rather than the drawing components found).
+    bool Walked() const { return walked_; }
 
 private:
     struct Key {
@@ -211,6 +221,12 @@ private:
     std::vector<MeshItem> sortedOpaque_;
     std::unordered_map<const Material*, Key> looks_;  // this frame's
     std::vector<KeptPlacement> placements_;
+    // The enabled drawing components of active nodes, in walk order, as the last walk found
+    // them at that structure version of that engine.
+    std::vector<Drawable> drawables_;
+    std::uint64_t walkedVersion_ = 0;
+    const Engine* walkedEngine_ = nullptr;
+    bool walked_ = false;
     TextLayoutResult layout_;
     QuadBatch batch_;
     // Frames take turns with the instance buffers, so that a change is not written into a

@@ -458,7 +458,10 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(SaveStoreTest, ADeviceIsNotReplaced) {
+// Root would replace the system's null device if this went wrong; the table above covers it
+// with a node of its own.
+TEST_F(SaveStoreTest, TheNullDeviceIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "only tried without root";
     std::string error;
     EXPECT_FALSE(SaveStore::WriteFileAtomically("/dev/null", WriteNrbf(newer), &error));
     EXPECT_EQ(error, "cannot replace /dev/null: it is a device, not a regular file; left as it is");

@@ -28,3 +28,18 @@ set_tests_properties(launcher.bad_option PROPERTIES WILL_FAIL TRUE)
 # A headless run reports scene, frames and times; a scripted Escape ends it.
 add_test(NAME launcher.headless_report
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_report.sh ${launcher} ${launcher_dir})
+
+# Two `save write`s at once on one file, 200 times: both succeed, one whole record is left.
+add_test(NAME launcher.save_write.two_writers
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/save_write_race.sh ${launcher} ${launcher_dir}
+                 ${MF_TEST_FIXTURES}/save/new_game.json ${MF_TEST_FIXTURES}/save/completed_lists.json)
+
+# `save write` onto a device, a FIFO, a folder or a link: one line, status 1, nothing changed.
+add_test(NAME launcher.save_write.refuses_what_is_not_a_file
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/save_write_refuses.sh ${launcher} ${launcher_dir}
+                 ${MF_TEST_FIXTURES}/save/new_game.json)
+
+# A data folder that takes no save: the run plays, the player is told once, status 1.
+add_test(NAME launcher.headless_progress_not_kept
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_progress_not_kept.sh ${launcher}
+                 ${launcher_dir})

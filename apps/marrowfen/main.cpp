@@ -44,6 +44,15 @@ std::string StartScene(const LaunchOptions& o, const std::string& assetsDir) {
     return "Demo";
 }
 
+// Prints the game manager's save problems from number `from` on; returns how many there are.
+std::size_t TellSaveProblems(std::size_t from) {
+    if (!Singleton::Instance) return from;
+    const std::vector<std::string>& problems = Singleton::Instance->saveProblems;
+    for (std::size_t i = from; i < problems.size(); ++i)
+        std::fprintf(stderr, "marrowfen: %s\n", problems[i].c_str());
+    return problems.size();
+}
+
 int RunHeadlessGame(const LaunchOptions& o, const WindowOptions& window, Engine& engine) {
     if (!o.screenshotFile.empty()) return Fail("--screenshot needs a window, not --headless");
     WindowOptions w = window;
@@ -90,17 +99,23 @@ int RunGame(const LaunchOptions& o) {
 
     if (std::string err = engine.LoadSceneNow(StartScene(o, assetsDir)); !err.empty())
         return Fail(err);
-    // A save file that could not be read was kept aside; the player should hear where.
-    if (Singleton::Instance)
-        for (const std::string& problem : Singleton::Instance->saveProblems)
-            std::fprintf(stderr, "marrowfen: %s\n", problem.c_str());
+    // A save file that could not be read was kept aside, or the first save failed; the player
+    // should hear where and why.
+    const std::size_t told = TellSaveProblems(0);
 
-    if (o.mode == LaunchOptions::Mode::HEADLESS) return RunHeadlessGame(o, window, engine);
 #if HAVE_MF_SDL
-    return RunWindowed(window, engine);
+    int status = o.mode == LaunchOptions::Mode::HEADLESS ? RunHeadlessGame(o, window, engine)
+                                                         : RunWindowed(window, engine);
 #else
-    return Fail("this build has no window; run it with --headless");
+    if (o.mode != LaunchOptions::Mode::HEADLESS)
+        return Fail("this build has no window; run it with --headless");
+    int status = RunHeadlessGame(o, window, engine);
 #endif
+    // A save that failed later in the run is told too, once; a run that ends with its progress
+    // not kept has failed.
+    TellSaveProblems(told);
+    if (status == 0 && Singleton::Instance && Singleton::Instance->progressNotKept) status = 1;
+    return status;
 }
 
 }  // namespace

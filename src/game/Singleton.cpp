@@ -259,8 +259,14 @@ void Singleton::Write(const Save& save) {
     std::filesystem::create_directories(dir, ec);
     std::string error;
     // A failed write leaves the previous file in place (the store sees to that) and is noted;
-    // it must also end the save, or every later one would be put off for ever.
-    if (!SaveStore::Write(dir, save, &error, storeOptions)) saveProblems.push_back(error);
+    // it must also end the save, or every later one would be put off for ever. The game plays
+    // on with the progress in memory, and every later save tries again.
+    if (SaveStore::Write(dir, save, &error, storeOptions)) {
+        progressNotKept = false;
+    } else {
+        if (!progressNotKept) saveProblems.push_back("progress is not being kept: " + error);
+        progressNotKept = true;
+    }
     saving = false;
 }
 

@@ -78,9 +78,13 @@ public:
     bool saving = false;
     Ref<IronsourceAdvertisementSystem> adManager;
 
-    // Why the last save or load went wrong (one line each), for the developer; the player is
-    // never shown it. Empty when all went well.
+    // Why the last save or load went wrong (one line each); the launcher prints them. Empty
+    // when all went well.
     std::vector<std::string> saveProblems;
+    // True while the player's progress is not being kept: the last save could not be written.
+    // The first failed save (and the first after one that worked again) adds one line to
+    // `saveProblems`, so the player is told once, not at every save.
+    bool progressNotKept = false;
 
     static void Describe(FieldList& f);
     void Awake() override;

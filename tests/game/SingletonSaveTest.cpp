@@ -1,5 +1,7 @@
 #include "GameTestSupport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace mf::test {
@@ -236,6 +238,55 @@ TEST_F(SingletonSaveTest, AFailedWriteKeepsThePreviousFileAndDoesNotBlockLaterSa
     Singleton::storeOptions = {};
     gm->SaveGame();
     EXPECT_EQ(ReadSave().diamonds, 9) << "written at once, not put off";
+}
+
+// A folder that takes no files (the hook stands in for it: tests run as root): the game plays
+// on, the player is told once, however many saves fail, and told again only after a save that
+// worked.
+TEST_F(SingletonSaveTest, SavesThatFailAreToldOnceAndTheGamePlaysOn) {
+    Singleton* gm = CreateManager();
+    ASSERT_FALSE(gm->progressNotKept);
+    const auto before = ReadBytes(SavePath());
+    const std::size_t lines = gm->saveProblems.size();
+    Singleton::storeOptions.failAt = [](SaveWriteStep step) {
+        return step == SaveWriteStep::CreateTemp;
+    };
+    for (int coins : {10, 20, 30}) {
+        gm->coins = coins;
+        gm->SaveGame();
+    }
+    EXPECT_TRUE(gm->progressNotKept);
+    ASSERT_EQ(gm->saveProblems.size(), lines + 1);
+    EXPECT_EQ(gm->saveProblems.back(), "progress is not being kept: cannot create " +
+                                           SavePath().string() +
+                                           ".tmp-XXXXXX: " + std::strerror(EACCES));
+    EXPECT_EQ(ReadBytes(SavePath()), before);
+    EXPECT_EQ(gm->coins, 30) << "the progress stays in memory";
+
+    Singleton::storeOptions = {};
+    gm->SaveGame();
+    EXPECT_FALSE(gm->progressNotKept);
+    EXPECT_EQ(ReadSave().coins, 30);
+    Singleton::storeOptions.failAt = [](SaveWriteStep step) { return step == SaveWriteStep::Lock; };
+    gm->SaveGame();
+    gm->SaveGame();
+    EXPECT_TRUE(gm->progressNotKept);
+    EXPECT_EQ(gm->saveProblems.size(), lines + 2);
+}
+
+TEST_F(SingletonSaveTest, AFirstSaveThatFailsIsToldAtCreation) {
+    Singleton::storeOptions.failAt = [](SaveWriteStep step) {
+        return step == SaveWriteStep::WriteTemp;
+    };
+    Singleton* gm = CreateManager();
+    EXPECT_TRUE(gm->progressNotKept);
+    ASSERT_EQ(gm->saveProblems.size(), 1u);
+    EXPECT_EQ(gm->saveProblems[0].rfind("progress is not being kept: cannot write ", 0), 0u)
+        << gm->saveProblems[0];
+    EXPECT_FALSE(fs::exists(SavePath()));
+    EXPECT_EQ(gm->currentLevel, 1);
+    Frame();
+    EXPECT_EQ(requestedScenes, (std::vector<std::string>{"Level1"})) << "and the game starts";
 }
 
 TEST_F(SingletonSaveTest, AMissingDataFolderIsMadeForTheFirstSave) {

@@ -3,8 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <random>
+#include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,23 +112,139 @@ bool SyncFolder(const std::string& folder, const Steps& steps, std::string* erro
     return true;
 }
 
-// Writes `bytes` to a new file at `path`, flushed to the disk. Removes it again on failure.
-bool WriteFlushed(const std::string& path, std::span<const std::uint8_t> bytes, const Steps& steps,
-                  std::string* error) {
+// Letters and digits that make a temporary name unique among writers; O_EXCL decides.
+std::string RandomTag() {
+    static constexpr char CHARS[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 rng{std::random_device{}()};
+    thread_local pid_t seededIn = ::getpid();
+    // A forked process must not repeat its parent's names.
+    if (seededIn != ::getpid()) {
+        seededIn = ::getpid();
+        rng.seed(std::random_device{}() ^ static_cast<std::uint64_t>(seededIn));
+    }
+    std::string tag(SaveStore::TEMP_TAG_LENGTH, 'x');
+    for (char& c : tag) c = CHARS[rng() % (sizeof CHARS - 1)];
+    return tag;
+}
+
+// What is at `path`, in words, when it is not a regular file.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a file";
+}
+
+// Only a regular file (or nothing) may be replaced. A link is refused rather than followed or
+// replaced: either would change a file the player did not name.
+bool CheckReplaceable(const std::string& path, std::string* error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        SetError(error, SystemError("cannot look at", path, errno));
+        return false;
+    }
+    if (S_ISREG(st.st_mode)) return true;
+    SetError(error, "cannot replace " + path + ": it is " + KindOf(st.st_mode) +
+                        ", not a regular file; left as it is");
+    return false;
+}
+
+// An advisory lock on `<file>.lock`, held by one writer of the file at a time (one process or
+// one thread: each takes it through its own open file). Released when it goes.
+class WriteLock {
+public:
+    WriteLock() = default;
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    ~WriteLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    bool Take(const std::string& path, const SaveStoreOptions& options, std::string* error) {
+        const std::string name = path + std::string(SaveStore::LOCK_SUFFIX);
+        if (Steps(options).Simulated(SaveWriteStep::Lock)) {
+            SetError(error, SystemError("cannot lock", name, EIO));
+            return false;
+        }
+        fd_ = ::open(name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            SetError(error, SystemError("cannot create", name, errno));
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            SetError(error, "cannot lock " + name + ": not a regular file");
+            return false;
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + options.lockWait;
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK) {
+                SetError(error, SystemError("cannot lock", name, errno));
+                return false;
+            }
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                SetError(error, "cannot lock " + name + ": another writer still holds it");
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Under the lock no other writer of `path` is at work, so a temporary file of it left in the
+// folder is one whose writer died. The fixed name older builds used goes too.
+void RemoveStaleTemps(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string prefix = BaseName(path) + std::string(SaveStore::TEMP_SUFFIX);
+    const std::string legacy = BaseName(path) + ".tmp";
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        const bool temp = name.size() == prefix.size() + SaveStore::TEMP_TAG_LENGTH &&
+                          name.compare(0, prefix.size(), prefix) == 0;
+        if (temp || name == legacy) stale.push_back(folder + "/" + name);
+    }
+    ::closedir(d);
+    for (const std::string& name : stale) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(name.c_str());
+    }
+}
+
+// Writes `bytes` to a new file `<prefix><tag>` that no other writer has, flushed to the disk,
+// and names it in `temp`. Removes it again on failure: nothing short or unflushed is left.
+bool WriteTemp(const std::string& prefix, std::span<const std::uint8_t> bytes, const Steps& steps,
+               std::string& temp, std::string* error) {
     int fd = -1;
+    temp = prefix + std::string(SaveStore::TEMP_TAG_LENGTH, 'X');
     if (steps.Simulated(SaveWriteStep::CreateTemp)) {
         errno = EACCES;
     } else {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            temp = prefix + RandomTag();
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (fd >= 0 || errno != EEXIST) break;
+        }
     }
     if (fd < 0) {
-        SetError(error, SystemError("cannot create", path, errno));
+        SetError(error, SystemError("cannot create", temp, errno));
         return false;
     }
     auto fail = [&](const char* what, int err) {
         ::close(fd);
-        ::unlink(path.c_str());
-        SetError(error, SystemError(what, path, err));
+        ::unlink(temp.c_str());
+        SetError(error, SystemError(what, temp, err));
         return false;
     };
     // A simulated failure stops half-way, as a full disk would.
@@ -135,6 +255,7 @@ bool WriteFlushed(const std::string& path, std::span<const std::uint8_t> bytes, 
         const ssize_t n = ::write(fd, bytes.data() + done, limit - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return fail("cannot write", errno);
+        if (n == 0) return fail("cannot write", EIO);
         done += static_cast<std::size_t>(n);
     }
     if (failWrite) return fail("cannot write", ENOSPC);
@@ -142,8 +263,8 @@ bool WriteFlushed(const std::string& path, std::span<const std::uint8_t> bytes, 
     if (::fsync(fd) != 0) return fail("cannot flush", errno);
     if (::close(fd) != 0) {
         const int err = errno;
-        ::unlink(path.c_str());
-        SetError(error, SystemError("cannot close", path, err));
+        ::unlink(temp.c_str());
+        SetError(error, SystemError("cannot close", temp, err));
         return false;
     }
     return true;
@@ -163,29 +284,46 @@ bool RenameStep(const std::string& from, const std::string& to, SaveWriteStep st
 }
 
 // The current save file becomes the backup: a second name for the same file (it is never
-// written in place, only replaced), or a flushed copy where the folder has no hard links.
+// written in place, only replaced), or a flushed copy where the folder has no hard links. The
+// second name is a temporary one of the save file's until it is renamed over the backup.
 bool MakeBackup(const std::string& current, std::span<const std::uint8_t> currentBytes,
                 const std::string& backup, const Steps& steps, std::string* error) {
-    const std::string temp = backup + std::string(SaveStore::TEMP_SUFFIX);
-    ::unlink(temp.c_str());
     if (steps.Simulated(SaveWriteStep::Backup)) {
         SetError(error, SystemError("cannot keep backup", backup, EIO));
         return false;
     }
-    if (::link(current.c_str(), temp.c_str()) != 0) {
-        const int err = errno;
+    const std::string prefix = current + std::string(SaveStore::TEMP_SUFFIX);
+    std::string temp;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        temp = prefix + RandomTag();
+        err = ::link(current.c_str(), temp.c_str()) == 0 ? 0 : errno;
+    }
+    if (err != 0) {
         if (err != EPERM && err != EXDEV && err != ENOTSUP && err != EMLINK && err != ENOSYS) {
             SetError(error, SystemError("cannot keep backup", backup, err));
             return false;
         }
-        if (!WriteFlushed(temp, currentBytes, Steps(SaveStoreOptions{}), error)) return false;
+        const SaveStoreOptions noFailures;
+        if (!WriteTemp(prefix, currentBytes, Steps(noFailures), temp, error)) return false;
     }
     if (::rename(temp.c_str(), backup.c_str()) != 0) {
-        const int err = errno;
+        err = errno;
         ::unlink(temp.c_str());
         SetError(error, SystemError("cannot keep backup", backup, err));
         return false;
     }
+    return true;
+}
+
+// Takes the lock of `path` and makes sure that what is there may be replaced (looked at before
+// the lock too, so that nothing is created beside a device or a FIFO).
+bool BeginReplace(const std::string& path, WriteLock& lock, const SaveStoreOptions& options,
+                  std::string* error) {
+    if (!CheckReplaceable(path, error)) return false;
+    if (!lock.Take(path, options, error)) return false;
+    if (!CheckReplaceable(path, error)) return false;
+    RemoveStaleTemps(path);
     return true;
 }
 
@@ -279,8 +417,9 @@ bool SaveStore::Write(const std::string& dataDir, const Save& save, std::string*
     const Steps steps(options);
     const std::string main = SavePath(dataDir);
     const std::string backup = BackupPath(dataDir);
-    const std::string temp = main + std::string(TEMP_SUFFIX);
     const std::vector<std::uint8_t> bytes = WriteNrbf(save);
+    WriteLock lock;
+    if (!BeginReplace(main, lock, options, error)) return false;
 
     // Only a file that reads becomes the backup. One that does not is kept aside rather than
     // overwritten, and if it cannot be moved the write is refused.
@@ -296,7 +435,8 @@ bool SaveStore::Write(const std::string& dataDir, const Save& save, std::string*
         }
     }
 
-    if (!WriteFlushed(temp, bytes, steps, error)) return false;
+    std::string temp;
+    if (!WriteTemp(main + std::string(TEMP_SUFFIX), bytes, steps, temp, error)) return false;
     if (keepBackup && !MakeBackup(main, current, backup, steps, error)) {
         ::unlink(temp.c_str());
         return false;
@@ -313,8 +453,10 @@ bool SaveStore::Write(const std::string& dataDir, const Save& save, std::string*
 bool SaveStore::WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                     std::string* error, const SaveStoreOptions& options) {
     const Steps steps(options);
-    const std::string temp = path + std::string(TEMP_SUFFIX);
-    if (!WriteFlushed(temp, bytes, steps, error)) return false;
+    WriteLock lock;
+    if (!BeginReplace(path, lock, options, error)) return false;
+    std::string temp;
+    if (!WriteTemp(path + std::string(TEMP_SUFFIX), bytes, steps, temp, error)) return false;
     if (!RenameStep(temp, path, SaveWriteStep::Replace, steps, error)) {
         ::unlink(temp.c_str());
         return false;

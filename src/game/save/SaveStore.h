@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +33,7 @@ struct SaveLoadResult {
 // The steps of a write (and of moving an unreadable file aside), for tests that make one of
 // them fail.
 enum class SaveWriteStep {
+    Lock,
     CreateTemp,
     WriteTemp,
     SyncTemp,
@@ -47,19 +49,30 @@ struct SaveStoreOptions {
     std::function<bool(SaveWriteStep)> failAt;
     // The UTC clock that names files kept aside; the system clock when empty.
     std::function<std::chrono::system_clock::time_point()> clock;
+    // How long a write waits for another writer of the same file to finish before it gives up.
+    std::chrono::milliseconds lockWait{10000};
 };
 
 // The save file in the game's data folder, written so that no failure and no crash can leave
 // the player without a readable save:
-// - a write goes to a temporary file in the same folder, is flushed to the disk, and then
-//   replaces the save file in one rename; the save file it replaces is kept as the backup;
+// - a write goes to a temporary file of its own in the same folder, is flushed to the disk, and
+//   then replaces the save file in one rename; the save file it replaces is kept as the backup;
+// - writers of one file take turns: each holds an advisory lock on `<file>.lock` from before it
+//   looks at the old file until the new one is in place;
+// - only a regular file (or none) is ever replaced: a folder, a link, a FIFO or a device at the
+//   path is refused and left as it is;
 // - a save file that exists but cannot be read is never overwritten: it is moved aside under a
 //   name with the UTC time, and the backup is read instead (or a new game starts).
 class SaveStore {
 public:
     static constexpr std::string_view FILE_NAME = "gamesave.save";
     static constexpr std::string_view BACKUP_SUFFIX = ".bak";
-    static constexpr std::string_view TEMP_SUFFIX = ".tmp";
+    // A temporary file is `<file>.tmp-` and TEMP_TAG_LENGTH random letters and digits; one left
+    // by a writer that died is removed by the next write of that file.
+    static constexpr std::string_view TEMP_SUFFIX = ".tmp-";
+    static constexpr std::size_t TEMP_TAG_LENGTH = 6;
+    // Beside the file, empty; kept for good, as removing it would race with the next writer.
+    static constexpr std::string_view LOCK_SUFFIX = ".lock";
     static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt-";
     // No save file comes near this; a larger file is not read into memory.
     static constexpr std::uint64_t MAX_FILE_SIZE = 64ull << 20;
@@ -78,8 +91,9 @@ public:
     // Reads and decodes one file; the error names the offset and the reason.
     static SaveResult<Save> ReadFile(const std::string& path);
 
-    // Replaces `path` with `bytes` through a flushed temporary file beside it and one rename;
-    // on failure the old file is untouched.
+    // Replaces `path` with `bytes` through a flushed temporary file beside it and one rename,
+    // under the same lock as Write; on failure the old file is untouched. Refuses a path that
+    // holds anything but a regular file.
     static bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                     std::string* error = nullptr,
                                     const SaveStoreOptions& options = {});

@@ -1,8 +1,19 @@
 #include "game/save/SaveStore.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -36,12 +47,14 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
     }
-    // Files of the folder other than the save and its backup.
+    // Files of the folder other than the save, its backup and the writers' lock.
     std::vector<std::string> Others() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir)) {
             const std::string name = e.path().filename().string();
-            if (name != "gamesave.save" && name != "gamesave.save.bak") names.push_back(name);
+            if (name != "gamesave.save" && name != "gamesave.save.bak" &&
+                name != "gamesave.save.lock")
+                names.push_back(name);
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -107,9 +120,9 @@ TEST_P(SaveStoreFailedStep, LeavesTheOldFileReadable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, SaveStoreFailedStep,
-                         testing::Values(SaveWriteStep::CreateTemp, SaveWriteStep::WriteTemp,
-                                         SaveWriteStep::SyncTemp, SaveWriteStep::Backup,
-                                         SaveWriteStep::Replace));
+                         testing::Values(SaveWriteStep::Lock, SaveWriteStep::CreateTemp,
+                                         SaveWriteStep::WriteTemp, SaveWriteStep::SyncTemp,
+                                         SaveWriteStep::Backup, SaveWriteStep::Replace));
 
 // Once the new file is in place, a failing folder flush is still reported: the write may not
 // survive a power loss. Both files read.
@@ -124,23 +137,52 @@ TEST_F(SaveStoreTest, FailedFolderFlushIsReported) {
     EXPECT_TRUE(*SaveStore::ReadFile(Backup()) == older);
 }
 
-// A real full disk: the temporary file is the device that is always full.
-TEST_F(SaveStoreTest, FullDiskLeavesTheOldFile) {
+// A real write that the system cuts short: the file size limit stops the temporary file after
+// 16 bytes (each writer has a temporary file of its own, so no fixed name can be made a device).
+TEST_F(SaveStoreTest, AWriteTheSystemCutsShortLeavesTheOldFile) {
     ASSERT_TRUE(SaveStore::Write(dir, older));
     const auto before = test::ReadBinary(Main());
-    fs::create_symlink("/dev/full", Main() + ".tmp");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    EXPECT_FALSE(SaveStore::Write(dir, newer, &error));
-    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    const bool written = SaveStore::Write(dir, newer, &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error.rfind("cannot write " + Main() + ".tmp-", 0), 0u) << error;
+    EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
     EXPECT_EQ(test::ReadBinary(Main()), before);
+    EXPECT_TRUE(Others().empty());
 }
 
 TEST_F(SaveStoreTest, UnwritableFolderLeavesTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     ASSERT_TRUE(SaveStore::Write(dir, older));
-    // A folder where the temporary file would go cannot be opened for writing, even by root.
-    fs::create_directory(Main() + ".tmp");
-    EXPECT_FALSE(SaveStore::Write(dir, newer));
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string error;
+    const bool written = SaveStore::Write(dir, newer, &error);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
     EXPECT_TRUE(*SaveStore::ReadFile(Main()) == older);
+    EXPECT_TRUE(Others().empty());
+}
+
+// A folder where the lock file goes cannot be opened, even by root: nothing is written.
+TEST_F(SaveStoreTest, ALockThatCannotBeTakenLeavesTheOldFile) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    fs::remove(Main() + ".lock");
+    fs::create_directory(Main() + ".lock");
+    std::string error;
+    EXPECT_FALSE(SaveStore::Write(dir, newer, &error));
+    EXPECT_EQ(error, "cannot create " + Main() + ".lock: " + std::strerror(EISDIR));
+    EXPECT_FALSE(SaveStore::WriteFileAtomically(Main(), WriteNrbf(newer), &error));
+    EXPECT_TRUE(*SaveStore::ReadFile(Main()) == older);
+    EXPECT_TRUE(Others().empty());
 }
 
 TEST_F(SaveStoreTest, UnreadableFileIsKeptAsideAndTheBackupUsed) {
@@ -219,6 +261,214 @@ TEST_F(SaveStoreTest, ReadFileNamesTheProblem) {
     EXPECT_EQ(SaveStore::ReadFile(dir + "/none").Error().Describe(),
               "cannot open: No such file or directory");
     EXPECT_EQ(SaveStore::ReadFile(dir).Error().Describe(), "not a regular file");
+}
+
+// --- writers at the same time ------------------------------------------------------------
+
+TEST_F(SaveStoreTest, ATemporaryFileHasANameOfItsOwn) {
+    std::vector<std::string> during;
+    SaveStoreOptions options;
+    options.failAt = [&](SaveWriteStep step) {
+        if (step == SaveWriteStep::SyncTemp) during = Others();
+        return false;
+    };
+    ASSERT_TRUE(SaveStore::Write(dir, older, nullptr, options));
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_TRUE(std::regex_match(during[0], std::regex(R"(gamesave\.save\.tmp-[A-Za-z0-9]{6})")))
+        << during[0];
+    EXPECT_TRUE(Others().empty());
+}
+
+// Two writers at once on one file (threads here; processes in the launcher's race test), one
+// through the game's write and one through the file tool's, while a third thread reads: every
+// write succeeds, every read finds one whole record, and the file and its backup end as one
+// of the two.
+TEST_F(SaveStoreTest, TwoWritersAtOnceBothSucceedAndOnlyWholeRecordsAreSeen) {
+    constexpr int ROUNDS = 200;
+    const std::vector<std::uint8_t> newerBytes = WriteNrbf(newer);
+    std::atomic<int> failed{0};
+    std::atomic<int> writing{2};
+    std::string firstError;
+    auto note = [&](bool ok, const std::string& error) {
+        if (!ok && failed++ == 0) firstError = error;
+    };
+    std::thread game([&] {
+        for (int i = 0; i < ROUNDS; ++i) {
+            std::string error;
+            note(SaveStore::Write(dir, older, &error), error);
+        }
+        --writing;
+    });
+    std::thread tool([&] {
+        for (int i = 0; i < ROUNDS; ++i) {
+            std::string error;
+            note(SaveStore::WriteFileAtomically(Main(), newerBytes, &error), error);
+        }
+        --writing;
+    });
+    int reads = 0;
+    int broken = 0;
+    while (writing > 0) {
+        if (!fs::exists(Main())) continue;
+        const auto read = SaveStore::ReadFile(Main());
+        ++reads;
+        if (!read || !(*read == older || *read == newer)) ++broken;
+    }
+    game.join();
+    tool.join();
+    EXPECT_EQ(failed, 0) << firstError;
+    EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+    const auto main = SaveStore::ReadFile(Main());
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(*main == older || *main == newer);
+    const auto backup = SaveStore::ReadFile(Backup());
+    ASSERT_TRUE(backup);
+    EXPECT_TRUE(*backup == older || *backup == newer);
+    EXPECT_TRUE(Others().empty());
+}
+
+// A writer that starts while another is at work gets in after it: its record is the one left.
+TEST_F(SaveStoreTest, AWriterThatComesSecondWaitsAndItsRecordIsKept) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    Save third = newer;
+    third.coins = 77;
+    std::thread second;
+    bool secondWrote = false;
+    SaveStoreOptions options;
+    options.failAt = [&](SaveWriteStep step) {
+        if (step == SaveWriteStep::SyncTemp)
+            second = std::thread([&] { secondWrote = SaveStore::Write(dir, third); });
+        return false;
+    };
+    EXPECT_TRUE(SaveStore::Write(dir, newer, nullptr, options));
+    second.join();
+    EXPECT_TRUE(secondWrote);
+    EXPECT_TRUE(*SaveStore::ReadFile(Main()) == third);
+    EXPECT_TRUE(*SaveStore::ReadFile(Backup()) == newer);
+}
+
+// One that cannot wait any longer gives up, says so, and changes nothing.
+TEST_F(SaveStoreTest, AWriterThatCannotGetTheLockSaysSoAndChangesNothing) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    SaveStoreOptions impatient;
+    impatient.lockWait = std::chrono::milliseconds(0);
+    std::string gameError;
+    std::string toolError;
+    bool gameWrote = true;
+    bool toolWrote = true;
+    SaveStoreOptions options;
+    options.failAt = [&](SaveWriteStep step) {
+        if (step == SaveWriteStep::SyncTemp) {
+            gameWrote = SaveStore::Write(dir, older, &gameError, impatient);
+            toolWrote =
+                SaveStore::WriteFileAtomically(Main(), WriteNrbf(older), &toolError, impatient);
+        }
+        return false;
+    };
+    std::string error;
+    ASSERT_TRUE(SaveStore::Write(dir, newer, &error, options)) << error;
+    const std::string expected = "cannot lock " + Main() + ".lock: another writer still holds it";
+    EXPECT_FALSE(gameWrote);
+    EXPECT_EQ(gameError, expected);
+    EXPECT_FALSE(toolWrote);
+    EXPECT_EQ(toolError, expected);
+    EXPECT_TRUE(*SaveStore::ReadFile(Main()) == newer);
+    EXPECT_TRUE(*SaveStore::ReadFile(Backup()) == older);
+    EXPECT_TRUE(Others().empty());
+}
+
+// Only the temporary files of this save (its prefix and six characters) that are regular files
+// are removed; nothing else in the folder is touched.
+TEST_F(SaveStoreTest, TemporaryFilesLeftByAWriterThatDiedAreRemoved) {
+    for (const char* name :
+         {"gamesave.save.tmp-Ab12Cd", "gamesave.save.tmp", "gamesave.save.tmp-Ab12",
+          "gamesave.save.tmp-Ab12Cde", "gamesave.save.bak.tmp-Ab12Cd"})
+        Put(dir + "/" + name, corrupt);
+    fs::create_directory(dir + "/gamesave.save.tmp-folder");
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    EXPECT_EQ(Others(),
+              (std::vector<std::string>{"gamesave.save.bak.tmp-Ab12Cd", "gamesave.save.tmp-Ab12",
+                                        "gamesave.save.tmp-Ab12Cde", "gamesave.save.tmp-folder"}));
+    EXPECT_TRUE(*SaveStore::ReadFile(Main()) == older);
+}
+
+// --- what is not a save file is never replaced -----------------------------------------------
+
+struct NotAFile {
+    const char* kind;
+    // Makes it at `path`; false where this user cannot.
+    std::function<bool(const std::string& path, const std::string& dir)> make;
+};
+
+class SaveStoreNotAFile : public SaveStoreTest, public testing::WithParamInterface<NotAFile> {
+protected:
+    // The type of what is at the path, and the bytes behind it when it is a link.
+    std::pair<mode_t, std::vector<std::uint8_t>> Look() const {
+        struct stat st {};
+        EXPECT_EQ(::lstat(Main().c_str(), &st), 0);
+        std::vector<std::uint8_t> bytes;
+        if (S_ISLNK(st.st_mode)) bytes = test::ReadBinary(Main());
+        return {st.st_mode & S_IFMT, bytes};
+    }
+};
+
+TEST_P(SaveStoreNotAFile, IsRefusedByBothWritesAndLeftAsItIs) {
+    if (!GetParam().make(Main(), dir)) GTEST_SKIP() << "cannot make " << GetParam().kind;
+    const auto before = Look();
+    const std::string expected = "cannot replace " + Main() + ": it is " + GetParam().kind +
+                                 ", not a regular file; left as it is";
+    std::string error;
+    EXPECT_FALSE(SaveStore::Write(dir, newer, &error));
+    EXPECT_EQ(error, expected);
+    error.clear();
+    EXPECT_FALSE(SaveStore::WriteFileAtomically(Main(), WriteNrbf(newer), &error));
+    EXPECT_EQ(error, expected);
+    EXPECT_EQ(Look(), before);
+    EXPECT_FALSE(fs::exists(Main() + ".lock")) << "nothing is made beside it";
+    EXPECT_FALSE(fs::exists(Backup()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SaveStoreNotAFile,
+    testing::Values(
+        NotAFile{"a FIFO", [](const std::string& p,
+                              const std::string&) { return ::mkfifo(p.c_str(), 0644) == 0; }},
+        NotAFile{"a folder",
+                 [](const std::string& p, const std::string&) { return fs::create_directory(p); }},
+        // A link to a good save: neither followed nor replaced.
+        NotAFile{"a symbolic link",
+                 [](const std::string& p, const std::string& d) {
+                     Save linked;
+                     linked.coins = 5;
+                     const auto bytes = WriteNrbf(linked);
+                     std::ofstream(d + "/elsewhere.save", std::ios::binary)
+                         .write(reinterpret_cast<const char*>(bytes.data()),
+                                static_cast<std::streamsize>(bytes.size()));
+                     fs::create_symlink(d + "/elsewhere.save", p);
+                     return true;
+                 }},
+        // The null device's numbers; making a node needs root.
+        NotAFile{"a device",
+                 [](const std::string& p, const std::string&) {
+                     return ::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+                 }}),
+    [](const testing::TestParamInfo<NotAFile>& info) {
+        std::string name = info.param.kind + 2;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+// Root would replace the system's null device if this went wrong; the table above covers it
+// with a node of its own.
+TEST_F(SaveStoreTest, TheNullDeviceIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "only tried without root";
+    std::string error;
+    EXPECT_FALSE(SaveStore::WriteFileAtomically("/dev/null", WriteNrbf(newer), &error));
+    EXPECT_EQ(error, "cannot replace /dev/null: it is a device, not a regular file; left as it is");
+    struct stat st {};
+    ASSERT_EQ(::lstat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_FALSE(fs::exists("/dev/null.lock"));
 }
 
 }  // namespace

@@ -81,6 +81,13 @@ public:
     // Why the last save or load went wrong (one line each), for the developer; the player is
     // never shown it. Empty when all went well.
     std::vector<std::string> saveProblems;
+    // This run's progress is not written: a save file could not be read at start-up (the system
+    // refused it) and is left as it is, as a write could replace it. Set once, with one line of
+    // saveProblems; saves are then skipped without a line each.
+    bool progressNotKept = false;
+    static constexpr const char* PROGRESS_NOT_KEPT_LINE =
+        "progress is not kept this time: a save file could not be read, and nothing is "
+        "written over it";
 
     static void Describe(FieldList& f);
     void Awake() override;

@@ -78,8 +78,8 @@ public:
     bool saving = false;
     Ref<IronsourceAdvertisementSystem> adManager;
 
-    // Why the last save or load went wrong (one line each), for the developer; the player is
-    // never shown it. Empty when all went well.
+    // Why the last save or load went wrong (one line each); the launcher prints them. Empty
+    // when all went well.
     std::vector<std::string> saveProblems;
     // This run's progress is not written: a save file could not be read at start-up (the system
     // refused it) and is left as it is, as a write could replace it. Set once, with one line of

@@ -26,7 +26,8 @@ struct SaveLoadResult {
     std::optional<Save> save;  // empty for NewGame
     SaveSource source = SaveSource::NewGame;
     // What went wrong on the way, one line each: unreadable files with the offset and reason,
-    // and the names under which they were kept. Empty when the save file read cleanly.
+    // and the names under which they were kept. Empty when the save file read cleanly and
+    // nothing but a file stands at the backup's name.
     std::vector<std::string> problems;
     // The system refused a file (see SaveError::system): it was left as it is, and the caller
     // writes nothing this run, since any write could replace it or its backup.

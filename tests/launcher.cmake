@@ -43,3 +43,13 @@ add_test(NAME launcher.save_write.refuses_what_is_not_a_file
 add_test(NAME launcher.headless_progress_not_kept
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_progress_not_kept.sh ${launcher}
                  ${launcher_dir})
+
+# Save files the launcher must not take for saves (a FIFO, a file it may not open): one line
+# each, the exit status, and the folder left as it was. The permission cases skip under root.
+foreach(case dump_fifo dump_unreadable game_fifo_save game_fifo_backup game_unreadable_save
+             game_unreadable_backup)
+  add_test(NAME launcher.save_bad_files.${case}
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/save_bad_files.sh ${launcher} ${launcher_dir}
+                   ${MF_TEST_FIXTURES}/save/completed_lists.save ${case})
+  set_tests_properties(launcher.save_bad_files.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+endforeach()

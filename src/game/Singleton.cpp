@@ -181,10 +181,16 @@ void Singleton::CopyFrom(const Save& s) {
 }
 
 bool Singleton::LoadGame() {
-    // An unreadable save file is moved aside by the store, never overwritten; its backup is
-    // read instead, or a new game starts.
+    // A save file that does not decode is moved aside by the store, never overwritten; its
+    // backup is read instead, or a new game starts.
     SaveLoadResult loaded = SaveStore::Load(Application::persistentDataPath, storeOptions);
     saveProblems = loaded.problems;
+    // A file the system refused may be a good save: nothing may replace it.
+    if (loaded.systemError) {
+        saveFileLeftAlone = true;
+        progressNotKept = true;
+        saveProblems.push_back(PROGRESS_NOT_KEPT_LINE);
+    }
     const bool read = loaded.save.has_value();
     if (read) {
         CopyFrom(*loaded.save);
@@ -207,7 +213,7 @@ bool Singleton::LoadGame() {
         first.sidewalkProgress.reset();
         first.attractionProgress.reset();
         first.peopleRewardDates.reset();
-        Write(first);
+        if (!saveFileLeftAlone) Write(first);
     }
     CompleteLists();
     BringIntoRange();
@@ -240,6 +246,7 @@ void Singleton::BringIntoRange() {
 }
 
 void Singleton::SaveGame() {
+    if (saveFileLeftAlone) return;
     if (saving) {
         StartTask(RetrySave());
         return;

@@ -81,10 +81,18 @@ public:
     // Why the last save or load went wrong (one line each); the launcher prints them. Empty
     // when all went well.
     std::vector<std::string> saveProblems;
-    // True while the player's progress is not being kept: the last save could not be written.
-    // The first failed save (and the first after one that worked again) adds one line to
-    // `saveProblems`, so the player is told once, not at every save.
+    // True while the player's progress is not being kept: the last save could not be written,
+    // or a save file could not be read at start-up (saveFileLeftAlone). Either way one line goes
+    // to `saveProblems` (again only after a save that worked), so the player is told once, not
+    // at every save.
     bool progressNotKept = false;
+    // A save file could not be read at start-up (the system refused it) and is left as it is:
+    // it may be a good save that a write would replace. This run then writes nothing; its
+    // saves are skipped without a line each.
+    bool saveFileLeftAlone = false;
+    static constexpr const char* PROGRESS_NOT_KEPT_LINE =
+        "progress is not kept this time: a save file could not be read, and nothing is "
+        "written over it";
 
     static void Describe(FieldList& f);
     void Awake() override;

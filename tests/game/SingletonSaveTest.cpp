@@ -2,7 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace mf::test {
 namespace {
@@ -195,6 +200,88 @@ TEST_F(SingletonSaveTest, AnUnreadableFileWithABackupStartsFromTheBackup) {
     EXPECT_EQ(KeptAside(dataDir).size(), 1u);
     Frame();
     EXPECT_EQ(requestedScenes, (std::vector<std::string>{"Level12"}));
+}
+
+// --- files the system refuses ---------------------------------------------------------------
+
+std::vector<std::string> FolderListing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A save file the system will not hand over, and what the game plays instead.
+struct RefusedCase {
+    const char* name;
+    bool mainRefused;   // else the backup is refused and there is no save file
+    int expectedLevel;  // the backup's level 12, or a new game's 1
+    std::vector<std::string> problems;
+};
+
+class SingletonRefusedFile : public SingletonSaveTest,
+                             public ::testing::WithParamInterface<RefusedCase> {};
+
+// The game plays on with what it could read, writes nothing over the file it could not, and
+// says so once however often it saves.
+TEST_P(SingletonRefusedFile, PlaysOnWithoutWritingAndSaysSoOnce) {
+    Save backup;
+    backup.currentLevel = 12;
+    const std::string refused =
+        GetParam().mainRefused ? SavePath().string() : SaveStore::BackupPath(dataDir.string());
+    WriteBytes(SaveStore::BackupPath(dataDir.string()), WriteNrbf(backup));
+    if (GetParam().mainRefused) WriteBytes(SavePath(), WriteNrbf(backup));
+    const auto listing = FolderListing(dataDir);
+    const auto refusedBytes = ReadBytes(refused);
+    Singleton::storeOptions.failRead = [refused](const std::string& path) {
+        return path == refused ? EACCES : 0;
+    };
+    Singleton* gm = CreateManager();
+    EXPECT_EQ(gm->currentLevel, GetParam().expectedLevel);
+    EXPECT_TRUE(gm->progressNotKept);
+    gm->diamonds = 5;
+    gm->SaveGame();
+    gm->SaveGame();
+    Run(1.0);
+    std::vector<std::string> problems = GetParam().problems;
+    problems.push_back(Singleton::PROGRESS_NOT_KEPT_LINE);
+    EXPECT_EQ(gm->saveProblems, problems) << "told once, and no line per save";
+    EXPECT_EQ(FolderListing(dataDir), listing) << "nothing is written, moved or kept aside";
+    EXPECT_EQ(ReadBytes(refused), refusedBytes);
+    Frame();
+    EXPECT_EQ(requestedScenes.front(), "Level" + std::to_string(GetParam().expectedLevel));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SingletonRefusedFile,
+    ::testing::Values(RefusedCase{"SaveRefusedBackupRead",
+                                  true,
+                                  12,
+                                  {"gamesave.save: cannot read: Permission denied; left "
+                                   "as it is"}},
+                      RefusedCase{"BackupRefusedNoSave",
+                                  false,
+                                  1,
+                                  {"gamesave.save is missing; reading its backup",
+                                   "gamesave.save.bak: cannot read: Permission denied; "
+                                   "left as it is"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SingletonSaveTest, AFifoAtTheSavePathIsLeftAndNothingIsWritten) {
+    ASSERT_EQ(::mkfifo(SavePath().c_str(), 0644), 0);
+    Singleton* gm = CreateManager();
+    EXPECT_EQ(gm->currentLevel, 1);
+    EXPECT_TRUE(gm->progressNotKept);
+    gm->SaveGame();
+    EXPECT_TRUE(fs::is_fifo(SavePath()));
+    EXPECT_EQ(FolderListing(dataDir), std::vector<std::string>{"gamesave.save"});
+}
+
+TEST_F(SingletonSaveTest, ProgressIsKeptWhenEveryFileReads) {
+    Singleton* gm = CreateManager();
+    EXPECT_FALSE(gm->progressNotKept);
+    EXPECT_TRUE(gm->saveProblems.empty());
 }
 
 // --- saving -----------------------------------------------------------------------------------

@@ -241,7 +241,7 @@ SaveResult<Save> ReadNrbf(std::span<const std::uint8_t> bytes) {
     } catch (const Failure& f) {
         return SaveError{f.offset, f.reason};
     } catch (const std::bad_alloc&) {
-        return SaveError{0, "out of memory while reading"};
+        return SaveError{0, "out of memory while reading", true};
     }
 }
 

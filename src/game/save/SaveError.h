@@ -14,6 +14,9 @@ struct SaveError {
 
     std::size_t offset = NO_OFFSET;
     std::string reason;
+    // The system refused the file (permission, I/O, no handles or memory, not a regular file):
+    // its bytes were never judged, and it may well be a good save. False when they do not decode.
+    bool system = false;
 
     // "offset 1617: unknown record type 48", or just the reason when no offset applies.
     std::string Describe() const;

@@ -1,10 +1,14 @@
 #include "game/save/SaveStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <new>
+#include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -55,41 +59,68 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The whole file, or why not.
-SaveResult<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return SaveError{SaveError::NO_OFFSET, std::string("cannot open: ") + std::strerror(errno)};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return SaveError{SaveError::NO_OFFSET, "not a regular file"};
+// The system would not let us have the bytes; they say nothing about the file's content.
+SaveError Refused(const char* what, int err) {
+    return SaveError{SaveError::NO_OFFSET, std::string(what) + std::strerror(err), true};
+}
+
+SaveError NotARegularFile() {
+    return SaveError{SaveError::NO_OFFSET, "not a regular file", true};
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
     }
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The whole file, or why not.
+SaveResult<std::vector<std::uint8_t>> ReadBytes(const std::string& path,
+                                                const SaveStoreOptions& options) {
+    // Opening a FIFO for reading waits for a writer, and opening a device may do anything: look
+    // first, then open without waiting and look again at what was opened, in case it was
+    // swapped in between.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return Refused("cannot open: ", errno);
+    if (!S_ISREG(st.st_mode)) return NotARegularFile();
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0) return Refused("cannot open: ", errno);
+    if (::fstat(fd.Get(), &st) != 0) return Refused("cannot read: ", errno);
+    if (!S_ISREG(st.st_mode)) return NotARegularFile();
     if (static_cast<std::uint64_t>(st.st_size) > SaveStore::MAX_FILE_SIZE) {
-        ::close(fd);
         return SaveError{SaveError::NO_OFFSET, "file of " + std::to_string(st.st_size) +
                                                    " bytes is too large for a save file"};
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    // Read to the end even if the file grew or shrank since fstat.
-    for (;;) {
-        if (done == bytes.size()) {
-            if (bytes.size() >= SaveStore::MAX_FILE_SIZE) break;
-            bytes.resize(bytes.size() + 4096);
-        }
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            return SaveError{SaveError::NO_OFFSET,
-                             std::string("cannot read: ") + std::strerror(err)};
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
+    if (options.failRead) {
+        if (const int err = options.failRead(path); err != 0) return Refused("cannot read: ", err);
     }
-    ::close(fd);
+    std::vector<std::uint8_t> bytes;
+    std::size_t done = 0;
+    try {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        // Read to the end even if the file grew or shrank since fstat.
+        for (;;) {
+            if (done == bytes.size()) {
+                if (bytes.size() >= SaveStore::MAX_FILE_SIZE) break;
+                bytes.resize(bytes.size() + 4096);
+            }
+            const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return Refused("cannot read: ", errno);
+            if (n == 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+    } catch (const std::bad_alloc&) {
+        return Refused("cannot read: ", ENOMEM);
+    }
     bytes.resize(done);
     return bytes;
 }
@@ -337,6 +368,53 @@ std::string UtcStamp(const SaveStoreOptions& options) {
     return text;
 }
 
+// The order of a name given by KeepAside to a file moved aside from `base`: its UTC stamp,
+// then the number added when the stamp was taken. Empty for any other name.
+std::optional<std::pair<std::string, int>> KeptAsideOrder(const std::string& name,
+                                                          const std::string& base) {
+    const std::string prefix = base + std::string(SaveStore::CORRUPT_SUFFIX);
+    constexpr std::size_t STAMP = 16;  // 20250102T030405Z
+    if (name.size() < prefix.size() + STAMP || name.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    const std::string stamp = name.substr(prefix.size(), STAMP);
+    for (std::size_t i = 0; i < STAMP; ++i) {
+        const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
+        if (i == 8 ? stamp[i] != 'T' : i == STAMP - 1 ? stamp[i] != 'Z' : !digit)
+            return std::nullopt;
+    }
+    const std::string rest = name.substr(prefix.size() + STAMP);
+    if (rest.empty()) return std::pair{stamp, 1};
+    if (rest.size() < 2 || rest.size() > 4 || rest[0] != '-') return std::nullopt;
+    int number = 0;
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+        if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
+        number = number * 10 + (rest[i] - '0');
+    }
+    return std::pair{stamp, number};
+}
+
+// Removes the oldest files moved aside from `path` beyond MAX_KEPT_ASIDE. The one just moved
+// stays whatever its stamp (the clock may have been set back).
+void RemoveOldestKeptAside(const std::string& path, const std::string& justKept) {
+    const std::string folder = FolderOf(path);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    std::vector<std::pair<std::pair<std::string, int>, std::string>> kept;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == BaseName(justKept)) continue;
+        if (auto order = KeptAsideOrder(name, BaseName(path))) kept.emplace_back(*order, name);
+    }
+    ::closedir(d);
+    if (kept.size() < SaveStore::MAX_KEPT_ASIDE) return;
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a > b; });
+    for (std::size_t i = SaveStore::MAX_KEPT_ASIDE - 1; i < kept.size(); ++i) {
+        const std::string name = folder + "/" + kept[i].second;
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(name.c_str());
+    }
+}
+
 // Moves an unreadable file out of the way under a name that is not taken yet; returns that
 // name, or empty (with the reason in `error`) when it stays where it is.
 std::string KeepAside(const std::string& path, const SaveStoreOptions& options,
@@ -355,6 +433,7 @@ std::string KeepAside(const std::string& path, const SaveStoreOptions& options,
             SetError(error, SystemError("cannot move aside", path, err));
             return {};
         }
+        RemoveOldestKeptAside(path, name);
         SyncFolder(FolderOf(path), Steps(SaveStoreOptions{}), nullptr);
         return name;
     }
@@ -372,19 +451,26 @@ std::string SaveStore::BackupPath(std::string_view dataDir) {
     return SavePath(dataDir) + std::string(BACKUP_SUFFIX);
 }
 
-SaveResult<Save> SaveStore::ReadFile(const std::string& path) {
-    auto bytes = ReadBytes(path);
+SaveResult<Save> SaveStore::ReadFile(const std::string& path, const SaveStoreOptions& options) {
+    auto bytes = ReadBytes(path, options);
     if (!bytes) return bytes.Error();
     return ReadNrbf(*bytes);
 }
 
 SaveLoadResult SaveStore::Load(const std::string& dataDir, const SaveStoreOptions& options) {
     SaveLoadResult result;
-    // Reads one file; an unreadable one is noted and moved aside so that nothing overwrites it.
+    // Reads one file. One the system refused is left as it is, and nothing is written while it
+    // is there. One that does not decode is moved aside so that nothing overwrites it.
     auto attempt = [&](const std::string& path) -> std::optional<Save> {
         if (!Exists(path)) return std::nullopt;
-        auto read = ReadFile(path);
+        auto read = ReadFile(path, options);
         if (read) return std::move(*read);
+        if (read.Error().system) {
+            result.systemError = true;
+            result.problems.push_back(BaseName(path) + ": " + read.Error().Describe() +
+                                      "; left as it is");
+            return std::nullopt;
+        }
         result.problems.push_back(BaseName(path) + ": " + read.Error().Describe());
         std::string error;
         const std::string kept = KeepAside(path, options, &error);
@@ -393,13 +479,21 @@ SaveLoadResult SaveStore::Load(const std::string& dataDir, const SaveStoreOption
     };
 
     const std::string main = SavePath(dataDir);
+    const std::string backup = BackupPath(dataDir);
     const bool mainExisted = Exists(main);
     if (auto save = attempt(main)) {
         result.save = std::move(save);
         result.source = SaveSource::Main;
+        // The first write puts the save file in the backup's place; a FIFO or a device there
+        // must not be replaced.
+        struct stat st {};
+        if (::stat(backup.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            result.systemError = true;
+            result.problems.push_back(BaseName(backup) + ": " + NotARegularFile().Describe() +
+                                      "; left as it is");
+        }
         return result;
     }
-    const std::string backup = BackupPath(dataDir);
     if (!mainExisted && Exists(backup)) {
         result.problems.push_back(std::string(FILE_NAME) + " is missing; reading its backup");
     }
@@ -426,10 +520,14 @@ bool SaveStore::Write(const std::string& dataDir, const Save& save, std::string*
     std::vector<std::uint8_t> current;
     bool keepBackup = false;
     if (Exists(main)) {
-        auto read = ReadBytes(main);
+        auto read = ReadBytes(main, options);
         if (read && ReadNrbf(*read)) {
             current = std::move(*read);
             keepBackup = true;
+        } else if (!read && read.Error().system) {
+            // It may be a good save that cannot be read just now: it is not moved, nor replaced.
+            SetError(error, main + ": " + read.Error().Describe() + "; not writing over it");
+            return false;
         } else if (KeepAside(main, options, error).empty()) {
             return false;
         }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "game/save/NrbfWriter.h"
 #include "game/save/SaveTestSupport.h"
@@ -469,6 +470,206 @@ TEST_F(SaveStoreTest, TheNullDeviceIsNotReplaced) {
     ASSERT_EQ(::lstat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     EXPECT_FALSE(fs::exists("/dev/null.lock"));
+}
+
+// --- files the system refuses ----------------------------------------------------------------
+
+// An errno value the hook hands out, and the line it gives.
+struct Refusal {
+    const char* name;
+    int err;
+    const char* line;
+};
+
+class SaveStoreRefusedRead : public SaveStoreTest, public testing::WithParamInterface<Refusal> {
+protected:
+    SaveStoreOptions FailReading(const std::string& path) const {
+        SaveStoreOptions o = Clock();
+        o.failRead = [path, err = GetParam().err](const std::string& p) {
+            return p == path ? err : 0;
+        };
+        return o;
+    }
+};
+
+// A save the system will not let us read may be a good one: it stays where it is, untouched,
+// and the backup is played instead.
+TEST_P(SaveStoreRefusedRead, TheSaveIsLeftAsItIsAndTheBackupRead) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    ASSERT_TRUE(SaveStore::Write(dir, newer));
+    const auto mainBytes = test::ReadBinary(Main());
+    const SaveLoadResult loaded = SaveStore::Load(dir, FailReading(Main()));
+    EXPECT_EQ(loaded.source, SaveSource::Backup);
+    ASSERT_TRUE(loaded.save);
+    EXPECT_TRUE(*loaded.save == older);
+    EXPECT_TRUE(loaded.systemError);
+    EXPECT_EQ(loaded.problems,
+              std::vector<std::string>{std::string("gamesave.save: cannot read: ") +
+                                       GetParam().line + "; left as it is"});
+    EXPECT_EQ(test::ReadBinary(Main()), mainBytes);
+    EXPECT_TRUE(Others().empty()) << "nothing is moved aside";
+}
+
+TEST_P(SaveStoreRefusedRead, ARefusedBackupIsLeftAsItIsToo) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    ASSERT_TRUE(SaveStore::Write(dir, newer));
+    const auto backupBytes = test::ReadBinary(Backup());
+    Put(Main(), corrupt);
+    const SaveLoadResult loaded = SaveStore::Load(dir, FailReading(Backup()));
+    EXPECT_EQ(loaded.source, SaveSource::NewGame);
+    EXPECT_TRUE(loaded.systemError);
+    ASSERT_EQ(loaded.problems.size(), 3u);
+    EXPECT_EQ(loaded.problems[1], "kept it as gamesave.save.corrupt-20250102T030405Z");
+    EXPECT_EQ(loaded.problems[2], std::string("gamesave.save.bak: cannot read: ") +
+                                      GetParam().line + "; left as it is");
+    EXPECT_EQ(test::ReadBinary(Backup()), backupBytes);
+    EXPECT_EQ(Others(), std::vector<std::string>{"gamesave.save.corrupt-20250102T030405Z"})
+        << "only the file that does not decode is moved aside";
+}
+
+// A write never replaces a save it could not read, nor moves it aside.
+TEST_P(SaveStoreRefusedRead, AWriteLeavesTheRefusedSave) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    const auto mainBytes = test::ReadBinary(Main());
+    std::string error;
+    EXPECT_FALSE(SaveStore::Write(dir, newer, &error, FailReading(Main())));
+    EXPECT_NE(error.find(GetParam().line), std::string::npos) << error;
+    EXPECT_EQ(test::ReadBinary(Main()), mainBytes);
+    EXPECT_FALSE(fs::exists(Backup()));
+    EXPECT_TRUE(Others().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, SaveStoreRefusedRead,
+                         testing::Values(Refusal{"Permission", EACCES, "Permission denied"},
+                                         Refusal{"InputOutput", EIO, "Input/output error"},
+                                         Refusal{"NoHandles", EMFILE, "Too many open files"},
+                                         Refusal{"NoMemory", ENOMEM, "Cannot allocate memory"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveStoreTest, ASaveThatDoesNotDecodeIsNoSystemError) {
+    Put(Main(), corrupt);
+    const auto read = SaveStore::ReadFile(Main());
+    ASSERT_FALSE(read);
+    EXPECT_FALSE(read.Error().system);
+    EXPECT_FALSE(SaveStore::Load(dir, Clock()).systemError);
+}
+
+// What is not a regular file is refused without waiting on it: a FIFO with no writer, or
+// devices that would give endless or no bytes.
+class SaveStoreReadsNoNonFile : public SaveStoreTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SaveStoreReadsNoNonFile, IsRefusedByTheSystemKind) {
+    std::string path = GetParam();
+    if (path == "fifo") {
+        path = dir + "/fifo";
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    }
+    const auto read = SaveStore::ReadFile(path);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.Error().Describe(), "not a regular file");
+    EXPECT_TRUE(read.Error().system);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SaveStoreReadsNoNonFile,
+                         testing::Values("fifo", "/dev/null", "/dev/zero", "/tmp"));
+
+TEST_F(SaveStoreTest, AFifoSaveIsLeftAsItIsAndTheBackupRead) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    ASSERT_TRUE(SaveStore::Write(dir, newer));
+    fs::remove(Main());
+    ASSERT_EQ(::mkfifo(Main().c_str(), 0644), 0);
+    const SaveLoadResult loaded = SaveStore::Load(dir, Clock());
+    EXPECT_EQ(loaded.source, SaveSource::Backup);
+    EXPECT_TRUE(loaded.systemError);
+    EXPECT_EQ(loaded.problems,
+              std::vector<std::string>{"gamesave.save: not a regular file; left as it is"});
+    EXPECT_TRUE(fs::is_fifo(Main()));
+    EXPECT_TRUE(Others().empty());
+}
+
+// The backup is only read when the save is not, but the first write puts the save in its
+// place: a FIFO there stops the writes even when the save reads.
+TEST_F(SaveStoreTest, AFifoBackupBesideAGoodSaveStopsTheWrites) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    ASSERT_EQ(::mkfifo(Backup().c_str(), 0644), 0);
+    const SaveLoadResult loaded = SaveStore::Load(dir, Clock());
+    EXPECT_EQ(loaded.source, SaveSource::Main);
+    EXPECT_TRUE(*loaded.save == older);
+    EXPECT_TRUE(loaded.systemError);
+    EXPECT_EQ(loaded.problems,
+              std::vector<std::string>{"gamesave.save.bak: not a regular file; left as it is"});
+    EXPECT_TRUE(fs::is_fifo(Backup()));
+}
+
+// --- how many files are kept aside --------------------------------------------------------------
+
+class SaveStoreKeptAside : public SaveStoreTest {
+protected:
+    void Keep(const std::vector<std::string>& stamps) const {
+        for (const std::string& stamp : stamps) Put(Main() + ".corrupt-" + stamp, corrupt);
+    }
+    std::vector<std::string> KeptFromMain() const {
+        std::vector<std::string> names;
+        for (const std::string& name : Others())
+            if (name.rfind("gamesave.save.corrupt-", 0) == 0) names.push_back(name.substr(22));
+        return names;
+    }
+};
+
+// The new file and the four newest before it stay; a number added within one second counts
+// as a number (-10 after -2), not as text.
+TEST_F(SaveStoreKeptAside, OnlyTheNewestFiveStay) {
+    Keep({"20250101T000000Z-2", "20250101T000000Z-10", "20250102T000000Z", "20250102T000000Z-2",
+          "20250102T000000Z-3"});
+    Put(Main(), corrupt);
+    SaveStore::Load(dir, Clock());
+    EXPECT_EQ(KeptFromMain(), (std::vector<std::string>{"20250101T000000Z-10", "20250102T000000Z",
+                                                        "20250102T000000Z-2", "20250102T000000Z-3",
+                                                        "20250102T030405Z"}));
+    EXPECT_EQ(SaveStore::MAX_KEPT_ASIDE, 5u);
+}
+
+// Files from an older build beyond the limit go too, down to the limit.
+TEST_F(SaveStoreKeptAside, ManyOlderFilesGoDownToTheLimit) {
+    Keep({"20240101T000000Z", "20240102T000000Z", "20240103T000000Z", "20240104T000000Z",
+          "20240105T000000Z", "20240106T000000Z", "20240107T000000Z"});
+    Put(Main(), corrupt);
+    SaveStore::Load(dir, Clock());
+    EXPECT_EQ(KeptFromMain(),
+              (std::vector<std::string>{"20240104T000000Z", "20240105T000000Z", "20240106T000000Z",
+                                        "20240107T000000Z", "20250102T030405Z"}));
+}
+
+// A clock set back gives the new file the oldest stamp; it stays all the same.
+TEST_F(SaveStoreKeptAside, TheFileJustKeptStaysWhateverTheClock) {
+    Keep({"20300101T000000Z", "20300102T000000Z", "20300103T000000Z", "20300104T000000Z",
+          "20300105T000000Z"});
+    Put(Main(), corrupt);
+    SaveStore::Load(dir, Clock());
+    EXPECT_EQ(KeptFromMain(),
+              (std::vector<std::string>{"20250102T030405Z", "20300102T000000Z", "20300103T000000Z",
+                                        "20300104T000000Z", "20300105T000000Z"}));
+}
+
+// Only names the store gives are counted: the backup's own kept files, and names of other
+// shapes, stay.
+TEST_F(SaveStoreKeptAside, OtherNamesAreNotCountedNorRemoved) {
+    Keep({"20240101T000000Z", "20240102T000000Z", "20240103T000000Z", "20240104T000000Z", "notes",
+          "20240105T000000Z.txt", "2024010xT000000Z"});
+    Put(Backup() + ".corrupt-20200101T000000Z", corrupt);
+    Put(Main(), corrupt);
+    SaveStore::Load(dir, Clock());
+    EXPECT_EQ(Others(), (std::vector<std::string>{
+                            "gamesave.save.bak.corrupt-20200101T000000Z",
+                            "gamesave.save.corrupt-20240101T000000Z",
+                            "gamesave.save.corrupt-20240102T000000Z",
+                            "gamesave.save.corrupt-20240103T000000Z",
+                            "gamesave.save.corrupt-20240104T000000Z",
+                            "gamesave.save.corrupt-20240105T000000Z.txt",
+                            "gamesave.save.corrupt-2024010xT000000Z",
+                            "gamesave.save.corrupt-20250102T030405Z",
+                            "gamesave.save.corrupt-notes",
+                        }));
 }
 
 }  // namespace

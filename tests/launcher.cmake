@@ -28,3 +28,9 @@ set_tests_properties(launcher.bad_option PROPERTIES WILL_FAIL TRUE)
 # A headless run reports scene, frames and times; a scripted Escape ends it.
 add_test(NAME launcher.headless_report
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_report.sh ${launcher} ${launcher_dir})
+
+# Numbers out of range in a save JSON or an input script, and a record too large for a save
+# file: one line, exit status 1, the target file unchanged or not created.
+add_test(NAME launcher.bad_numbers
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/bad_numbers.sh ${launcher} ${launcher_dir}
+                 ${MF_TEST_FIXTURES}/save/new_game.json)

@@ -1,8 +1,11 @@
 #include "game/save/SaveJson.h"
 
+#include "game/save/SaveStore.h"
+
 #include <array>
 #include <limits>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -46,6 +49,28 @@ void Append(std::string& out, const std::optional<SaveList<T>>& list) {
 struct BadJson {
     std::string reason;
 };
+
+// "[json.exception.out_of_range.406] number overflow parsing '1e400'" ->
+// "number out of range: 1e400"; other errors keep their text without the bracketed tag.
+std::string JsonProblem(const Json::exception& e) {
+    std::string what = e.what();
+    if (const auto tag = what.find("] ");
+        what.starts_with("[json.exception.") && tag != std::string::npos) {
+        what = what.substr(tag + 2);
+    }
+    static constexpr std::string_view OVERFLOW_TEXT = "number overflow parsing ";
+    if (what.starts_with(OVERFLOW_TEXT))
+        what = "number out of range: " + what.substr(OVERFLOW_TEXT.size());
+    return what;
+}
+
+// As many entries of a list as fit in a save file by their own bytes (ints 4, bools 1,
+// date-times 8).
+template <class T>
+constexpr std::uint64_t MAX_LIST_ENTRIES = SaveStore::MAX_FILE_SIZE /
+                                           (std::is_same_v<T, bool>       ? 1
+                                            : std::is_same_v<T, DateTime> ? 8
+                                                                          : 4);
 
 std::int64_t WholeNumber(const Json& j, std::int64_t low, std::int64_t high,
                          const std::string& what) {
@@ -99,6 +124,11 @@ void Read(const Json& j, std::optional<SaveList<T>>& out, const std::string& wha
         return;
     }
     if (!j.is_array()) throw BadJson{what + " must be an array or null"};
+    // Refused before the list is built: its entries alone would not fit in a save file.
+    if (j.size() > MAX_LIST_ENTRIES<T>) {
+        throw BadJson{what + " has " + std::to_string(j.size()) +
+                      " entries, more than a save file can hold"};
+    }
     SaveList<T> list;
     for (std::size_t i = 0; i < j.size(); ++i) {
         T v{};
@@ -150,6 +180,9 @@ SaveResult<Save> SaveFromJson(std::string_view text) {
             what = what.substr(colon);
         }
         return SaveError{e.byte > 0 ? e.byte - 1 : 0, "bad JSON: " + what};
+    } catch (const Json::exception& e) {
+        // A number beyond a double (1e400) is an out_of_range error, without a position.
+        return SaveError{SaveError::NO_OFFSET, "bad JSON: " + JsonProblem(e)};
     }
     if (!repeated.empty())
         return SaveError{SaveError::NO_OFFSET, "key \"" + repeated + "\" appears twice"};
@@ -172,6 +205,9 @@ SaveResult<Save> SaveFromJson(std::string_view text) {
         }
     } catch (const BadJson& e) {
         return SaveError{SaveError::NO_OFFSET, e.reason};
+    } catch (const Json::exception& e) {
+        // The reading above checks every type before converting; this is a last guard.
+        return SaveError{SaveError::NO_OFFSET, "bad JSON: " + JsonProblem(e)};
     }
     return save;
 }

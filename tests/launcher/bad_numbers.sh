@@ -38,8 +38,8 @@ save_write() {
 }
 
 json="$3"
-save_write coins_beyond_a_double '"coins": 0' '"coins": 1e400' "standard input: bad JSON: number out of range: '1e400'"
-save_write diamonds_beyond_a_double '"diamonds": 0' '"diamonds": -1e999' "number out of range: '-1e999'"
+save_write coins_beyond_a_double '"coins": 0' '"coins": 1e400' "standard input: bad JSON: number out of range at line 3, column 12: '1e400'"
+save_write diamonds_beyond_a_double '"diamonds": 0' '"diamonds": -1e999' "number out of range at line 4, column 15: '-1e999'"
 save_write coins_beyond_int32 '"coins": 0' '"coins": 3000000000' 'coins must be a whole number from -2147483648 to 2147483647, not 3000000000'
 save_write coins_as_exponent '"coins": 0' '"coins": 3e9' 'coins must be a whole number'
 
@@ -65,7 +65,7 @@ input() {
   [ -z "$(ls "$data")" ] || { echo "$name: the data folder was written"; failed=1; }
 }
 input tap_beyond_a_double '{"events": [{"frame": 1, "tap": [1e999, 2]}]}' \
-  "tap_beyond_a_double.json: not valid JSON: number out of range: '1e999'"
+  "tap_beyond_a_double.json: not valid JSON: number out of range at line 1, column 34: '1e999'"
 input tap_beyond_a_float '{"events": [{"frame": 1, "tap": [1e300, 2]}]}' \
   'tap_beyond_a_float.json: events\[0\].tap: number out of range for a point'
 input hold_beyond_a_float '{"events": [{"frame": 1, "key": "A", "hold": 1e39}]}' \

@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "peopleRewardDates[0] ticks must be a whole number from 0"},
         BadInput{"TrailingText", "}\n", "} x", "bad JSON"},
         BadInput{"NumberBeyondADouble", "\"coins\": 0", "\"coins\": 1e400",
-                 "bad JSON: number out of range: '1e400'"},
+                 "bad JSON: number out of range at line 3, column 12: '1e400'"},
         BadInput{"NegativeNumberBeyondADouble", "\"diamonds\": 0", "\"diamonds\": -1e999",
-                 "bad JSON: number out of range: '-1e999'"},
+                 "bad JSON: number out of range at line 4, column 15: '-1e999'"},
         BadInput{"Int32GivenThreeBillion", "\"coins\": 0", "\"coins\": 3000000000",
                  "coins must be a whole number from -2147483648 to 2147483647, not 3000000000"},
         BadInput{"Int32GivenThreeBillionAsExponent", "\"coins\": 0", "\"coins\": 3e9",
@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"peopleRewardDates\": [{\"ticks\": 9223372036854775808, \"kind\": \"Utc\"}]",
                  "peopleRewardDates[0] ticks must be a whole number from 0 to 3155378975999999999"},
         BadInput{"ListEntryBeyondADouble", "\"baseUpgradeProgress\": []",
-                 "\"baseUpgradeProgress\": [1, 1e400]", "bad JSON: number out of range: '1e400'"}),
+                 "\"baseUpgradeProgress\": [1, 1e400]",
+                 "bad JSON: number out of range at line 14, column 30: '1e400'"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

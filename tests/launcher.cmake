@@ -53,3 +53,9 @@ foreach(case dump_fifo dump_unreadable game_fifo_save game_fifo_backup game_unre
                    ${MF_TEST_FIXTURES}/save/completed_lists.save ${case})
   set_tests_properties(launcher.save_bad_files.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 endforeach()
+
+# Numbers out of range in a save JSON or an input script, and a record too large for a save
+# file: one line, exit status 1, the target file unchanged or not created.
+add_test(NAME launcher.bad_numbers
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/bad_numbers.sh ${launcher} ${launcher_dir}
+                 ${MF_TEST_FIXTURES}/save/new_game.json)

@@ -1,8 +1,10 @@
 #include "game/save/SaveCommand.h"
 
+#include <cstdint>
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <vector>
 
 #include "game/save/NrbfWriter.h"
 #include "game/save/SaveJson.h"
@@ -34,8 +36,16 @@ int Write(const std::string& path, std::istream& in, std::ostream& err) {
         err << "marrowfen save: JSON on standard input: " << save.Error().Describe() << "\n";
         return 1;
     }
+    // The reader refuses a file beyond this size, so such a file is never written.
+    const std::vector<std::uint8_t> bytes = WriteNrbf(*save);
+    if (bytes.size() > SaveStore::MAX_FILE_SIZE) {
+        err << "marrowfen save: " << path << ": the record would take " << bytes.size()
+            << " bytes, more than the " << SaveStore::MAX_FILE_SIZE
+            << " a save file may have; nothing written\n";
+        return 1;
+    }
     std::string error;
-    if (!SaveStore::WriteFileAtomically(path, WriteNrbf(*save), &error)) {
+    if (!SaveStore::WriteFileAtomically(path, bytes, &error)) {
         err << "marrowfen save: " << error << "\n";
         return 1;
     }

@@ -51,7 +51,8 @@ private:
             for (std::string_view a : allowed) known = known || it.key() == a;
             if (known) continue;
             std::string list;
-            for (std::string_view a : allowed) list += (list.empty() ? "\"" : ", \"") + std::string(a) + "\"";
+            for (std::string_view a : allowed)
+                list += (list.empty() ? "\"" : ", \"") + std::string(a) + "\"";
             Fail(where, "unknown field \"" + it.key() + "\" (known: " + list + ")");
             return false;
         }
@@ -59,9 +60,12 @@ private:
     }
 
     bool ReadUnits(const json& j, const std::string& where, bool& fractions) {
-        if (j == "pixels") fractions = false;
-        else if (j == "fraction" || j == "fractions") fractions = true;
-        else return Fail(where, "expected \"pixels\" or \"fraction\""), false;
+        if (j == "pixels")
+            fractions = false;
+        else if (j == "fraction" || j == "fractions")
+            fractions = true;
+        else
+            return Fail(where, "expected \"pixels\" or \"fraction\""), false;
         return true;
     }
 
@@ -75,9 +79,14 @@ private:
     bool ReadPoint(const json& j, const std::string& where, glm::vec2& out) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
             return Fail(where, "expected a point [x, y] of two numbers"), false;
-        out = {j[0].get<float>(), j[1].get<float>()};
-        if (!std::isfinite(out.x) || !std::isfinite(out.y))
+        // Checked as doubles: a value beyond a float has no point on any screen.
+        const double x = j[0].get<double>(), y = j[1].get<double>();
+        if (!std::isfinite(x) || !std::isfinite(y))
             return Fail(where, "expected a point [x, y] of two numbers"), false;
+        if (std::abs(x) > double(std::numeric_limits<float>::max()) ||
+            std::abs(y) > double(std::numeric_limits<float>::max()))
+            return Fail(where, "number out of range for a point"), false;
+        out = {float(x), float(y)};
         return true;
     }
 
@@ -88,22 +97,30 @@ private:
             return Fail(where, positive ? "expected a number of seconds above 0"
                                         : "expected a number of seconds, 0 or more"),
                    false;
+        // Held in a float: a longer time would become infinite.
+        if (v > double(std::numeric_limits<float>::max()))
+            return Fail(where, "number out of range for seconds"), false;
         out = float(v);
         return true;
     }
 
     bool ReadGesture(const json& e, const std::string& where, ScriptedGesture& g) {
         if (!e.is_object()) return Fail(where, "expected an object"), false;
-        if (!OnlyKeys(e, where, {"frame", "time", "tap", "drag", "key", "units", "finger",
-                                 "pointer", "hold", "comment"}))
+        if (!OnlyKeys(e, where,
+                      {"frame", "time", "tap", "drag", "key", "units", "finger", "pointer", "hold",
+                       "comment"}))
             return false;
 
         // When.
         const bool hasFrame = e.contains("frame"), hasTime = e.contains("time");
-        if (hasFrame == hasTime) return Fail(where, "give exactly one of \"frame\" and \"time\""), false;
+        if (hasFrame == hasTime)
+            return Fail(where, "give exactly one of \"frame\" and \"time\""), false;
         if (hasFrame) {
             const json& f = e["frame"];
-            if (!f.is_number_integer() || f.get<long long>() < 1)
+            const bool whole = f.is_number_unsigned()
+                                   ? f.get<std::uint64_t>() >= 1
+                                   : f.is_number_integer() && f.get<long long>() >= 1;
+            if (!whole)
                 return Fail(where + ".frame", "expected a whole frame number, 1 or more"), false;
             g.atFrame = true;
             g.frame = f.get<std::uint64_t>();
@@ -114,29 +131,39 @@ private:
             g.atFrame = false;
             g.time = t;
         }
-        if (e.contains("units") && !ReadUnits(e["units"], where + ".units", g.fractions)) return false;
+        if (e.contains("units") && !ReadUnits(e["units"], where + ".units", g.fractions))
+            return false;
 
         // Who.
         if (e.contains("pointer")) {
             const json& p = e["pointer"];
-            if (p == "mouse") g.mouse = true;
-            else if (p != "touch") return Fail(where + ".pointer", "expected \"touch\" or \"mouse\""), false;
+            if (p == "mouse")
+                g.mouse = true;
+            else if (p != "touch")
+                return Fail(where + ".pointer", "expected \"touch\" or \"mouse\""), false;
         }
         if (e.contains("finger")) {
             const json& f = e["finger"];
-            if (!f.is_number_integer() || f.get<long long>() < 0 ||
-                f.get<long long>() > std::numeric_limits<int>::max())
-                return Fail(where + ".finger", "expected a finger number, 0 or more"), false;
+            constexpr long long MAX_FINGER = std::numeric_limits<int>::max();
+            const bool fits = f.is_number_unsigned()
+                                  ? f.get<std::uint64_t>() <= std::uint64_t(MAX_FINGER)
+                                  : f.is_number_integer() && f.get<long long>() >= 0 &&
+                                        f.get<long long>() <= MAX_FINGER;
+            if (!fits) return Fail(where + ".finger", "expected a finger number, 0 or more"), false;
             if (g.mouse) return Fail(where + ".finger", "a mouse gesture has no finger"), false;
             g.finger = f.get<int>();
         }
 
         // What.
         const int kinds = int(e.contains("tap")) + int(e.contains("drag")) + int(e.contains("key"));
-        if (kinds != 1) return Fail(where, "give exactly one of \"tap\", \"drag\" and \"key\""), false;
+        if (kinds != 1)
+            return Fail(where, "give exactly one of \"tap\", \"drag\" and \"key\""), false;
         if (e.contains("hold") && e.contains("drag"))
-            return Fail(where + ".hold", "a drag lasts its \"seconds\"; \"hold\" is for taps and keys"), false;
-        if (e.contains("hold") && !ReadSeconds(e["hold"], where + ".hold", false, g.seconds)) return false;
+            return Fail(where + ".hold",
+                        "a drag lasts its \"seconds\"; \"hold\" is for taps and keys"),
+                   false;
+        if (e.contains("hold") && !ReadSeconds(e["hold"], where + ".hold", false, g.seconds))
+            return false;
 
         if (e.contains("tap")) {
             g.kind = ScriptedGesture::Kind::TAP;
@@ -148,17 +175,20 @@ private:
             const json& k = e["key"];
             g.key = k.is_string() ? KeyFromName(k.get<std::string>()) : KeyCode::None;
             if (g.key == KeyCode::None)
-                return Fail(where + ".key", "expected a key name such as \"RightArrow\" or \"A\""), false;
+                return Fail(where + ".key", "expected a key name such as \"RightArrow\" or \"A\""),
+                       false;
             if (e.contains("pointer") || e.contains("finger") || e.contains("units"))
                 return Fail(where, "a key press has no pointer, finger or units"), false;
         } else {
             g.kind = ScriptedGesture::Kind::DRAG;
             const json& d = e["drag"];
             const std::string at = where + ".drag";
-            if (!d.is_object()) return Fail(at, "expected an object with \"from\", \"to\" and \"seconds\""), false;
+            if (!d.is_object())
+                return Fail(at, "expected an object with \"from\", \"to\" and \"seconds\""), false;
             if (!OnlyKeys(d, at, {"from", "to", "path", "seconds"})) return false;
             for (const char* need : {"from", "to", "seconds"})
-                if (!d.contains(need)) return Fail(at, std::string("missing \"") + need + "\""), false;
+                if (!d.contains(need))
+                    return Fail(at, std::string("missing \"") + need + "\""), false;
             glm::vec2 p;
             if (!ReadPoint(d["from"], at + ".from", p)) return false;
             g.points.push_back(p);
@@ -166,7 +196,8 @@ private:
                 const json& path = d["path"];
                 if (!path.is_array()) return Fail(at + ".path", "expected a list of points"), false;
                 for (std::size_t i = 0; i < path.size(); ++i) {
-                    if (!ReadPoint(path[i], at + ".path[" + std::to_string(i) + "]", p)) return false;
+                    if (!ReadPoint(path[i], at + ".path[" + std::to_string(i) + "]", p))
+                        return false;
                     g.points.push_back(p);
                 }
             }
@@ -178,13 +209,53 @@ private:
         if (g.fractions)
             for (const glm::vec2& p : g.points)
                 if (p.x < 0.0f || p.x > 1.0f || p.y < 0.0f || p.y > 1.0f)
-                    return Fail(where, "a point in fractions of the screen lies outside 0..1"), false;
+                    return Fail(where, "a point in fractions of the screen lies outside 0..1"),
+                           false;
         return true;
     }
 
     std::string_view source_;
     std::string error_;
 };
+
+// "[json.exception.out_of_range.406] number overflow parsing '1e400'" ->
+// "number out of range at line 3, column 12: '1e400'"; other errors keep their text without
+// the bracketed tag. The parser gives no position for an overflow, so the number is looked
+// up in `text`: the first place it stands as a whole value (not inside a text or a longer
+// number) is where reading stopped, as everything before it parsed.
+std::string JsonProblem(const json::exception& e, std::string_view text) {
+    std::string what = e.what();
+    if (const auto tag = what.find("] ");
+        what.starts_with("[json.exception.") && tag != std::string::npos) {
+        what = what.substr(tag + 2);
+    }
+    static constexpr std::string_view OVERFLOW_TEXT = "number overflow parsing ";
+    if (!what.starts_with(OVERFLOW_TEXT)) return what;
+    const std::string quoted = what.substr(OVERFLOW_TEXT.size());
+    what = "number out of range";
+    const std::string_view number =
+        quoted.size() >= 2 ? std::string_view(quoted).substr(1, quoted.size() - 2) : "";
+    constexpr std::string_view BEFORE = " \t\r\n,:[", AFTER = " \t\r\n,]}";
+    for (std::size_t at = number.empty() ? text.npos : text.find(number); at != text.npos;
+         at = text.find(number, at + 1)) {
+        const std::size_t end = at + number.size();
+        if ((at > 0 && BEFORE.find(text[at - 1]) == BEFORE.npos) ||
+            (end < text.size() && AFTER.find(text[end]) == AFTER.npos))
+            continue;
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i < at; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+                ++column;  // characters, not the bytes of one
+            }
+        }
+        what += " at line " + std::to_string(line) + ", column " + std::to_string(column);
+        break;
+    }
+    return what + ": " + quoted;
+}
 
 glm::vec2 ToPixels(const ScriptedGesture& g, glm::vec2 p) {
     if (!g.fractions) return p;
@@ -199,8 +270,17 @@ std::string InputScript::Parse(std::string_view text, InputScript& out, std::str
         root = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         return std::string(source) + ": not valid JSON: " + e.what();
+    } catch (const json::exception& e) {
+        // A number beyond a double (1e999) is an out_of_range error, not a parse error.
+        return std::string(source) + ": not valid JSON: " + JsonProblem(e, text);
     }
-    return ScriptReader(source).Read(root, out);
+    try {
+        return ScriptReader(source).Read(root, out);
+    } catch (const json::exception& e) {
+        // The reader checks each type before converting; this is a last guard.
+        out.gestures.clear();
+        return std::string(source) + ": " + JsonProblem(e, {});
+    }
 }
 
 std::string InputScript::Load(const std::string& path, InputScript& out) {
@@ -219,7 +299,8 @@ glm::vec2 PointAlongPath(const std::vector<glm::vec2>& points, float u) {
     if (points.size() == 1 || u <= 0.0f) return points.front();
     if (u >= 1.0f) return points.back();
     float total = 0.0f;
-    for (std::size_t i = 1; i < points.size(); ++i) total += glm::distance(points[i - 1], points[i]);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        total += glm::distance(points[i - 1], points[i]);
     if (total <= 0.0f) return points.back();
     float left = u * total;
     for (std::size_t i = 1; i < points.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/save/SaveStore.h"
 #include "game/save/SaveTestSupport.h"
 
 namespace mf {
@@ -88,6 +89,45 @@ TEST_F(SaveCommandTest, BadJsonLeavesTheFileAlone) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "marrowfen save: JSON on standard input: member \"coins\" is missing\n");
     EXPECT_EQ(test::ReadBinary(file), test::ReadBinary(test::FixturePath("new_game.save")));
+}
+
+// new_game.json with `entries` zeros in the int list baseUpgradeProgress.
+std::string NewGameWithLongList(std::int32_t entries) {
+    std::string text = test::ReadText(test::FixturePath("new_game.json"));
+    const std::string empty = "\"baseUpgradeProgress\": []";
+    std::string list = "\"baseUpgradeProgress\": [0";
+    list.reserve(list.size() + 2 * static_cast<std::size_t>(entries));
+    for (std::int32_t i = 1; i < entries; ++i) list += ",0";
+    list += "]";
+    text.replace(text.find(empty), empty.size(), list);
+    return text;
+}
+
+// The reader takes files up to 64 MiB. An int list of 2^23 + 1 entries grows to 2^24 slots,
+// 64 MiB of entries alone; one of 2^23 entries fills its 2^23 slots, a 32 MiB file.
+TEST_F(SaveCommandTest, WriteRefusesARecordTheReaderWouldRefuse) {
+    const std::string file = dir + "/big.save";
+    const CommandRun run = Command({"write", file}, NewGameWithLongList((1 << 23) + 1));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("marrowfen save: " + file + ": the record would take "),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("more than the 67108864 a save file may have; nothing written\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(SaveCommandTest, WriteTakesTheLongestListThatFitsAndReadsItBack) {
+    const std::string file = dir + "/long.save";
+    const CommandRun run = Command({"write", file}, NewGameWithLongList(1 << 23));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_GT(fs::file_size(file), std::uintmax_t{32} << 20);
+    const auto save = SaveStore::ReadFile(file);
+    ASSERT_TRUE(save) << save.Error().Describe();
+    ASSERT_TRUE(save->baseUpgradeProgress);
+    EXPECT_EQ(save->baseUpgradeProgress->Count(), 1 << 23);
 }
 
 TEST_F(SaveCommandTest, WriteIntoAMissingFolderFails) {

@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownTopField", "{\"events\": [], \"speed\": 2}", "unknown field \"speed\""},
         ErrorCase{"Typo", "{\"events\": [{\"frame\": 1, \"tapp\": [1, 2]}]}",
                   "events[0]: unknown field \"tapp\""},
-        ErrorCase{"NoWhen", "{\"events\": [{\"tap\": [1, 2]}]}", "exactly one of \"frame\" and \"time\""},
+        ErrorCase{"NoWhen", "{\"events\": [{\"tap\": [1, 2]}]}",
+                  "exactly one of \"frame\" and \"time\""},
         ErrorCase{"BothWhens", "{\"events\": [{\"frame\": 1, \"time\": 1, \"tap\": [1, 2]}]}",
                   "exactly one of \"frame\" and \"time\""},
         ErrorCase{"FrameZero", "{\"events\": [{\"frame\": 0, \"tap\": [1, 2]}]}",
@@ -68,13 +69,38 @@ INSTANTIATE_TEST_SUITE_P(
                   "events[0].units"},
         ErrorCase{"UnknownKey", "{\"events\": [{\"frame\": 1, \"key\": \"Rightarrow\"}]}",
                   "events[0].key: expected a key name"},
-        ErrorCase{"NegativeFinger", "{\"events\": [{\"frame\": 1, \"tap\": [1, 2], \"finger\": -1}]}",
+        ErrorCase{"NegativeFinger",
+                  "{\"events\": [{\"frame\": 1, \"tap\": [1, 2], \"finger\": -1}]}",
                   "events[0].finger"},
         ErrorCase{"MouseWithFinger",
-                  "{\"events\": [{\"frame\": 1, \"tap\": [1, 2], \"pointer\": \"mouse\", \"finger\": 2}]}",
+                  "{\"events\": [{\"frame\": 1, \"tap\": [1, 2], \"pointer\": \"mouse\", "
+                  "\"finger\": 2}]}",
                   "a mouse gesture has no finger"},
         ErrorCase{"NegativeHold", "{\"events\": [{\"frame\": 1, \"tap\": [1, 2], \"hold\": -2}]}",
-                  "events[0].hold"}),
+                  "events[0].hold"},
+        ErrorCase{"TapBeyondADouble", "{\"events\": [{\"frame\": 1, \"tap\": [1e999, 2]}]}",
+                  "not valid JSON: number out of range at line 1, column 34: '1e999'"},
+        ErrorCase{
+            "BeyondADoubleOnTheSecondLineAfterTheSameTextInAComment",
+            "{\"comment\": \"at 1e999\", \"events\": [\n  {\"frame\": 1, \"tap\": [2, 1e999]}]}",
+            "not valid JSON: number out of range at line 2, column 27: '1e999'"},
+        ErrorCase{"TimeBeyondADouble", "{\"events\": [{\"time\": -1e400, \"key\": \"A\"}]}",
+                  "not valid JSON: number out of range at line 1, column 22: '-1e400'"},
+        ErrorCase{"TapBeyondAFloat", "{\"events\": [{\"frame\": 1, \"tap\": [1e300, 2]}]}",
+                  "events[0].tap: number out of range for a point"},
+        ErrorCase{"HoldBeyondAFloat",
+                  "{\"events\": [{\"frame\": 1, \"key\": \"A\", \"hold\": 1e39}]}",
+                  "events[0].hold: number out of range for seconds"},
+        ErrorCase{"FrameBeyondAnInt64",
+                  "{\"events\": [{\"frame\": 18446744073709551616, \"tap\": [1, 2]}]}",
+                  "events[0].frame: expected a whole frame number"},
+        ErrorCase{"FingerBeyondAnInt",
+                  "{\"events\": [{\"frame\": 1, \"tap\": [1, 2], \"finger\": 2147483648}]}",
+                  "events[0].finger: expected a finger number"},
+        ErrorCase{
+            "FingerBeyondAnInt64",
+            "{\"events\": [{\"frame\": 1, \"tap\": [1, 2], \"finger\": 18446744073709551615}]}",
+            "events[0].finger: expected a finger number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScript, LoadNamesAMissingFile) {
@@ -140,7 +166,8 @@ protected:
             engine.Step(dt);
             for (int t = 0; t < Input::touchCount; ++t) {
                 const Touch touch = Input::GetTouch(t);
-                if (touch.fingerId == finger) seen[engine.FrameCount()] = {touch.phase, touch.position};
+                if (touch.fingerId == finger)
+                    seen[engine.FrameCount()] = {touch.phase, touch.position};
             }
         }
         return seen;
@@ -191,7 +218,8 @@ TEST_F(ScriptPlayback, HeldTapEndsAfterItsHold) {
 }
 
 TEST_F(ScriptPlayback, MouseGesturePressesTheMouseButtonToo) {
-    Play(R"({"events": [{"frame": 2, "tap": [0.5, 0.5], "units": "fraction", "pointer": "mouse"}]})");
+    Play(
+        R"({"events": [{"frame": 2, "tap": [0.5, 0.5], "units": "fraction", "pointer": "mouse"}]})");
     engine.Step(0.1f);
     EXPECT_FALSE(Input::GetMouseButton(0));
     engine.Step(0.1f);

@@ -73,7 +73,9 @@ TEST_P(LocalAnalyticsBadConfig, NeverBecomesReadyAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(Files, LocalAnalyticsBadConfig,
                          ::testing::Values(BadConfig{"Absent", nullptr},
                                            BadConfig{"Broken", "{\"inter_timer\": "},
-                                           BadConfig{"NotAnObject", "[1, 2]"}),
+                                           BadConfig{"NotAnObject", "[1, 2]"},
+                                           BadConfig{"NumberBeyondADouble",
+                                                     "{\"inter_timer\": 1e400}"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalAnalyticsTest, AFailedRefreshKeepsTheValuesOfTheLastFetch) {

@@ -512,6 +512,12 @@ bool SaveStore::Write(const std::string& dataDir, const Save& save, std::string*
     const std::string main = SavePath(dataDir);
     const std::string backup = BackupPath(dataDir);
     const std::vector<std::uint8_t> bytes = WriteNrbf(save);
+    // Never replace a readable save with one the reader would refuse.
+    if (bytes.size() > MAX_FILE_SIZE) {
+        SetError(error, main + ": the record would take " + std::to_string(bytes.size()) +
+                            " bytes, more than a save file may have; nothing written");
+        return false;
+    }
     WriteLock lock;
     if (!BeginReplace(main, lock, options, error)) return false;
 

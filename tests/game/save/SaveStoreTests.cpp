@@ -94,6 +94,20 @@ TEST_F(SaveStoreTest, TheReplacedFileBecomesTheBackup) {
     EXPECT_TRUE(*SaveStore::ReadFile(Backup()) == older);
 }
 
+// 2^23 + 1 ints grow to 2^24 slots: 64 MiB of entries alone, more than the reader takes.
+TEST_F(SaveStoreTest, ARecordTheReaderWouldRefuseIsNotWrittenOverTheSave) {
+    ASSERT_TRUE(SaveStore::Write(dir, older));
+    Save huge = newer;
+    huge.baseUpgradeProgress = SaveList<std::int32_t>{};
+    for (int i = 0; i < (1 << 23) + 1; ++i) huge.baseUpgradeProgress->Add(i);
+    std::string error;
+    EXPECT_FALSE(SaveStore::Write(dir, huge, &error));
+    EXPECT_NE(error.find("more than a save file may have; nothing written"), std::string::npos)
+        << error;
+    EXPECT_TRUE(*SaveStore::ReadFile(Main()) == older);
+    EXPECT_FALSE(fs::exists(Backup()));
+}
+
 TEST_F(SaveStoreTest, NoFilesMeansANewGame) {
     const SaveLoadResult loaded = SaveStore::Load(dir + "/not-created-yet");
     EXPECT_EQ(loaded.source, SaveSource::NewGame);

@@ -1,6 +1,7 @@
 #include "platform/input/InputScript.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -284,6 +285,11 @@ std::string InputScript::Parse(std::string_view text, InputScript& out, std::str
 }
 
 std::string InputScript::Load(const std::string& path, InputScript& out) {
+    // Opening a FIFO would wait for a writer for ever; only a regular file is a script.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return path + ": not a regular file";
     std::ifstream in(path, std::ios::binary);
     if (!in) return path + ": cannot open the input script";
     std::ostringstream text;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -107,6 +109,15 @@ TEST(InputScript, LoadNamesAMissingFile) {
     InputScript script;
     const std::string error = InputScript::Load("/nonexistent/taps.json", script);
     EXPECT_NE(error.find("/nonexistent/taps.json"), std::string::npos) << error;
+}
+
+TEST(InputScript, LoadRefusesAFifoInsteadOfWaitingForAWriter) {
+    const auto path = std::filesystem::temp_directory_path() / "mf_input_script_test.fifo";
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    InputScript script;
+    EXPECT_EQ(InputScript::Load(path.string(), script), path.string() + ": not a regular file");
+    std::filesystem::remove(path);
 }
 
 TEST(InputScript, LoadReadsAFile) {

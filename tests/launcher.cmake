@@ -59,3 +59,32 @@ endforeach()
 add_test(NAME launcher.bad_numbers
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/bad_numbers.sh ${launcher} ${launcher_dir}
                  ${MF_TEST_FIXTURES}/save/new_game.json)
+
+# Scenes missing or broken in a copy of the assets: `check` names each one and exits 1, and the
+# game, instead of staying on the start-up scene, ends with a line naming the scene it could
+# not open and exits 1. One row each: fault, what runs, exit status, stream, the line it prints.
+function(mf_scene_fault name fault mode status stream pattern)
+  add_test(NAME launcher.scene_fault.${name}
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/scene_fault.sh ${launcher}
+                   ${launcher_dir}/scene_fault_${name} ${MF_ASSETS_DIR} ${fault} ${mode} ${status}
+                   ${stream} ${pattern})
+endfunction()
+set(required "a required scene is missing [(]the start-up scene and every level scene[)]")
+mf_scene_fault(intact_check intact check 0 out "^checked [0-9]+ scenes and [0-9]+ prefabs?: no problems$")
+mf_scene_fault(intact_game intact game 0 out "^scene Level1, 60 frames, 1[.]00 game s")
+mf_scene_fault(missing_level_check missing:Level1 check 1 out "/scenes/Level1[.]json: ${required}$")
+mf_scene_fault(missing_level_only missing:Level1 check 1 out "^checked 31 scenes and [0-9]+ prefabs?: 1 problem$")
+mf_scene_fault(missing_level_game missing:Level1 game 1 err
+               "^marrowfen: cannot open scene .Level1.: .*/scenes/Level1[.]json: no such file$")
+if(TARGET mf_sdl)
+  mf_scene_fault(missing_level_window missing:Level1 window 1 err
+                 "^marrowfen: cannot open scene .Level1.: .*/scenes/Level1[.]json: no such file$")
+endif()
+mf_scene_fault(missing_last_level_check missing:Level30 check 1 out "/scenes/Level30[.]json: ${required}$")
+mf_scene_fault(missing_startup_check missing:Startup check 1 out "/scenes/Startup[.]json: ${required}$")
+mf_scene_fault(missing_startup_game missing:Startup game 1 err "^marrowfen: cannot open scene .Startup.: .*/scenes/Startup[.]json: no such file$")
+mf_scene_fault(syntax_level_check syntax:Level1 check 1 out "/scenes/Level1[.]json: line 1, column [0-9]+: ")
+mf_scene_fault(syntax_level_game syntax:Level1 game 1 err
+               "^marrowfen: cannot open scene .Level1.: .*/scenes/Level1[.]json: line 1, column [0-9]+: ")
+mf_scene_fault(unknown_type_level_game unknown:Level1 game 1 err
+               "^marrowfen: cannot open scene .Level1.: .*/scenes/Level1[.]json: node .Ground., component Nope: no such component type")

@@ -36,12 +36,10 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// The scene the game starts with: the start-up scene (the game manager opens the level), or
-// the demo scene of the engine while a build has no game scenes.
-std::string StartScene(const LaunchOptions& o, const std::string& assetsDir) {
-    if (!o.scene.empty()) return o.scene;
-    if (std::filesystem::exists(SceneFilePath(assetsDir, "Startup"))) return "Startup";
-    return "Demo";
+// The scene the game starts with: the start-up scene (the game manager opens the level). A
+// missing one is an error like any scene that cannot be opened.
+std::string StartScene(const LaunchOptions& o) {
+    return o.scene.empty() ? std::string(Singleton::START_SCENE) : o.scene;
 }
 
 // Prints the game manager's save problems from number `from` on; returns how many there are.
@@ -97,10 +95,11 @@ int RunGame(const LaunchOptions& o) {
     Screen::width = window.width;
     Screen::height = window.height;
 
-    if (std::string err = engine.LoadSceneNow(StartScene(o, assetsDir)); !err.empty())
-        return Fail(err);
-    // A save file that could not be read was kept aside, or the first save failed; the player
-    // should hear where and why.
+    const std::string start = StartScene(o);
+    if (std::string err = engine.LoadSceneNow(start); !err.empty())
+        return Fail("cannot open scene \"" + start + "\": " + err);
+    // A save file that could not be read was kept aside or left alone, or the first save
+    // failed; the player should hear where and why.
     const std::size_t told = TellSaveProblems(0);
 
 #if HAVE_MF_SDL

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mf {
 namespace {
@@ -27,6 +28,11 @@ bool IsLevelScene(std::string_view name) {
 }  // namespace
 
 void RegisterGameSceneChecks() {
+    // The game opens these by name; one missing shows only when the player gets there.
+    std::vector<std::string> opened{Singleton::START_SCENE};
+    for (int n = 1; n <= Singleton::LEVELS_COUNT; ++n)
+        opened.push_back("Level" + std::to_string(n));
+    SceneChecks::Require("the start-up scene and every level scene", std::move(opened));
     SceneChecks::Add(
         "level scenes hold one Powers", [](const CheckedScene& scene, SceneCheckReport& report) {
             if (!IsLevelScene(scene.name)) return;

@@ -238,11 +238,18 @@ void Singleton::CompleteLists() {
 // are brought into range before any of them is used as an index, a count or a target.
 void Singleton::BringIntoRange() {
     if (currentLevel < 1) currentLevel = 1;
+    coins = CurrencyInRange(coins);
+    diamonds = CurrencyInRange(diamonds);
     if (nextUnlock < 0) nextUnlock = 0;
     if (nextUnlock > NEXT_UNLOCK_MAX) nextUnlock = NEXT_UNLOCK_MAX;
     NotNegative(baseUpgradeProgress);
     NotNegative(sidewalkProgress);
     NotNegative(attractionProgress);
+}
+
+int Singleton::CurrencyInRange(int amount) {
+    if (amount < 0) return 0;
+    return amount > CURRENCY_MAX ? CURRENCY_MAX : amount;
 }
 
 void Singleton::SaveGame() {

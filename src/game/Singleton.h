@@ -35,8 +35,13 @@ public:
     static constexpr int PEOPLE_COUNT = 24;
     // Distinct level scenes, "Level1" … "Level30"; the level number wraps into them.
     static constexpr int LEVELS_COUNT = 30;
+    // The scene the game starts with: it holds the manager's node.
+    static constexpr const char* START_SCENE = "Startup";
     // The highest value of `nextUnlock`: a full reward bar.
     static constexpr int NEXT_UNLOCK_MAX = 3;
+    // The most bricks (`coins`) or diamonds a save file may bring: far beyond what play gives,
+    // and far enough below the int limit that rewards added on top do not overflow.
+    static constexpr int CURRENCY_MAX = 1'000'000'000;
     // Seconds before a save asked for during another one is tried again.
     static constexpr float SAVE_RETRY_DELAY = 0.5f;
     // The application's identifiers for the store-review prompt.
@@ -117,6 +122,8 @@ public:
     Save BuildSave() const;
     // The scene that level number `level` plays: "Level1" … "Level30".
     static int LevelScene(int level);
+    // A count of bricks or diamonds read from a file, brought into 0 … CURRENCY_MAX.
+    static int CurrencyInRange(int amount);
 
     // How the save file is written (a test hook to make a write fail; empty in the game).
     static inline SaveStoreOptions storeOptions;

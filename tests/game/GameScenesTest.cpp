@@ -6,6 +6,11 @@
 #include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneCheck.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneTestSupport.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace mf::test {
 namespace {
@@ -46,6 +51,56 @@ TEST_F(GameScenesTest, TheStartUpAndLevelScenesPassTheGamesChecks) {
     EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
     EXPECT_GE(summary.scenes, 31);
 }
+
+// The game opens the start-up scene and Level1 … Level30 by name: the check names each one
+// missing from the scenes folder, in that order, and only those.
+struct RequiredCase {
+    const char* name;
+    std::vector<std::string> present;
+    std::vector<std::string> missing;
+};
+
+std::vector<std::string> AllOpenedScenes() {
+    std::vector<std::string> names{"Startup"};
+    for (int n = 1; n <= 30; ++n) names.push_back("Level" + std::to_string(n));
+    return names;
+}
+
+std::vector<std::string> AllBut(std::vector<std::string> names,
+                                const std::vector<std::string>& gone) {
+    std::erase_if(names, [&](const std::string& n) {
+        return std::find(gone.begin(), gone.end(), n) != gone.end();
+    });
+    return names;
+}
+
+class GameRequiredScenes : public GameScenesTest,
+                           public ::testing::WithParamInterface<RequiredCase> {};
+
+TEST_P(GameRequiredScenes, TheCheckNamesEachMissingSceneTheGameOpens) {
+    test::TempAssets assets;
+    for (const std::string& name : GetParam().present)
+        assets.Scene(name, R"({"nodes": [{"name": "P", "components": [{"type": "Powers"}]}]})");
+    std::vector<std::string> found;
+    for (const SceneProblem& p : CheckScenes(assets.Dir())) {
+        EXPECT_EQ(p.message,
+                  "a required scene is missing (the start-up scene and every level scene)")
+            << p.Text();
+        found.push_back(fs::path(p.file).stem().string());
+    }
+    EXPECT_EQ(found, GetParam().missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, GameRequiredScenes,
+    ::testing::Values(RequiredCase{"EmptyFolder", {}, AllOpenedScenes()},
+                      RequiredCase{
+                          "NoStartUpScene", AllBut(AllOpenedScenes(), {"Startup"}), {"Startup"}},
+                      RequiredCase{"FirstAndLastLevelGone",
+                                   AllBut(AllOpenedScenes(), {"Level1", "Level30"}),
+                                   {"Level1", "Level30"}},
+                      RequiredCase{"EverySceneThere", AllOpenedScenes(), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What the checks find in scenes that lack what the game needs.
 struct CheckCase {

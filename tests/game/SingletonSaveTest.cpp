@@ -157,7 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Singleton& g) {
                       EXPECT_EQ(g.attractionProgress[0], 7);
                       EXPECT_EQ(g.attractionProgress[1], 0);
-                  }}),
+                  }},
+        RangeCase{"DiamondsNegative", [](Save& s) { s.diamonds = -2147483647 - 1; },
+                  [](const Singleton& g) { EXPECT_EQ(g.diamonds, 0); }},
+        RangeCase{"DiamondsAbsurd", [](Save& s) { s.diamonds = 2147483647; },
+                  [](const Singleton& g) { EXPECT_EQ(g.diamonds, 1000000000); }},
+        RangeCase{"DiamondsInRangeKept", [](Save& s) { s.diamonds = 37; },
+                  [](const Singleton& g) { EXPECT_EQ(g.diamonds, 37); }},
+        // The bricks of a file never reach a level: opening one empties them.
+        RangeCase{"CoinsAbsurd", [](Save& s) { s.coins = 2147483647; },
+                  [](const Singleton& g) { EXPECT_EQ(g.coins, 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- unreadable files ------------------------------------------------------------------------

@@ -178,6 +178,26 @@ TEST_F(SingletonTest, WithAdsDisabledALevelOpensWithoutBannerOrInterstitial) {
 
 // --- reward index, rating, remote values ---------------------------------------------------
 
+// Bricks and diamonds from a file: none below 0, at most a billion, the rest as it is.
+struct CurrencyCase {
+    int read;
+    int kept;
+};
+
+class SingletonCurrencyRange : public ::testing::TestWithParam<CurrencyCase> {};
+
+TEST_P(SingletonCurrencyRange, ACountFromAFileIsBroughtIntoRange) {
+    EXPECT_EQ(Singleton::CurrencyInRange(GetParam().read), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, SingletonCurrencyRange,
+                         ::testing::Values(CurrencyCase{-2147483647 - 1, 0}, CurrencyCase{-1, 0},
+                                           CurrencyCase{0, 0}, CurrencyCase{1, 1},
+                                           CurrencyCase{999999999, 999999999},
+                                           CurrencyCase{1000000000, 1000000000},
+                                           CurrencyCase{1000000001, 1000000000},
+                                           CurrencyCase{2147483647, 1000000000}));
+
 struct RewardCase {
     const char* name;
     std::vector<int> unlocked;  // packets set to true (0 and 1 always are)

@@ -122,5 +122,46 @@ TEST_F(Loop, QuitsAndTogglesTheOverlay) {
     EXPECT_EQ(loop2.ExitCode(), 0);
 }
 
+// A scene the game asks for that cannot be opened ends the run in the frame the switch failed,
+// with exit code 1 and an error naming the scene; a scene that opens lets the run go on.
+struct SwitchCase {
+    const char* name;
+    const char* scene;
+    int exitCode;
+    int frames;
+    const char* error;
+};
+
+class SceneSwitch : public Loop, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SceneSwitch, AFailedSwitchEndsTheRunWithItsError) {
+    Engine engine;
+    engine.SetScenePreparer([](Engine&, const std::string& name) {
+        if (name == "Missing") return PreparedScene{"scenes/Missing.json: no such file", {}};
+        return PreparedScene{"", [] { return std::string(); }};
+    });
+    ASSERT_EQ(engine.LoadSceneNow("First"), "");
+    FakeClockBackend backend;
+    WindowOptions o;
+    o.frames = 10;
+    o.fixedFrameTime = 1.0f / 60.0f;
+    FrameLoop loop(backend, engine, o, nullptr);
+    ASSERT_TRUE(loop.Frame());
+    ASSERT_TRUE(loop.Frame());
+    engine.LoadScene(GetParam().scene);  // switched at the end of the third frame
+    EXPECT_EQ(loop.Run(), GetParam().exitCode);
+    EXPECT_EQ(loop.FramesRun(), GetParam().frames);
+    EXPECT_EQ(loop.Error(), GetParam().error);
+    EXPECT_FALSE(loop.Frame()) << "the run stays over";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SceneSwitch,
+    ::testing::Values(SwitchCase{"Opens", "Second", 0, 10, ""},
+                      SwitchCase{
+                          "CannotBeOpened", "Missing", 1, 3,
+                          "cannot open scene \"Missing\": scenes/Missing.json: no such file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace mf

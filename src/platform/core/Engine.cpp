@@ -70,6 +70,7 @@ void Engine::Step(float dt) {
     Time::deltaTime = float(frameTime);
     Time::time = float(time_);
     Time::frameCount = frame_;
+    sceneSwitchFailed_ = false;
 
     if (onFrameInput) onFrameInput();
 
@@ -307,9 +308,13 @@ void Engine::EndOfFrame() {
     CompactLists();
     if (scenePending_) {
         scenePending_ = false;
-        lastSceneError_ = LoadSceneNow(pendingScene_);
-        // The running scene stays; whoever builds scenes needs to hear why the switch failed.
-        if (!lastSceneError_.empty()) std::fprintf(stderr, "%s\n", lastSceneError_.c_str());
+        // The new scene may ask for the next one as it wakes; that request stays pending.
+        const std::string name = pendingScene_;
+        lastSceneError_ = LoadSceneNow(name);
+        // The running scene stays. Whoever runs the frames decides what the player sees: a
+        // game left on a scene that was meant to be replaced may have nothing to do.
+        sceneSwitchFailed_ = !lastSceneError_.empty();
+        failedScene_ = sceneSwitchFailed_ ? name : std::string();
     }
 }
 

@@ -81,6 +81,12 @@ public:
     void SetScenePreparer(ScenePrepareFunction prepare) { scenePreparer_ = std::move(prepare); }
     void SetSceneLoader(SceneLoadFunction loader);
     const std::string& LastSceneError() const { return lastSceneError_; }
+    // True after a frame whose end-of-frame switch (asked for with LoadScene) failed: the
+    // running scene stayed, FailedSceneName() was not opened, LastSceneError() says why. The
+    // engine only records it; the frame loop ends the run with it. A LoadSceneNow reports
+    // to its caller and leaves this alone.
+    bool SceneSwitchFailed() const { return sceneSwitchFailed_; }
+    const std::string& FailedSceneName() const { return failedScene_; }
 
     // Systems.
     template <class T>
@@ -174,6 +180,8 @@ private:
     bool scenePending_ = false;
     ScenePrepareFunction scenePreparer_;
     std::string lastSceneError_;
+    bool sceneSwitchFailed_ = false;
+    std::string failedScene_;
 
     double time_ = 0.0;
     double fixedTime_ = 0.0;

@@ -17,11 +17,19 @@ namespace {
 struct NamedCheck {
     std::string name;
     SceneCheckFunction check;
+    std::vector<std::string> requiredScenes;
 };
 
 std::vector<NamedCheck>& Registered() {
     static std::vector<NamedCheck> checks;
     return checks;
+}
+
+NamedCheck& Entry(std::string name) {
+    for (NamedCheck& c : Registered())
+        if (c.name == name) return c;
+    Registered().push_back({std::move(name), {}, {}});
+    return Registered().back();
 }
 
 // Asset names of the .json files below `folder`, sorted: "Level1", "Track/Wall".
@@ -72,12 +80,11 @@ void SceneCheckReport::Problem(std::string message) {
 }
 
 void SceneChecks::Add(std::string name, SceneCheckFunction check) {
-    for (NamedCheck& c : Registered())
-        if (c.name == name) {
-            c.check = std::move(check);
-            return;
-        }
-    Registered().push_back({std::move(name), std::move(check)});
+    Entry(std::move(name)).check = std::move(check);
+}
+
+void SceneChecks::Require(std::string name, std::vector<std::string> scenes) {
+    Entry(std::move(name)).requiredScenes = std::move(scenes);
 }
 
 void SceneChecks::Remove(std::string_view name) {
@@ -120,7 +127,15 @@ std::vector<SceneProblem> CheckScenes(const std::string& assetsDir, SceneCheckSu
     std::error_code ec;
     if (!std::filesystem::is_directory(scenesDir, ec))
         problems.push_back({DisplayPath(scenesDir), "", "", "", "no scenes folder", ""});
-    for (const std::string& name : JsonFilesBelow(scenesDir, false)) {
+    const std::vector<std::string> sceneNames = JsonFilesBelow(scenesDir, false);
+    // A required scene missing is named once, by the first check that requires it.
+    std::unordered_set<std::string> present(sceneNames.begin(), sceneNames.end());
+    for (const NamedCheck& c : Registered())
+        for (const std::string& name : c.requiredScenes)
+            if (present.insert(name).second)
+                problems.push_back({DisplayPath(SceneFilePath(assetsDir, name)), "", "", "",
+                                    "a required scene is missing (" + c.name + ")", ""});
+    for (const std::string& name : sceneNames) {
         ++counts.scenes;
         BuiltScene scene = BuildScene(engine, name);
         if (!scene.Ok()) {

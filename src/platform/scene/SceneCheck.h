@@ -45,6 +45,10 @@ using SceneCheckFunction = std::function<void(const CheckedScene&, SceneCheckRep
 class SceneChecks {
 public:
     static void Add(std::string name, SceneCheckFunction check);
+    // Scenes that must be in the scenes folder: a game opens some scenes by name, and one
+    // missing would only show when it is opened. Each one missing is a problem of its own.
+    // Requiring again under the same name replaces the list; Remove drops it.
+    static void Require(std::string name, std::vector<std::string> scenes);
     static void Remove(std::string_view name);
     static std::vector<std::string> Names();
     static void Run(const CheckedScene& scene, SceneCheckReport& report);

@@ -69,6 +69,16 @@ bool FrameLoop::Frame() {
         fpsFrames_ = 0;
     }
 
+    // A scene the game asked for could not be opened. Staying on the old one may leave the
+    // player where nothing happens (the start-up scene has nothing to play), and there is no
+    // screen to tell them on: the run ends with the error.
+    if (engine_.SceneSwitchFailed()) {
+        done_ = true;
+        error_ =
+            "cannot open scene \"" + engine_.FailedSceneName() + "\": " + engine_.LastSceneError();
+        exitCode_ = 1;
+        return false;
+    }
     if (beforeSwap) beforeSwap();
     const bool shotFrame =
         !options_.screenshotPath.empty() && framesRun_ >= std::max(1, options_.frames);

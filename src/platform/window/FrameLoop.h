@@ -46,8 +46,8 @@ public:
               FramePresenter* presenter);
 
     // Runs one frame. False once the run is over (quit, Escape pressed by the player or an
-    // input script, frame count reached, screenshot written or failed); then ExitCode() and
-    // Error() tell how it ended.
+    // input script, frame count reached, screenshot written or failed, a scene switch the game
+    // asked for failed); then ExitCode() and Error() tell how it ended.
     bool Frame();
     // Frame() until the run is over, paced to the target frame rate. Returns ExitCode().
     int Run();

@@ -245,5 +245,50 @@ TEST_F(LifecycleTest, SceneThatCannotBePreparedLeavesTheRunningSceneAlone) {
     EXPECT_NE(engine.LastSceneError(), "");
 }
 
+// A switch asked for with LoadScene that fails is marked for the frame it failed in, with the
+// name of the scene asked for, so that whoever runs the frames can end the run; a later frame,
+// a switch that works and a direct LoadSceneNow (which answers its caller) leave no mark.
+TEST_F(LifecycleTest, ASwitchThatFailsAtTheEndOfAFrameIsMarkedForThatFrame) {
+    engine.SetScenePreparer([](Engine&, const std::string& name) {
+        if (name == "Broken") return PreparedScene{"Broken.json: node \"A\": bad", {}};
+        return PreparedScene{"", [name] {
+                                 SceneNode::Create("From" + name);
+                                 // A scene that opens the next one as it comes to life.
+                                 if (name == "Chain") Engine::Current().LoadScene("Broken");
+                                 return std::string();
+                             }};
+    });
+    const float dt = 1.0f / 60;
+    ASSERT_EQ(engine.LoadSceneNow("One"), "");
+    engine.Step(dt);
+    EXPECT_FALSE(engine.SceneSwitchFailed());
+
+    engine.LoadScene("Broken");
+    engine.Step(dt);
+    EXPECT_TRUE(engine.SceneSwitchFailed());
+    EXPECT_EQ(engine.FailedSceneName(), "Broken");
+    EXPECT_EQ(engine.LastSceneError(), "Broken.json: node \"A\": bad");
+    EXPECT_EQ(engine.SceneName(), "One");
+    engine.Step(dt);
+    EXPECT_FALSE(engine.SceneSwitchFailed()) << "the mark lasts one frame";
+
+    EXPECT_NE(engine.LoadSceneNow("Broken"), "");
+    EXPECT_FALSE(engine.SceneSwitchFailed()) << "a direct load answers its caller";
+
+    engine.LoadScene("Chain");
+    engine.Step(dt);
+    EXPECT_FALSE(engine.SceneSwitchFailed()) << "Chain opened";
+    EXPECT_EQ(engine.SceneName(), "Chain");
+    engine.Step(dt);
+    EXPECT_TRUE(engine.SceneSwitchFailed());
+    EXPECT_EQ(engine.FailedSceneName(), "Broken") << "the scene asked for, not the one before";
+
+    engine.LoadScene("Two");
+    engine.Step(dt);
+    EXPECT_FALSE(engine.SceneSwitchFailed());
+    EXPECT_EQ(engine.FailedSceneName(), "");
+    EXPECT_EQ(engine.SceneName(), "Two");
+}
+
 }  // namespace
 }  // namespace mf

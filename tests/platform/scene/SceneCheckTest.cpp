@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/looks/Camera.h"
@@ -23,7 +26,11 @@ protected:
         test::RegisterSceneTestComponents();
         test::Log().clear();
     }
-    void TearDown() override { SceneChecks::Remove("test: one Track"); }
+    void TearDown() override {
+        SceneChecks::Remove("test: one Track");
+        SceneChecks::Remove("test: levels");
+        SceneChecks::Remove("test: menus");
+    }
 };
 
 TEST_F(SceneCheckTest, CheckedInFixturesPass) {
@@ -75,6 +82,37 @@ TEST_F(SceneCheckTest, RegisteredChecksSeeEachSceneThatLoads) {
     assets.Scene("Level2", R"({"nodes": [{"name": "Track"}]})");
     EXPECT_EQ(RunSceneCheck(assets.Dir(), out), 0) << out.str();
     EXPECT_NE(out.str().find("no problems"), std::string::npos);
+}
+
+// A scene the game opens by name must be there: each one missing is one line, named once
+// however many lists require it; a required scene that is there but broken is reported as
+// broken, not as missing.
+TEST_F(SceneCheckTest, EveryRequiredSceneMissingIsNamedOnce) {
+    TempAssets assets;
+    assets.Scene("Level1", R"({"nodes": [{"name": "Track"}]})");
+    assets.Scene("Level3", "{\"nodes\": [");
+    SceneChecks::Require("test: levels", {"Level1", "Level2", "Level3", "Level4"});
+    SceneChecks::Require("test: menus", {"Level4", "Menu"});
+
+    std::ostringstream out;
+    EXPECT_EQ(RunSceneCheck(assets.Dir(), out), 1);
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string scenes = DisplayPath(std::filesystem::path(assets.Dir()) / "scenes") + "/";
+    ASSERT_EQ(lines.size(), 5u) << out.str();
+    EXPECT_EQ(lines[0], scenes + "Level2.json: a required scene is missing (test: levels)");
+    EXPECT_EQ(lines[1], scenes + "Level4.json: a required scene is missing (test: levels)");
+    EXPECT_EQ(lines[2], scenes + "Menu.json: a required scene is missing (test: menus)");
+    EXPECT_EQ(lines[3].rfind(scenes + "Level3.json: line 1, column ", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[4], "checked 2 scenes and 0 prefabs: 4 problems");
+
+    // Requiring again under a name replaces its list; removing it drops the list.
+    SceneChecks::Require("test: levels", {"Level1"});
+    SceneChecks::Remove("test: menus");
+    assets.Scene("Level3", R"({"nodes": []})");
+    std::ostringstream again;
+    EXPECT_EQ(RunSceneCheck(assets.Dir(), again), 0) << again.str();
 }
 
 // The engine's demo scene and its prefab, as the headless runner and the window load them.

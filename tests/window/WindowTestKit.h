@@ -133,7 +133,14 @@ protected:
     const ImagePixels& Shot() const { return image_; }
 
     // Pixel at window pixel (x, y) with the origin at the bottom-left, like screen points.
+    // A point outside the image (or no image: the window gave none) is a failure, not a crash.
     glm::ivec3 Pixel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= image_.width || y >= image_.height ||
+            image_.rgba.size() < std::size_t(image_.width) * std::size_t(image_.height) * 4) {
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is outside the " << image_.width
+                          << "x" << image_.height << " image";
+            return {-1, -1, -1};
+        }
         const int row = image_.height - 1 - y;
         const std::size_t i = (std::size_t(row) * std::size_t(image_.width) + std::size_t(x)) * 4;
         return {image_.rgba[i], image_.rgba[i + 1], image_.rgba[i + 2]};

@@ -179,7 +179,7 @@ TEST_F(SceneDraw, CharactersCastASoftBlobShadowOnTheGround) {
     Frames(2);
     const glm::ivec3 under = Pixel(glm::vec2(cam->WorldToScreenPoint({0, 0, 0})));
     const glm::ivec3 rim = Pixel(glm::vec2(cam->WorldToScreenPoint({0.45f, 0, 0})));
-    const glm::ivec3 away = Pixel(glm::vec2(cam->WorldToScreenPoint({3, 0, 0})));
+    const glm::ivec3 away = Pixel(glm::vec2(cam->WorldToScreenPoint({2, 0, 0})));
     EXPECT_TRUE(Near(away, Byte({0.8f, 0.8f, 0.8f})));
     EXPECT_LT(under.r, away.r - 40) << "dark under the character";
     EXPECT_GT(rim.r, under.r) << "fading towards the rim";

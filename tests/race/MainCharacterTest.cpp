@@ -54,10 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StateCase{"race", 0.1f}, StateCase{"walk", 0.1f}, StateCase{"gate", 0.1f},
                       StateCase{"disableControls", 0.1f}, StateCase{"base", 0.0f},
                       StateCase{"countdown", 0.0f}, StateCase{"punch", 0.0f},
-                      StateCase{"hack", 0.0f}, StateCase{"null", 0.0f},
-                      StateCase{"newParts", 0.0f}, StateCase{"home", 0.0f}, StateCase{"", 0.0f},
-                      StateCase{"pick", 0.0f}, StateCase{"packet", 0.0f},
-                      StateCase{"Race", 0.0f}),
+                      StateCase{"hack", 0.0f}, StateCase{"null", 0.0f}, StateCase{"newParts", 0.0f},
+                      StateCase{"home", 0.0f}, StateCase{"", 0.0f}, StateCase{"pick", 0.0f},
+                      StateCase{"packet", 0.0f}, StateCase{"Race", 0.0f}),
     [](const auto& info) {
         std::string s = info.param.state;
         return s.empty() ? std::string("Empty") : s;
@@ -89,7 +88,8 @@ TEST_F(MainCharacterTest, TheHorizontalAxisSteersOnWindowsInsteadOfTheDrag) {
     Input().PointerMove(1, {300, 480});
     Frame(FRAME);
     EXPECT_NEAR(At().x - x, 0.0f, 1e-5f) << "no key held: the axis is 0, the drag does not count";
-    EXPECT_NEAR(racer->fingerPosition, 300.0f / float(Screen::width), 1e-6f) << "the finger is still followed";
+    EXPECT_NEAR(racer->fingerPosition, 300.0f / float(Screen::width), 1e-6f)
+        << "the finger is still followed";
 }
 
 struct LaneCase {
@@ -186,22 +186,21 @@ TEST_P(CameraRig, EasesAfterTheRacer) {
     EXPECT_NEAR(r.z, GetParam().rigAfter.z, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Follow, CameraRig,
-    ::testing::Values(
-        // Sideways: 0 + (2 - 0) × 7.5 / 60 = 0.25.
-        RigCase{"Sideways", {2, 1, 0}, FRAME, {0.25f, 7, -12}},
-        // Up: dy = (4 - (7 - 6)) × 2 / 60 = 0.1, taken twice: 7.2.
-        RigCase{"HeightStepTakenTwice", {0, 4, 0}, FRAME, {0, 7.2f, -12}},
-        // Racer x + offset z = -12 + 12 = 0 = rig x: the sideways step (and the second dy) is
-        // skipped: 7.1.
-        RigCase{"XTestAgainstTheOffsetsZ", {-12, 4, 0}, FRAME, {0, 7.1f, -12}},
-        // Depth: -12 + (5 - 0) × 12 / 60 = -11.
-        RigCase{"Depth", {0, 1, 5}, FRAME, {0, 7, -11}},
-        // A frame of 0.3 s: 12 × 0.3 and 7.5 × 0.3 are above 1, so the rig lands on its target
-        // (z -7, x 2) rather than past it (z 6, x 4.5).
-        RigCase{"LongFrameNeverOvershoots", {2, 1, 5}, 0.3f, {2, 7, -7}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Follow, CameraRig,
+                         ::testing::Values(
+                             // Sideways: 0 + (2 - 0) × 7.5 / 60 = 0.25.
+                             RigCase{"Sideways", {2, 1, 0}, FRAME, {0.25f, 7, -12}},
+                             // Up: dy = (4 - (7 - 6)) × 2 / 60 = 0.1, taken twice: 7.2.
+                             RigCase{"HeightStepTakenTwice", {0, 4, 0}, FRAME, {0, 7.2f, -12}},
+                             // Racer x + offset z = -12 + 12 = 0 = rig x: the sideways step (and
+                             // the second dy) is skipped: 7.1.
+                             RigCase{"XTestAgainstTheOffsetsZ", {-12, 4, 0}, FRAME, {0, 7.1f, -12}},
+                             // Depth: -12 + (5 - 0) × 12 / 60 = -11.
+                             RigCase{"Depth", {0, 1, 5}, FRAME, {0, 7, -11}},
+                             // A frame of 0.3 s: 12 × 0.3 and 7.5 × 0.3 are above 1, so the rig
+                             // lands on its target (z -7, x 2) rather than past it (z 6, x 4.5).
+                             RigCase{"LongFrameNeverOvershoots", {2, 1, 5}, 0.3f, {2, 7, -7}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainCharacterTest, RaceStartedRunsAtTheSpeedValueWithWindAndTellsTheRivals) {
     powers->speedVal = 7.0f;

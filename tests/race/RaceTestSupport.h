@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "game/GameTestSupport.h"
 #include "base/PeopleController.h"
 #include "base/PlayerBase.h"
+#include "game/GameTestSupport.h"
 #include "game/Powers.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneNode.h"
 #include "platform/input/InputState.h"
@@ -110,6 +112,36 @@ protected:
     void RunFor(double seconds) { Run(seconds, FRAME); }
 
     InputState& Input() { return InputSystem::Current()->State(); }
+
+    // Runs frames until `done` holds (at most `limit` frames); false if it never did.
+    template <class F>
+    bool FramesUntil(F done, int limit = 10) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frame(FRAME);
+        }
+        return done();
+    }
+    // A volume around the racer, entered by the next fixed step.
+    SceneNode* Enter(const std::string& name, SceneNode* parent = nullptr, float dx = 0.0f) {
+        SceneNode* v = Volume(name, racerNode->Position() + glm::vec3(dx, 0, 0), {4, 4, 1}, parent);
+        const double t = engine.GameTime();
+        // A frame of 1/60 s may hold no fixed step: two frames hold at least one.
+        while (engine.GameTime() < t + 0.03) Frame(FRAME);
+        return v;
+    }
+    // Moves a volume far away: the racer leaves it at the next fixed step.
+    void Leave(SceneNode* v) {
+        v->SetPosition({500, 500, 500});
+        Frames(2);
+    }
+    // A clip of that name on a player (a camera's "CamBase", a spot's default).
+    static void AddClip(Animation& player, const std::string& name) {
+        auto clip = std::make_shared<AnimationClip>();
+        clip->name = name;
+        clip->length = 10.0f;
+        player.AddClip(clip);
+    }
 
     // The racer in a state, ready to move at `speed` (its first frame has run).
     void Racing(const std::string& state, float speed) {

@@ -6,6 +6,10 @@
 #include "game/Powers.h"
 #include "game/Singleton.h"
 #include "platform/core/ComponentRegistry.h"
+#include "race/AliveObject.h"
+#include "race/Arrows.h"
+#include "race/Bonus.h"
+#include "race/Rainbow.h"
 #include "services/Analytics.h"
 #include "services/IronsourceAdvertisementSystem.h"
 
@@ -23,6 +27,10 @@ void RegisterGameComponents() {
     r.Ensure<AudioEffects>();
     r.Ensure<IronsourceAdvertisementSystem>();
     r.Ensure<Analytics>();
+    r.Ensure<Bonus>();
+    r.Ensure<Arrows>();
+    r.Ensure<Rainbow>();
+    r.Ensure<AliveObject>();
 
     RegisterGameSceneChecks();
 }

@@ -1,5 +1,8 @@
 #include "game/GameComponents.h"
 
+#include "assembly/PartsPick.h"
+#include "base/PeopleController.h"
+#include "base/PlayerBase.h"
 #include "game/AudioEffects.h"
 #include "game/GameSceneChecks.h"
 #include "game/OpenSceneManager.h"
@@ -7,9 +10,19 @@
 #include "game/Singleton.h"
 #include "platform/core/ComponentRegistry.h"
 #include "race/AliveObject.h"
+#include "race/AnimationListenner.h"
 #include "race/Arrows.h"
+#include "race/BaseLevel.h"
 #include "race/Bonus.h"
+#include "race/Bot.h"
+
+#include "race/Hacking.h"
+#include "race/Joystick.h"
+#include "race/MainCharacter.h"
 #include "race/Rainbow.h"
+#include "race/Wall.h"
+#include "screens/GetWindow.h"
+#include "screens/HUD.h"
 #include "services/Analytics.h"
 #include "services/IronsourceAdvertisementSystem.h"
 
@@ -27,6 +40,18 @@ void RegisterGameComponents() {
     r.Ensure<AudioEffects>();
     r.Ensure<IronsourceAdvertisementSystem>();
     r.Ensure<Analytics>();
+    r.Ensure<MainCharacter>();
+    r.Ensure<Joystick>();
+    r.Ensure<Wall>();
+    r.Ensure<Hacking>();
+    r.Ensure<AnimationListenner>();
+    r.Ensure<BaseLevel>();
+    r.Ensure<Bot>();
+    r.Ensure<HUD>();
+    r.Ensure<GetWindow>();
+    r.Ensure<PartsPick>();
+    r.Ensure<PlayerBase>();
+    r.Ensure<PeopleController>();
     r.Ensure<Bonus>();
     r.Ensure<Arrows>();
     r.Ensure<Rainbow>();

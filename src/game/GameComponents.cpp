@@ -15,7 +15,7 @@
 #include "race/BaseLevel.h"
 #include "race/Bonus.h"
 #include "race/Bot.h"
-
+#include "race/BrickPile.h"
 #include "race/Hacking.h"
 #include "race/Joystick.h"
 #include "race/MainCharacter.h"
@@ -52,6 +52,7 @@ void RegisterGameComponents() {
     r.Ensure<PartsPick>();
     r.Ensure<PlayerBase>();
     r.Ensure<PeopleController>();
+    r.Ensure<BrickPile>();
     r.Ensure<Bonus>();
     r.Ensure<Arrows>();
     r.Ensure<Rainbow>();

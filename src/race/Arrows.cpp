@@ -81,23 +81,29 @@ void Arrows::UpdateArrowPositions(glm::vec3 position, int index) {
 
     float turn = 0.0f;
     bool turned = true;
-    if (p.y <= 0.0f) turn = TURN_BELOW;
-    else if (p.y >= height) turn = TURN_ABOVE;
-    else if (p.x <= 0.0f) turn = TURN_LEFT;
-    else if (p.x >= width) turn = TURN_RIGHT;
-    else turned = false;
+    if (p.y <= 0.0f)
+        turn = TURN_BELOW;
+    else if (p.y >= height)
+        turn = TURN_ABOVE;
+    else if (p.x <= 0.0f)
+        turn = TURN_LEFT;
+    else if (p.x >= width)
+        turn = TURN_RIGHT;
+    else
+        turned = false;
     if (turned) {
         const glm::vec3 euler = node.EulerAngles();
         node.SetEulerAngles({euler.x, euler.y, turn});
     }
 
     const bool offScreen = turned;
-    const bool show = offScreen && std::abs(p.y) < FAR_HEIGHTS * height &&
-                      !hideArrows[std::size_t(index)];
+    const bool show =
+        offScreen && std::abs(p.y) < FAR_HEIGHTS * height && !hideArrows[std::size_t(index)];
     node.SetActive(show);
     const float z = node.Position().z;
     node.SetPosition({std::clamp(p.x, EDGE_MARGIN, std::max(EDGE_MARGIN, width - EDGE_MARGIN)),
-                      std::clamp(p.y, EDGE_MARGIN, std::max(EDGE_MARGIN, height - EDGE_MARGIN)), z});
+                      std::clamp(p.y, EDGE_MARGIN, std::max(EDGE_MARGIN, height - EDGE_MARGIN)),
+                      z});
 }
 
 void Arrows::SetBlueColor(int index) {

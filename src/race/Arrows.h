@@ -20,16 +20,16 @@ class Arrows : public Component {
 public:
     static inline Ref<Arrows> Instance;  // the arrows of the current level scene
 
-    static constexpr float EDGE_MARGIN = 5.0f;          // pixels between an arrow and the edge
-    static constexpr float FAR_HEIGHTS = 1.5f;          // beyond this many screen heights, none
-    static constexpr float HIDE_TIME = 1.5f;            // seconds an arrow stays hidden
-    static constexpr float TURN_BELOW = -90.0f;         // the arrow's turn (degrees) per edge
+    static constexpr float EDGE_MARGIN = 5.0f;   // pixels between an arrow and the edge
+    static constexpr float FAR_HEIGHTS = 1.5f;   // beyond this many screen heights, none
+    static constexpr float HIDE_TIME = 1.5f;     // seconds an arrow stays hidden
+    static constexpr float TURN_BELOW = -90.0f;  // the arrow's turn (degrees) per edge
     static constexpr float TURN_ABOVE = 90.0f;
     static constexpr float TURN_LEFT = 180.0f;
     static constexpr float TURN_RIGHT = 0.0f;
 
-    std::vector<Ref<Image>> arrows;   // by person index
-    std::vector<bool> hideArrows;     // by person index: hidden for a moment
+    std::vector<Ref<Image>> arrows;  // by person index
+    std::vector<bool> hideArrows;    // by person index: hidden for a moment
     std::shared_ptr<Sprite> pinDiamond;
     std::shared_ptr<Sprite> pinBrick;
 

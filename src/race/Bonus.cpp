@@ -11,7 +11,9 @@
 
 namespace mf {
 
-void Bonus::Describe(FieldList& f) { f.Field("x1", &Bonus::x1); }
+void Bonus::Describe(FieldList& f) {
+    f.Field("x1", &Bonus::x1);
+}
 
 void Bonus::Start() {
     SceneNode* plate = x1.get();

@@ -11,9 +11,9 @@ namespace mf {
 class Bonus : public Component {
     MF_COMPONENT(Bonus)
 public:
-    static constexpr int BONUS_COUNT = 25;               // the highest multiplier
-    static constexpr float PLATE_SPACING = 10.71427f;    // local y between two plates
-    static constexpr float HUE_SPAN = 0.9f;              // the hues of plates 1 … 25 share this
+    static constexpr int BONUS_COUNT = 25;             // the highest multiplier
+    static constexpr float PLATE_SPACING = 10.71427f;  // local y between two plates
+    static constexpr float HUE_SPAN = 0.9f;            // the hues of plates 1 … 25 share this
 
     Ref<SceneNode> x1;  // the plate of multiplier 1
 

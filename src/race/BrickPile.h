@@ -19,13 +19,13 @@ class BrickPile : public Component {
 public:
     static inline Ref<BrickPile> Instance;  // the brick pile of the current level scene
 
-    static constexpr int REWARD_STEPS = 8;       // counts 10 + 5 × (0 … 8)
+    static constexpr int REWARD_STEPS = 8;  // counts 10 + 5 × (0 … 8)
     static constexpr int REWARD_STEP = 5;
     static constexpr int REWARD_MIN = 10;
-    static constexpr int SHOW_DRAW_MAX = 10;     // a draw of 1 … 10,
-    static constexpr int HIDE_DRAW_MAX = 6;      // of which 1 … 6 hide the pile
-    static constexpr int EFFECT_MIN_COUNT = 40;  // piles this big show the effect
-    static constexpr int ENVIRONMENTS = 6;       // place sets, base upgrade levels 0 … 5
+    static constexpr int SHOW_DRAW_MAX = 10;              // a draw of 1 … 10,
+    static constexpr int HIDE_DRAW_MAX = 6;               // of which 1 … 6 hide the pile
+    static constexpr int EFFECT_MIN_COUNT = 40;           // piles this big show the effect
+    static constexpr int ENVIRONMENTS = 6;                // place sets, base upgrade levels 0 … 5
     static inline const std::string LABEL_PREFIX = "拿";  // "take"
 
     Ref<TextLabel3D> text;

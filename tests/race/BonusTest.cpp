@@ -111,7 +111,8 @@ TEST_F(BonusBoardTest, EachPlateHasAMaterialOfItsOwn) {
     Start();
     std::set<const Material*> seen{plateMaterial.get()};
     for (int i = 2; i <= 25; ++i)
-        EXPECT_TRUE(seen.insert(Plate(i)->GetComponent<MeshRenderer>()->SharedMaterial().get()).second)
+        EXPECT_TRUE(
+            seen.insert(Plate(i)->GetComponent<MeshRenderer>()->SharedMaterial().get()).second)
             << i;
     EXPECT_EQ(plateMaterial->color, glm::vec4(0.36f, 0.9f, 0.9f, 1.0f)) << "x1 keeps its colour";
     EXPECT_EQ(bonus->x1->GetComponentInChildren<TextLabel3D>()->text, "x 1");

@@ -46,8 +46,8 @@ TEST_F(RainbowTest, TakesSaturationAndValueFromItsMaterialAtTheStart) {
 }
 
 struct HueCase {
-    int frames;       // of 1/60 s since the rainbow started
-    glm::vec3 rgb;    // (hue, 0.5, 0.8) worked out by hand
+    int frames;     // of 1/60 s since the rainbow started
+    glm::vec3 rgb;  // (hue, 0.5, 0.8) worked out by hand
 };
 
 class RainbowHue : public RainbowTest, public ::testing::WithParamInterface<HueCase> {};

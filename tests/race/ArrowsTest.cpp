@@ -9,6 +9,7 @@
 #include "platform/core/SceneNode.h"
 #include "platform/looks/Camera.h"
 #include "platform/looks/Sprite.h"
+#include "platform/scene/Prefabs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -202,6 +203,29 @@ TEST_F(ArrowsTest, WithoutACameraTheArrowHides) {
     engine.Step(FRAME);
     arrows->UpdateArrowPositions({-10, 0, 10}, 0);
     EXPECT_FALSE(Arrow(0).ActiveSelf());
+}
+
+TEST_F(ArrowsTest, ThePrefabHoldsAnArrowForEveryPersonIndexWithItsTwoPins) {
+    std::string error;
+    SceneNode* canvas = engine.FindRoot("Canvas");
+    SceneNode* node = Prefabs::Instantiate("Arrows", canvas, false, &error);
+    ASSERT_NE(node, nullptr) << error;
+    Arrows* fromPrefab = node->GetComponent<Arrows>();
+    ASSERT_NE(fromPrefab, nullptr);
+    ASSERT_EQ(fromPrefab->arrows.size(), std::size_t(ARROWS));
+    for (int i = 0; i < ARROWS; ++i) {
+        ASSERT_TRUE(fromPrefab->arrows[std::size_t(i)]) << i;
+        EXPECT_TRUE(fromPrefab->arrows[std::size_t(i)]->Node().IsDescendantOf(node)) << i;
+    }
+    ASSERT_TRUE(fromPrefab->pinBrick);
+    ASSERT_TRUE(fromPrefab->pinDiamond);
+    EXPECT_NE(fromPrefab->pinBrick, fromPrefab->pinDiamond);
+    // An arrow placed at the right edge lies on the screen: its tip is its pivot.
+    fromPrefab->UpdateArrowPositions({10, 0, 10}, 0);
+    const auto* rect = fromPrefab->arrows[0]->Node().GetComponent<RectTransform>();
+    const UiRect box = rect->ScreenRect();
+    EXPECT_GE(box.min.x, 0.0f);
+    EXPECT_LE(box.min.x + box.size.x, 540.0f);
 }
 
 }  // namespace

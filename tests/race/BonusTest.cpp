@@ -11,6 +11,7 @@
 #include "platform/looks/Material.h"
 #include "platform/looks/MeshRenderer.h"
 #include "platform/looks/TextLabel3D.h"
+#include "platform/scene/Prefabs.h"
 #include "race/Bonus.h"
 
 namespace mf {
@@ -133,6 +134,25 @@ TEST_F(BonusBoardTest, ABoardOnItsOwnPlateMakesTwentyFourPlatesNoMore) {
     SceneNode* holderNode = engine.AttachRoot(std::move(holder));
     for (int i = 0; i < 5; ++i) engine.Step(FRAME);
     EXPECT_EQ(holderNode->ChildCount(), 25u);
+}
+
+TEST_F(BonusBoardTest, ThePrefabBoardLaysItsPlatesOneAfterAnotherAlongTheTrack) {
+    std::string error;
+    SceneNode* prefab = Prefabs::Instantiate("BonusBoard", nullptr, false, &error);
+    ASSERT_NE(prefab, nullptr) << error;
+    engine.Step(FRAME);
+    ASSERT_EQ(prefab->ChildCount(), 25u);
+    const SceneNode* first = prefab->Find("X1");
+    const SceneNode* last = prefab->Find("X25");
+    ASSERT_NE(last, nullptr);
+    // Turned flat, the board runs its plates forwards: plate 25 lies 24 × 10.71427 × 0.5
+    // = 128.571 units further along z, at the same height.
+    EXPECT_NEAR(last->Position().z - first->Position().z, 128.5712f, 1e-2f);
+    EXPECT_NEAR(last->Position().y, first->Position().y, 1e-3f);
+    const glm::vec3 hsv =
+        RgbToHsv(glm::vec3(last->GetComponent<MeshRenderer>()->SharedMaterial()->color));
+    EXPECT_NEAR(hsv.x, 0.864f, 1e-4f);
+    EXPECT_EQ(last->GetComponentInChildren<TextLabel3D>()->text, "x 25");
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "game/GameComponents.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/anim/Animation.h"
 #include "platform/core/SceneNode.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Prefabs.h"
 #include "platform/looks/ParticleEffect.h"
 #include "platform/looks/TextLabel3D.h"
 #include "platform/ui/Text.h"
@@ -187,6 +190,32 @@ TEST_F(BrickPileTest, TheInstanceGoesWithItsLevel) {
     engine.Destroy(&pile->Node());
     engine.Step(FRAME);
     EXPECT_FALSE(BrickPile::Instance);
+}
+
+TEST_F(BrickPileTest, ThePrefabOffersItsBricksFromAVolumeInFrontOfThePile) {
+    std::string error;
+    SceneNode* node = Prefabs::Instantiate("BrickPile", nullptr, false, &error);
+    ASSERT_NE(node, nullptr) << error;
+    BrickPile* pile = node->GetComponent<BrickPile>();
+    ASSERT_NE(pile, nullptr);
+    ASSERT_TRUE(pile->text);
+    ASSERT_TRUE(pile->effect);
+    EXPECT_FALSE(pile->effect->Node().ActiveSelf()) << "the sparkle waits for a big pile";
+    SceneNode* volume = node->FindInChildrenWithWord("GetBricks", true);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->Parent(), node);
+    const BoxCollider* box = volume->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsTrigger());
+    // The offer's animated object: the first animated node below the volume.
+    Animation* offer = nullptr;
+    for (const auto& child : volume->Children())
+        if ((offer = child->GetComponentInChildren<Animation>(true))) break;
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->Node().LocalPosition(), glm::vec3(0.0f, -0.5f, 1.0f));
+    EXPECT_NE(offer->DefaultClip(), nullptr);
+    engine.Step(FRAME);
+    EXPECT_EQ(pile->text->text, "拿" + std::to_string(pile->brickRewardCount));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "platform/core/SceneNode.h"
 #include "platform/looks/Material.h"
 #include "platform/looks/MeshRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Prefabs.h"
 #include "race/Rainbow.h"
 
 namespace mf {
@@ -94,6 +96,22 @@ TEST_F(RainbowTest, WithoutAMaterialNothingHappens) {
     engine.AttachRoot(std::move(node));
     Frames(30);
     EXPECT_FALSE(rainbow->mat);
+}
+
+TEST_F(RainbowTest, ThePrefabArchShowsTheRainbowMaterial) {
+    std::string error;
+    SceneNode* arch = Prefabs::Instantiate("Rainbow", nullptr, false, &error);
+    ASSERT_NE(arch, nullptr) << error;
+    Rainbow* rainbow = arch->GetComponent<Rainbow>();
+    ASSERT_NE(rainbow, nullptr);
+    const std::shared_ptr<Material> shared = Resources::Material("Materials/Props/Rainbow");
+    ASSERT_TRUE(shared);
+    const glm::vec4 stored = shared->color;
+    EXPECT_EQ(rainbow->mat, shared);
+    EXPECT_EQ(arch->GetComponent<MeshRenderer>()->SharedMaterial(), shared);
+    Frames(150);
+    EXPECT_NEAR(rainbow->Hue(), 0.25f, 1e-4f);
+    shared->color = stored;  // the material is shared by every test of this program
 }
 
 }  // namespace

@@ -148,6 +148,8 @@ public:
     bool HasLaneTarget() const { return bridgePosition >= NO_LANE_BELOW; }
 
 private:
+    // Which building a build place adds to.
+    enum BuildKind { HOUSE, ATTRACTION, SIDEWALK };
     struct ContactKind;
     static const std::array<ContactKind, 25>& ContactTable();
 
@@ -217,12 +219,9 @@ private:
 
     Ref<CharacterMover> controller_;
     Ref<Animator> animator_;
-    bool firstFrameDone_ = false;
     bool lost_ = false;       // GameOver() ran
     bool finished_ = false;   // Finished() ran
-    bool raceEnded_ = false;  // either; a punch or hack ending later leaves the racer be
     TaskHandle buildTask_{};  // the one build sequence that runs
-    TaskHandle windTask_{};
 };
 
 }  // namespace mf

@@ -24,6 +24,9 @@ namespace mf::test {
 class RaceRun : public GameTest {
 protected:
     static constexpr float DT = 1.0f / 60.0f;
+    // Where the pieces of a one-piece test track begin (after a straight of 12 units).
+    static constexpr float PIECE_Z = 12.0f;
+    static constexpr float RACER_RADIUS = 0.35f;
 
     void SetUp() override {
         GameTest::SetUp();
@@ -94,6 +97,16 @@ protected:
     void RunFor(double seconds) {
         const double end = engine.GameTime() + seconds - 1e-6;
         while (engine.GameTime() < end) Step();
+    }
+
+    // Runs until `holds` begins to hold, then while it holds; the game time it held (-1 when
+    // it never began within `seconds`).
+    double TimeWhile(const std::function<bool()>& holds, double seconds = 60.0) {
+        RunUntil(holds, seconds);
+        if (!holds()) return -1.0;
+        const double start = engine.GameTime();
+        RunUntil([&] { return !holds(); }, seconds);
+        return engine.GameTime() - start;
     }
 
     InputState& Touches() { return InputSystem::Current()->State(); }

@@ -4,9 +4,11 @@
 // 3-unit straight before each, and the finish after them. Nobody steers, so the racer keeps to
 // the middle lane. Frames of 1/60 s with physics at 50 Hz; the countdown (4 s) is run before
 // timing starts. A racer that reaches the finish, or stops moving on, starts a new race out of
-// the timing. We aim below 0.1 ms per frame.
-//   BM_RaceFrame        one race frame; counters: obstacles reached and the racer's z at the end
-//   BM_RaceFrameStart   the first 600 frames of the race only (pool, walls, climb, bridge, ...)
+// the timing. We aim below 0.1 ms per frame; on the build machine (RelWithDebInfo) a frame
+// takes about 3.5 to 6 us.
+//   BM_RaceFrame        one race frame, over a whole race; counters: obstacles reached (of
+//                       40) and the farthest z the racer reached
+//   BM_RaceFrameStart   the first 600 frames of the race only (pool, walls, climb, bridge)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -109,7 +111,8 @@ struct RaceScene {
             Straight(track, "Straight" + std::to_string(i + 1), z, STRAIGHT);
             z += STRAIGHT;
             const Piece& piece = OBSTACLE_PIECES[std::size_t(i) % OBSTACLE_PIECES.size()];
-            Place(piece, track, piece.kind + std::to_string(i / int(OBSTACLE_PIECES.size()) + 1), z);
+            Place(piece, track, piece.kind + std::to_string(i / int(OBSTACLE_PIECES.size()) + 1),
+                  z);
             obstacleStarts.push_back(z);
             z += piece.length;
         }
@@ -155,7 +158,8 @@ void RunRaces(benchmark::State& state, int limit) {
         const float z = scene->RacerZ();
         stuckFrames = z > lastZ + 0.01f ? 0 : stuckFrames + 1;
         if (stuckFrames == 0) lastZ = z;
-        const bool over = z > scene->finishZ || stuckFrames > 600 || (limit && frames >= limit);
+        const bool over =
+            z > scene->finishZ + FINISH.length || stuckFrames > 600 || (limit && frames >= limit);
         if (over) {
             state.PauseTiming();
             reached = std::max(reached, scene->ObstaclesReached());
@@ -174,10 +178,15 @@ void RunRaces(benchmark::State& state, int limit) {
     state.counters["racer_z"] = double(endZ);
 }
 
-void BM_RaceFrame(benchmark::State& state) { RunRaces(state, 0); }
-void BM_RaceFrameStart(benchmark::State& state) { RunRaces(state, 600); }
+void BM_RaceFrame(benchmark::State& state) {
+    RunRaces(state, 0);
+}
+void BM_RaceFrameStart(benchmark::State& state) {
+    RunRaces(state, 600);
+}
 
 }  // namespace
 
-BENCHMARK(BM_RaceFrame)->Iterations(6000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+// A whole race is about 8,300 frames (138 s of game time).
+BENCHMARK(BM_RaceFrame)->Iterations(8400)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceFrameStart)->Iterations(600)->Repetitions(5)->Unit(benchmark::kMicrosecond);

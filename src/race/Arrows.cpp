@@ -1,7 +1,6 @@
 #include "race/Arrows.h"
 
 #include "platform/core/FieldList.h"
-#include "platform/core/Maths.h"
 #include "platform/core/SceneNode.h"
 #include "platform/looks/Camera.h"
 #include "platform/looks/Sprite.h"
@@ -79,8 +78,10 @@ void Arrows::UpdateArrowPositions(glm::vec3 position, int index) {
     const float width = float(Camera::ScreenSize().x);
     const float height = float(Camera::ScreenSize().y);
 
+    // Off the screen the arrow turns towards the edge the person is beyond; on it, it keeps
+    // its turn.
     float turn = 0.0f;
-    bool turned = true;
+    bool offScreen = true;
     if (p.y <= 0.0f)
         turn = TURN_BELOW;
     else if (p.y >= height)
@@ -90,13 +91,11 @@ void Arrows::UpdateArrowPositions(glm::vec3 position, int index) {
     else if (p.x >= width)
         turn = TURN_RIGHT;
     else
-        turned = false;
-    if (turned) {
+        offScreen = false;
+    if (offScreen) {
         const glm::vec3 euler = node.EulerAngles();
         node.SetEulerAngles({euler.x, euler.y, turn});
     }
-
-    const bool offScreen = turned;
     const bool show =
         offScreen && std::abs(p.y) < FAR_HEIGHTS * height && !hideArrows[std::size_t(index)];
     node.SetActive(show);
@@ -119,7 +118,9 @@ void Arrows::CallHideArrow(int index) {
     if (!arrow) return;
     hideArrows[std::size_t(index)] = true;
     arrow->Node().SetActive(false);
-    StartTask(RestoreArrow(index, ++hideCalls_[std::size_t(index)]));
+    // While the arrows are hidden no task may start; OnEnable starts the restore then.
+    if (Node().ActiveInHierarchy())
+        StartTask(RestoreArrow(index, ++hideCalls_[std::size_t(index)]));
 }
 
 // Only the latest call's restore clears the flag: a second hide within the moment counts

@@ -173,6 +173,17 @@ TEST_F(ArrowsTest, AnArrowHiddenWhileTheArrowsGoAwayComesBackWithThem) {
     EXPECT_TRUE(Arrow(6).ActiveSelf());
 }
 
+TEST_F(ArrowsTest, AnArrowHiddenWhileTheArrowsAreAwayComesBackOnceTheyAreShown) {
+    arrows->Node().SetActive(false);
+    arrows->CallHideArrow(7);
+    Frames(120, {0, 8, 10}, 7);
+    arrows->Node().SetActive(true);
+    Frames(89, {0, 8, 10}, 7);
+    EXPECT_TRUE(arrows->hideArrows[7]);
+    Frames(2, {0, 8, 10}, 7);
+    EXPECT_FALSE(arrows->hideArrows[7]);
+}
+
 TEST_F(ArrowsTest, PinsShowWhatAPersonGives) {
     arrows->SetBlueColor(2);
     EXPECT_EQ(arrows->arrows[2]->sprite, arrows->pinBrick);

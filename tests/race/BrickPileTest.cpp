@@ -6,14 +6,14 @@
 #include <string>
 
 #include "game/GameComponents.h"
+#include "platform/anim/Animation.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/anim/Animation.h"
 #include "platform/core/SceneNode.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/scene/Prefabs.h"
 #include "platform/looks/ParticleEffect.h"
 #include "platform/looks/TextLabel3D.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Prefabs.h"
 #include "platform/ui/Text.h"
 #include "race/BrickPile.h"
 #include "screens/HUD.h"

@@ -141,11 +141,56 @@ def soft_dot(size):
     return render(size, size, shade)
 
 
+# The screen-edge arrows of the base point along +x (right) at rest; the game turns them.
+ARROW_COLOURS = {
+    "arrow": ((255, 206, 64), None),
+    "pinBrick": ((52, 128, 246), "brick"),
+    "pinDiamond": ((150, 72, 226), "diamond"),
+}
+
+
+def in_triangle(x, y, a, b, c):
+    def side(p, q):
+        return (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])
+
+    d1, d2, d3 = side(a, b), side(b, c), side(c, a)
+    return (d1 >= 0 and d2 >= 0 and d3 >= 0) or (d1 <= 0 and d2 <= 0 and d3 <= 0)
+
+
+def pin_arrow(colour, symbol):
+    """A round pin with its point to the right, a white rim, and the symbol of what it marks."""
+    cx, cy, r = 0.40, 0.5, 0.27
+    tip = ((0.50, 0.25), (0.50, 0.75), (0.94, 0.5))
+    centroid = (sum(p[0] for p in tip) / 3, sum(p[1] for p in tip) / 3)
+    rim = tuple((centroid[0] + (px - centroid[0]) * 1.22, centroid[1] + (py - centroid[1]) * 1.22) for px, py in tip)
+
+    def shade(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if d <= r or in_triangle(x, y, *tip):
+            c = colour
+            if symbol == "brick" and abs(x - cx) <= 0.14 and abs(y - cy) <= 0.075:
+                c = (232, 112, 58)
+                if abs(y - cy) <= 0.008 or (abs(x - cx) <= 0.008 and y < cy) or (abs(x - cx - 0.07) <= 0.008 and y > cy):
+                    c = (255, 236, 220)  # mortar
+            if symbol == "diamond" and abs(x - cx) / 0.12 + abs(y - cy) / 0.15 <= 1.0:
+                c = (150, 236, 255) if x < cx else (210, 248, 255)
+            if symbol is None and d <= 0.1:
+                c = (255, 255, 255)
+            return c + (1.0,)
+        if d <= r + 0.05 or in_triangle(x, y, *rim):
+            return (255, 255, 255, 1.0)
+        return None
+
+    return render(SIZE, SIZE, shade)
+
+
 def main():
     for i in range(len(STORE_PARTS)):
         write_png(os.path.join(ROOT, "UI", "part%d.png" % i), SIZE, SIZE, part_icon(i))
     write_png(os.path.join(ROOT, "UI", "circle.png"), 64, 64, circle(64))
     write_png(os.path.join(ROOT, "Effects", "softdot.png"), 32, 32, soft_dot(32))
+    for name, (colour, symbol) in ARROW_COLOURS.items():
+        write_png(os.path.join(ROOT, "UI", name + ".png"), SIZE, SIZE, pin_arrow(colour, symbol))
 
 
 if __name__ == "__main__":

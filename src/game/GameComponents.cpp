@@ -9,12 +9,17 @@
 #include "game/Powers.h"
 #include "game/Singleton.h"
 #include "platform/core/ComponentRegistry.h"
+#include "race/AliveObject.h"
 #include "race/AnimationListenner.h"
+#include "race/Arrows.h"
 #include "race/BaseLevel.h"
+#include "race/Bonus.h"
 #include "race/Bot.h"
+#include "race/BrickPile.h"
 #include "race/Hacking.h"
 #include "race/Joystick.h"
 #include "race/MainCharacter.h"
+#include "race/Rainbow.h"
 #include "race/Wall.h"
 #include "screens/GetWindow.h"
 #include "screens/HUD.h"
@@ -47,6 +52,11 @@ void RegisterGameComponents() {
     r.Ensure<PartsPick>();
     r.Ensure<PlayerBase>();
     r.Ensure<PeopleController>();
+    r.Ensure<BrickPile>();
+    r.Ensure<Bonus>();
+    r.Ensure<Arrows>();
+    r.Ensure<Rainbow>();
+    r.Ensure<AliveObject>();
 
     RegisterGameSceneChecks();
 }

@@ -4,13 +4,14 @@
 #include "game/Singleton.h"
 #include "platform/core/FieldList.h"
 #include "platform/core/SceneNode.h"
+#include "platform/ui/Text.h"
 
 // Missing: the screens, counters, tutorials and the level flow's timed sequences.
 
 namespace mf {
 
 void HUD::Describe(FieldList& f) {
-    f.Field("state", &HUD::state);
+    f.Field("state", &HUD::state).Field("getBricksCount", &HUD::getBricksCount);
     f.Method("OnDoneButtonPressed", &HUD::OnDoneButtonPressed);
 }
 
@@ -64,6 +65,11 @@ void HUD::OnDoneButtonPressed() {
 
 void HUD::ShowGetUI(std::string mode) {
     calls.push_back("ShowGetUI " + mode);
+}
+
+void HUD::SetGetBricksCount(int val) {
+    calls.push_back("SetGetBricksCount " + std::to_string(val));
+    if (getBricksCount) getBricksCount->text = "x" + std::to_string(val);
 }
 
 }  // namespace mf

@@ -7,6 +7,8 @@
 
 namespace mf {
 
+class Text;
+
 // The in-level interface and the level flow. Still a stub: it keeps the interface state and
 // answers the race's calls; the screens, counters, tutorials and timed sequences are missing.
 class HUD : public Component {
@@ -20,6 +22,8 @@ public:
     // progress value: all the stub keeps of the calls that will draw something.
     std::vector<std::string> calls;
     float lastProgress = 0.0f;
+    // The brick-pile offer's count ("x25").
+    Ref<Text> getBricksCount;
 
     static void Describe(FieldList& f);
     void Awake() override;
@@ -37,6 +41,8 @@ public:
     // The base visit ends: no more bricks are laid.
     void OnDoneButtonPressed();
     void ShowGetUI(std::string mode);
+    // The brick pile chose how many bricks it gives: the offer's label shows "x" and the count.
+    void SetGetBricksCount(int val);
 };
 
 }  // namespace mf

@@ -11,15 +11,17 @@ namespace mf {
 struct LaunchOptions {
     enum class Mode { WINDOW, HEADLESS, CHECK, SAVE, HELP };
     Mode mode = Mode::WINDOW;
-    std::string dataDir;      // empty: the player's data folder
-    std::string assetsDir;    // empty: the assets of the build
-    std::string scene;        // empty: the start-up scene
+    std::string dataDir;    // empty: the player's data folder
+    std::string assetsDir;  // empty: the assets of the build
+    std::string scene;      // empty: the start-up scene
     int windowWidth = 540;
     int windowHeight = 960;
     std::optional<std::uint64_t> seed;
     std::optional<int> frames;
     std::string inputFile;
     std::string screenshotFile;
+    // The racer starts at once (shown, counted down, running) instead of waiting for the HUD.
+    bool race = false;
     std::vector<std::string> subArgs;  // words after "save"
 };
 

@@ -11,6 +11,7 @@
 #include "game/save/SaveCommand.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneNode.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
@@ -18,6 +19,7 @@
 #include "platform/scene/SceneCheck.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/window/FrameLoop.h"
+#include "race/MainCharacter.h"
 #if HAVE_MF_SDL
 #include "platform/sdl/DesktopWindow.h"
 #endif
@@ -51,6 +53,17 @@ std::size_t TellSaveProblems(std::size_t from) {
     return problems.size();
 }
 
+// With --race, where the racer ended: its state and its place along the track.
+std::string DescribeRacer() {
+    const MainCharacter* racer = MainCharacter::Instance.get();
+    if (!racer) return "racer none";
+    char line[128];
+    std::snprintf(line, sizeof line, "racer %s, z %.2f",
+                  racer->state.empty() ? "(no state)" : racer->state.c_str(),
+                  double(racer->Node().Position().z));
+    return line;
+}
+
 int RunHeadlessGame(const LaunchOptions& o, const WindowOptions& window, Engine& engine) {
     if (!o.screenshotFile.empty()) return Fail("--screenshot needs a window, not --headless");
     WindowOptions w = window;
@@ -61,8 +74,11 @@ int RunHeadlessGame(const LaunchOptions& o, const WindowOptions& window, Engine&
     else
         stop.framesAfterScript = FRAMES_AFTER_SCRIPT;  // until the script has played out
     HeadlessRun run;
-    if (stop.frames != 0 || stop.framesAfterScript >= 0) run = RunHeadless(w, engine, stop);
-    else run.scene = engine.SceneName();  // --frames 0: the scene opened, nothing more
+    if (stop.frames != 0 || stop.framesAfterScript >= 0)
+        run = RunHeadless(w, engine, stop);
+    else
+        run.scene = engine.SceneName();  // --frames 0: the scene opened, nothing more
+    if (o.race) std::printf("%s\n", DescribeRacer().c_str());
     std::printf("%s\n", DescribeHeadlessRun(run).c_str());
     if (!run.error.empty()) return Fail(run.error);
     return run.exitCode;
@@ -76,6 +92,7 @@ int RunGame(const LaunchOptions& o) {
     if (ec) return Fail("cannot use the data folder " + dataDir + ": " + ec.message());
     Application::persistentDataPath = dataDir;
     if (o.seed) Random::Seed(*o.seed);
+    MainCharacter::startRaceAtOnce = o.race;
     Resources::SetRoot(assetsDir);
 
     Engine engine;
@@ -83,8 +100,10 @@ int RunGame(const LaunchOptions& o) {
     InstallSceneLoader(engine, assetsDir);
     if (!o.inputFile.empty()) {
         InputScript script;
-        if (std::string err = InputScript::Load(o.inputFile, script); !err.empty()) return Fail(err);
-        InputSystem::Install(engine).AddSource(std::make_unique<InputScriptPlayer>(std::move(script)));
+        if (std::string err = InputScript::Load(o.inputFile, script); !err.empty())
+            return Fail(err);
+        InputSystem::Install(engine).AddSource(
+            std::make_unique<InputScriptPlayer>(std::move(script)));
     }
 
     WindowOptions window;
@@ -123,7 +142,8 @@ int RunGame(const LaunchOptions& o) {
 int main(int argc, char** argv) {
     using mf::LaunchOptions;
     std::string error;
-    const auto options = mf::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    const auto options =
+        mf::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
         std::fprintf(stderr, "marrowfen: %s\n%s", error.c_str(), mf::UsageText());
         return 2;
@@ -136,8 +156,8 @@ int main(int argc, char** argv) {
             return mf::RunSaveCommand(options->subArgs, std::cin, std::cout, std::cerr);
         case LaunchOptions::Mode::CHECK:
             mf::RegisterGameComponents();
-            return mf::RunSceneCheck(options->assetsDir.empty() ? MF_ASSETS_DIR : options->assetsDir,
-                                     std::cout);
+            return mf::RunSceneCheck(
+                options->assetsDir.empty() ? MF_ASSETS_DIR : options->assetsDir, std::cout);
         default:
             return mf::RunGame(*options);
     }

@@ -1,11 +1,23 @@
 #include "game/GameComponents.h"
 
+#include "assembly/PartsPick.h"
+#include "base/PeopleController.h"
+#include "base/PlayerBase.h"
 #include "game/AudioEffects.h"
 #include "game/GameSceneChecks.h"
 #include "game/OpenSceneManager.h"
 #include "game/Powers.h"
 #include "game/Singleton.h"
 #include "platform/core/ComponentRegistry.h"
+#include "race/AnimationListenner.h"
+#include "race/BaseLevel.h"
+#include "race/Bot.h"
+#include "race/Hacking.h"
+#include "race/Joystick.h"
+#include "race/MainCharacter.h"
+#include "race/Wall.h"
+#include "screens/GetWindow.h"
+#include "screens/HUD.h"
 #include "services/Analytics.h"
 #include "services/IronsourceAdvertisementSystem.h"
 
@@ -23,6 +35,18 @@ void RegisterGameComponents() {
     r.Ensure<AudioEffects>();
     r.Ensure<IronsourceAdvertisementSystem>();
     r.Ensure<Analytics>();
+    r.Ensure<MainCharacter>();
+    r.Ensure<Joystick>();
+    r.Ensure<Wall>();
+    r.Ensure<Hacking>();
+    r.Ensure<AnimationListenner>();
+    r.Ensure<BaseLevel>();
+    r.Ensure<Bot>();
+    r.Ensure<HUD>();
+    r.Ensure<GetWindow>();
+    r.Ensure<PartsPick>();
+    r.Ensure<PlayerBase>();
+    r.Ensure<PeopleController>();
 
     RegisterGameSceneChecks();
 }

@@ -26,6 +26,15 @@ bool MeshData::Valid() const {
     for (const SubMesh& s : subMeshes)
         if (std::uint64_t(s.firstIndex) + s.indexCount > indices.size() || s.indexCount % 3 != 0)
             return false;
+    if (joints.empty()) return weights.empty() && inverseBindMatrices.empty();
+    if (joints.size() != positions.size() || weights.size() != positions.size()) return false;
+    if (inverseBindMatrices.empty() || inverseBindMatrices.size() > MAX_SKIN_JOINTS) return false;
+    for (const glm::u16vec4& j : joints)
+        for (int k = 0; k < 4; ++k)
+            if (j[k] >= inverseBindMatrices.size()) return false;
+    for (const glm::vec4& w : weights)
+        for (int k = 0; k < 4; ++k)
+            if (!(w[k] >= 0.0f && w[k] <= 1.0f)) return false;  // NaN fails too
     return true;
 }
 
@@ -241,9 +250,14 @@ MeshData Facet(const MeshData& mesh) {
             out.positions.push_back(mesh.positions[k]);
             out.normals.push_back(len > 1e-12f ? face / len : fallback);
             out.uvs.push_back(mesh.uvs[k]);
+            if (mesh.Skinned()) {
+                out.joints.push_back(mesh.joints[k]);
+                out.weights.push_back(mesh.weights[k]);
+            }
         }
     }
     out.subMeshes = mesh.subMeshes;
+    out.inverseBindMatrices = mesh.inverseBindMatrices;
     return out;
 }
 
@@ -269,6 +283,18 @@ void AppendPart(MeshData& into, const MeshData& part, std::size_t subMesh) {
     into.positions.insert(into.positions.end(), part.positions.begin(), part.positions.end());
     into.normals.insert(into.normals.end(), part.normals.begin(), part.normals.end());
     into.uvs.insert(into.uvs.end(), part.uvs.begin(), part.uvs.end());
+    if (into.Skinned() || part.Skinned()) {
+        // Vertices without joints of their own get none: weights 0, joint 0.
+        into.joints.resize(base, glm::u16vec4(0));
+        into.weights.resize(base, glm::vec4(0.0f));
+        if (part.Skinned()) {
+            into.joints.insert(into.joints.end(), part.joints.begin(), part.joints.end());
+            into.weights.insert(into.weights.end(), part.weights.begin(), part.weights.end());
+        }
+        into.joints.resize(into.positions.size(), glm::u16vec4(0));
+        into.weights.resize(into.positions.size(), glm::vec4(0.0f));
+        if (into.inverseBindMatrices.empty()) into.inverseBindMatrices = part.inverseBindMatrices;
+    }
     while (into.subMeshes.size() <= subMesh)
         into.subMeshes.push_back(SubMesh{std::uint32_t(into.indices.size()), 0});
     SubMesh& target = into.subMeshes[subMesh];

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 #include <vector>
 
 namespace mf {
@@ -11,6 +12,10 @@ struct SubMesh {
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
 };
+
+// The most joints a skinned mesh may have: the renderer sends one matrix per joint as a
+// uniform array of this size.
+inline constexpr std::size_t MAX_SKIN_JOINTS = 32;
 
 // Triangles on the CPU, shared by the renderer (which uploads them) and by tests.
 //
@@ -24,13 +29,24 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
     // At least one; material slot i draws sub-mesh i.
     std::vector<SubMesh> subMeshes;
+    // Skinning, all empty for a rigid mesh. Per vertex up to four joints and their weights
+    // (summing to 1, or all 0 for a vertex that stays at the renderer's node); per joint the
+    // matrix from the mesh's space into that joint's space at the bind pose.
+    std::vector<glm::u16vec4> joints;
+    std::vector<glm::vec4> weights;
+    std::vector<glm::mat4> inverseBindMatrices;
+
+    std::size_t JointCount() const { return inverseBindMatrices.size(); }
+    bool Skinned() const { return !joints.empty(); }
 
     std::size_t VertexCount() const { return positions.size(); }
     std::size_t TriangleCount() const { return indices.size() / 3; }
     // Smallest box holding every vertex (zero box when empty).
     void Bounds(glm::vec3& min, glm::vec3& max) const;
     // Every index in range, whole triangles, matching attribute counts, sub-meshes inside the
-    // index list. Loaders call it before handing data on.
+    // index list; for a skinned mesh also joints and weights for every vertex, 1 to
+    // MAX_SKIN_JOINTS joints, joint indices below the joint count and finite weights in 0..1.
+    // Loaders call it before handing data on.
     bool Valid() const;
 };
 
@@ -55,7 +71,9 @@ MeshData Facet(const MeshData& mesh);
 // even for mirroring transforms.
 MeshData Transformed(const MeshData& mesh, const glm::mat4& transform);
 // Appends `part` to `into` as part of sub-mesh `subMesh`; sub-meshes are kept in order, so
-// parts of the same slot end up in one index range.
+// parts of the same slot end up in one index range. When either is skinned, the vertices of
+// the other get no joints (weights 0: they stay at the renderer's node); `into` keeps its
+// inverse bind matrices, or takes the part's when it has none.
 void AppendPart(MeshData& into, const MeshData& part, std::size_t subMesh);
 
 }  // namespace mf

@@ -7,6 +7,7 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #include <tiny_gltf.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
@@ -55,6 +56,8 @@ public:
     bool Ok() const { return ok_; }
     std::size_t Count() const { return ok_ ? acc_->count : 0; }
     int Components() const { return components_; }
+    int ComponentType() const { return ok_ ? acc_->componentType : -1; }
+    bool Normalized() const { return ok_ && acc_->normalized; }
 
     double Component(std::size_t i, int c) const {
         const unsigned char* p = base_ + i * stride_ + std::size_t(c) * std::size_t(componentSize_);
@@ -177,6 +180,103 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
     return true;
 }
 
+// JOINTS_0 and WEIGHTS_0 of a primitive already read into `out` (its vertices only), for a
+// skin of `jointCount` joints. Weights are scaled to sum to 1; a vertex whose weights are all
+// 0 keeps them and stays at the renderer's node.
+bool ReadSkinAttributes(const tinygltf::Model& model, const tinygltf::Primitive& prim,
+                        std::size_t jointCount, MeshData& out, std::string& error) {
+    auto attr = [&](const char* name) {
+        auto it = prim.attributes.find(name);
+        return it == prim.attributes.end() ? -1 : it->second;
+    };
+    const std::size_t n = out.positions.size();
+    const AccessorReader joints(model, attr("JOINTS_0"));
+    const AccessorReader weights(model, attr("WEIGHTS_0"));
+    if (!joints.Ok() || joints.Components() != 4 || joints.Count() != n) {
+        error = "a skinned primitive's JOINTS_0 is unreadable or not 4 per vertex";
+        return false;
+    }
+    if (joints.Normalized() || (joints.ComponentType() != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+                                joints.ComponentType() != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)) {
+        error = "JOINTS_0 must be unsigned bytes or unsigned shorts";
+        return false;
+    }
+    if (!weights.Ok() || weights.Components() != 4 || weights.Count() != n) {
+        error = "a skinned primitive's WEIGHTS_0 is missing, unreadable or not 4 per vertex";
+        return false;
+    }
+    const int wt = weights.ComponentType();
+    if (wt != TINYGLTF_COMPONENT_TYPE_FLOAT &&
+        !(weights.Normalized() && (wt == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                                   wt == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT))) {
+        error = "WEIGHTS_0 must be floats or normalised unsigned bytes or shorts";
+        return false;
+    }
+    out.joints.resize(n);
+    out.weights.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        glm::vec4 w;
+        double sum = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            const double j = joints.Component(i, k);
+            const double v = weights.Component(i, k);
+            if (!(v >= 0.0) || !std::isfinite(v)) {
+                error = "WEIGHTS_0 of vertex " + std::to_string(i) + " is negative or not a number";
+                return false;
+            }
+            if (j >= double(jointCount)) {
+                error = "JOINTS_0 of vertex " + std::to_string(i) + " names joint " +
+                        std::to_string(std::uint64_t(j)) + " of a skin of " +
+                        std::to_string(jointCount);
+                return false;
+            }
+            out.joints[i][k] = std::uint16_t(j);
+            w[k] = float(v);
+            sum += v;
+        }
+        out.weights[i] = sum > 0.0 ? w / float(sum) : glm::vec4(0.0f);
+    }
+    return true;
+}
+
+// The inverse bind matrices of `skin`, mirrored into this world; identities when the file
+// gives none (as glTF has it).
+bool ReadSkin(const tinygltf::Model& model, const tinygltf::Skin& skin, const glm::mat4& mirror,
+              std::vector<glm::mat4>& out, std::string& error) {
+    const std::size_t count = skin.joints.size();
+    if (count == 0) {
+        error = "a skin has no joints";
+        return false;
+    }
+    if (count > MAX_SKIN_JOINTS) {
+        error = "a skin has " + std::to_string(count) + " joints; at most " +
+                std::to_string(MAX_SKIN_JOINTS) + " are drawn";
+        return false;
+    }
+    out.assign(count, glm::mat4(1.0f));
+    if (skin.inverseBindMatrices < 0) return true;
+    const AccessorReader m(model, skin.inverseBindMatrices);
+    if (!m.Ok() || m.Components() != 16 || m.ComponentType() != TINYGLTF_COMPONENT_TYPE_FLOAT ||
+        m.Count() < count) {
+        error = "a skin's inverseBindMatrices are unreadable or fewer than its joints";
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        glm::mat4 ib;
+        for (int c = 0; c < 16; ++c) {
+            const double v = m.Component(i, c);  // column by column, as glm keeps them
+            if (!std::isfinite(v)) {
+                error = "a skin's inverse bind matrix is not finite";
+                return false;
+            }
+            glm::value_ptr(ib)[c] = float(v);
+        }
+        // Positions are mirrored (p' = S p), so the joints' spaces are too: M' = S M S.
+        out[i] = mirror * ib * mirror;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::FromGltf(const std::string& file, std::string name,
@@ -198,6 +298,9 @@ std::shared_ptr<Mesh> Mesh::FromGltf(const std::string& file, std::string name,
     const glm::mat4 toWorld = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
     MeshData all;
     bool any = false;
+    // The first skin met on a mesh node is the mesh's; every skinned node must use it.
+    int skinIndex = -1;
+    std::vector<glm::mat4> inverseBind;
     std::vector<int> visiting;
     std::function<bool(int, const glm::mat4&)> visit = [&](int index, const glm::mat4& parent) {
         if (index < 0 || index >= int(model.nodes.size())) return true;
@@ -209,13 +312,41 @@ std::shared_ptr<Mesh> Mesh::FromGltf(const std::string& file, std::string name,
         const tinygltf::Node& node = model.nodes[std::size_t(index)];
         const glm::mat4 m = parent * NodeMatrix(node);
         if (node.mesh >= 0 && node.mesh < int(model.meshes.size())) {
+            const bool skinned = node.skin >= 0;
+            if (skinned) {
+                if (node.skin >= int(model.skins.size())) {
+                    error = "a node names a skin that does not exist";
+                    return false;
+                }
+                if (skinIndex < 0) {
+                    skinIndex = node.skin;
+                    if (!ReadSkin(model, model.skins[std::size_t(skinIndex)], toWorld, inverseBind,
+                                  error))
+                        return false;
+                } else if (node.skin != skinIndex) {
+                    error = "meshes use more than one skin; one skin per file is read";
+                    return false;
+                }
+            }
             for (const tinygltf::Primitive& prim :
                  model.meshes[std::size_t(node.mesh)].primitives) {
                 if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) continue;
                 MeshData part;
                 if (!ReadPrimitive(model, prim, part, error)) return false;
+                const bool hasJoints = prim.attributes.count("JOINTS_0") > 0;
+                if (hasJoints && !skinned) {
+                    error = "a primitive has JOINTS_0 but its node has no skin";
+                    return false;
+                }
+                // A skinned mesh is placed by its joints alone: glTF has it ignore its node's
+                // transform (and its parents'), so only the mirror applies. A primitive of a
+                // skinned node without joints is rigid like any other.
+                const bool bends = hasJoints && skinned;
+                if (bends && !ReadSkinAttributes(model, prim, inverseBind.size(), part, error))
+                    return false;
                 const std::size_t slot = prim.material >= 0 ? std::size_t(prim.material) : 0;
-                AppendPart(all, Transformed(part, toWorld * m), std::min<std::size_t>(slot, 63));
+                AppendPart(all, Transformed(part, bends ? toWorld : toWorld * m),
+                           std::min<std::size_t>(slot, 63));
                 any = true;
             }
         }
@@ -239,6 +370,7 @@ std::shared_ptr<Mesh> Mesh::FromGltf(const std::string& file, std::string name,
         error = "glTF file \"" + file + "\" holds no triangles";
         return nullptr;
     }
+    if (all.Skinned()) all.inverseBindMatrices = std::move(inverseBind);
     auto mesh = FromData(std::move(all), std::move(name));
     if (!mesh) error = "glTF file \"" + file + "\" gave malformed triangles";
     return mesh;

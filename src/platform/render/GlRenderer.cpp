@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/looks/Camera.h"
+#include "platform/looks/MeshData.h"
 #include "platform/render/Shaders.h"
 #include "platform/resources/Resources.h"
 
@@ -42,10 +43,16 @@ std::string GlRenderer::Init(const RendererOptions& options) {
     samples_ = options.samples < 0 ? (software_ ? 0 : 4) : options.samples;
     samples_ = samples_ > 1 ? std::min(samples_, int(maxSamples)) : 0;
     using namespace shaders;
+    const std::string skinned =
+        "#define SKINNED 1\n#define MAX_BONES " + std::to_string(MAX_SKIN_JOINTS) + "\n";
+    const std::string skinnedTextured = skinned + "#define TEXTURED 1\n";
     for (auto [program, name, vs, fs, defines] :
          {std::tuple{&lit_, "lit", LIT_VERTEX, LIT_FRAGMENT, ""},
           std::tuple{&litTextured_, "lit textured", LIT_VERTEX, LIT_FRAGMENT,
                      "#define TEXTURED 1\n"},
+          std::tuple{&skinned_, "skinned", LIT_VERTEX, LIT_FRAGMENT, skinned.c_str()},
+          std::tuple{&skinnedTextured_, "skinned textured", LIT_VERTEX, LIT_FRAGMENT,
+                     skinnedTextured.c_str()},
           std::tuple{&quads_, "world quads", WORLD_VERTEX, WORLD_FRAGMENT, ""},
           std::tuple{&uiProgram_, "interface", UI_VERTEX, UI_FRAGMENT, ""},
           std::tuple{&blit_, "blit", BLIT_VERTEX, BLIT_FRAGMENT, ""}}) {
@@ -110,7 +117,8 @@ void GlRenderer::DrawWorld(Engine& engine) {
         scene_->Collect(engine);
         collectMs_ = NowMs() - collectStart;
         atlas_->Flush();
-        scene_->Draw(lit_, litTextured_, quads_, white_.Id(), counters_);
+        scene_->Draw({lit_, litTextured_, skinned_, skinnedTextured_}, quads_, white_.Id(),
+                     counters_);
     }
     ui_->Collect();
     ui_->Draw(uiProgram_, white_.Id(), glm::vec2(size), counters_);

@@ -76,7 +76,7 @@ private:
     TextureCache textures_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
-    ShaderProgram lit_, litTextured_, quads_, uiProgram_, blit_;
+    ShaderProgram lit_, litTextured_, skinned_, skinnedTextured_, quads_, uiProgram_, blit_;
     Texture white_;
     RenderTarget target_;
     bool useTarget_ = false;

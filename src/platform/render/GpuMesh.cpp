@@ -7,7 +7,7 @@
 namespace mf {
 
 void GpuMesh::Upload(std::span<const MeshVertex> vertices, std::span<const std::uint32_t> indices,
-                     std::vector<SubMeshRange> subMeshes) {
+                     std::vector<SubMeshRange> subMeshes, std::span<const MeshSkinVertex> skin) {
     if (!vao_) {
         vao_ = gl::VertexArray(gl::GenVertexArray());
         vertices_ = gl::Buffer(gl::GenBuffer());
@@ -33,6 +33,23 @@ void GpuMesh::Upload(std::span<const MeshVertex> vertices, std::span<const std::
     for (int i = 0; i < INSTANCE_ATTRIBUTES; ++i) {
         glEnableVertexAttribArray(GLuint(A_MODEL + i));
         glVertexAttribDivisor(GLuint(A_MODEL + i), 1);
+    }
+    skinned_ = !skin.empty() && skin.size() == vertices.size();
+    if (skinned_) {
+        if (!skin_) skin_ = gl::Buffer(gl::GenBuffer());
+        glBindBuffer(GL_ARRAY_BUFFER, skin_.get());
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skin.size_bytes()), skin.data(), GL_STATIC_DRAW);
+        const GLsizei skinStride = sizeof(MeshSkinVertex);
+        // Joint numbers arrive as whole floats; the shader turns them into indices.
+        glEnableVertexAttribArray(A_JOINTS);
+        glVertexAttribPointer(A_JOINTS, 4, GL_UNSIGNED_BYTE, GL_FALSE, skinStride,
+                              (void*)offsetof(MeshSkinVertex, joints));
+        glEnableVertexAttribArray(A_WEIGHTS);
+        glVertexAttribPointer(A_WEIGHTS, 4, GL_FLOAT, GL_FALSE, skinStride,
+                              (void*)offsetof(MeshSkinVertex, weights));
+    } else {
+        glDisableVertexAttribArray(A_JOINTS);
+        glDisableVertexAttribArray(A_WEIGHTS);
     }
     glBindVertexArray(0);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,13 @@ struct MeshVertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec2 uv{0.0f};
+};
+
+// The skinning data of a vertex of a skinned mesh, in a buffer of its own (rigid meshes have
+// none): joint numbers (below MAX_SKIN_JOINTS, so bytes) and their weights.
+struct MeshSkinVertex {
+    glm::u8vec4 joints{0};
+    glm::vec4 weights{0.0f};
 };
 
 // One material slot's share of a mesh's indices.
@@ -33,8 +41,9 @@ struct MeshInstance {
 // a vertex array whose instance attributes are pointed at a shared instance buffer per draw.
 class GpuMesh {
 public:
+    // `skin` is empty for a rigid mesh, else one entry per vertex.
     void Upload(std::span<const MeshVertex> vertices, std::span<const std::uint32_t> indices,
-                std::vector<SubMeshRange> subMeshes);
+                std::vector<SubMeshRange> subMeshes, std::span<const MeshSkinVertex> skin = {});
     // Points the instance attributes at `byteOffset` of `instanceBuffer` and draws
     // `instances` copies of submesh `slot`.
     void DrawInstanced(int slot, GLuint instanceBuffer, std::size_t byteOffset,
@@ -45,11 +54,15 @@ public:
     const glm::vec3& BoundsMin() const { return boundsMin_; }
     const glm::vec3& BoundsMax() const { return boundsMax_; }
     bool Empty() const { return subMeshes_.empty(); }
+    // Has joints and weights for the skinned programs.
+    bool Skinned() const { return skinned_; }
 
 private:
     gl::VertexArray vao_;
     gl::Buffer vertices_;
     gl::Buffer indices_;
+    gl::Buffer skin_;
+    bool skinned_ = false;
     std::vector<SubMeshRange> subMeshes_;
     glm::vec3 boundsMin_{0.0f}, boundsMax_{0.0f};
 };

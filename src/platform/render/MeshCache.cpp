@@ -13,7 +13,7 @@ void UploadData(GpuMesh& gpu, const MeshData& data) {
     const std::vector<MeshVertex> vertices = ToVertices(data);
     std::vector<SubMeshRange> ranges;
     for (const SubMesh& s : data.subMeshes) ranges.push_back({s.firstIndex, s.indexCount});
-    gpu.Upload(vertices, data.indices, std::move(ranges));
+    gpu.Upload(vertices, data.indices, std::move(ranges), ToSkinVertices(data));
 }
 }  // namespace
 
@@ -23,6 +23,20 @@ std::vector<MeshVertex> ToVertices(const MeshData& data) {
         out[i].position = data.positions[i];
         if (i < data.normals.size()) out[i].normal = data.normals[i];
         if (i < data.uvs.size()) out[i].uv = data.uvs[i];
+    }
+    return out;
+}
+
+std::vector<MeshSkinVertex> ToSkinVertices(const MeshData& data) {
+    std::vector<MeshSkinVertex> out;
+    if (!data.Skinned() || data.joints.size() != data.positions.size() ||
+        data.weights.size() != data.positions.size())
+        return out;
+    out.resize(data.positions.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        // Valid meshes have joint numbers below MAX_SKIN_JOINTS: they fit a byte.
+        out[i].joints = glm::u8vec4(glm::min(data.joints[i], glm::u16vec4(255)));
+        out[i].weights = data.weights[i];
     }
     return out;
 }

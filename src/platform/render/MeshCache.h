@@ -39,5 +39,7 @@ private:
 
 // Vertices of a CPU mesh as the GPU takes them.
 std::vector<MeshVertex> ToVertices(const MeshData& data);
+// The joints and weights of a skinned mesh as the GPU takes them; empty for a rigid one.
+std::vector<MeshSkinVertex> ToSkinVertices(const MeshData& data);
 
 }  // namespace mf

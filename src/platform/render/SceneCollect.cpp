@@ -61,8 +61,7 @@ public:
                 break;
             }
             case DrawKind::Skinned: {
-                auto* sr = static_cast<SkinnedRenderer*>(comp);
-                scene_.AddMesh(*comp, node, sr->sharedMesh, sr->materials);
+                scene_.AddSkinnedMesh(*static_cast<SkinnedRenderer*>(comp), node);
                 break;
             }
             case DrawKind::Sprite:

@@ -10,6 +10,7 @@
 #include "platform/looks/Camera.h"
 #include "platform/looks/Material.h"
 #include "platform/looks/Mesh.h"
+#include "platform/looks/SkinnedRenderer.h"
 #include "platform/render/Font.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/MeshCache.h"
@@ -92,8 +93,10 @@ void SceneRenderer::Begin(const Camera& camera, glm::vec2 screenSize, const Worl
     shadows_.clear();
     culled_ = 0;
     drawnFar_ = 0;
+    drawnBent_ = 0;
     placed_ = 0;
     looks_.clear();
+    bonePalette_.clear();
 }
 
 SceneRenderer::Kept& SceneRenderer::KeptFor(const Component& c) {
@@ -187,44 +190,83 @@ void SceneRenderer::AddPlacedMesh(const std::shared_ptr<Mesh>& mesh, const MeshP
         ++culled_;
         return;
     }
-    // How large it is on the screen: far meshes take their coarse copy, specks are skipped,
-    // and what lies wholly beyond the fog would be drawn in the sky's colour anyway.
-    const glm::vec3& centre = p.centre;
-    const float radius = p.radius;
-    const float depth = DepthOf(centre);
+    bool far = false;
+    if (!Shows(p.centre, p.radius, far)) return;
     const bool anyTransparent = std::any_of(materials.begin(), materials.end(),
                                             [](const auto& m) { return m && m->transparent; });
-    bool far = false;
+    far = far && !anyTransparent;
+    const GpuMesh* gpu = far ? meshes_.GetFar(mesh) : meshes_.Get(mesh);
+    if (!gpu) return;
+    if (far && gpu != meshes_.Get(mesh)) ++drawnFar_;
+    AddSlots(*gpu, materials, p.instance, DepthOf(p.centre), tint, NO_BONES, 0);
+}
+
+bool SceneRenderer::Shows(const glm::vec3& centre, float radius, bool& far) {
+    // How large it is on the screen: far meshes take their coarse copy, specks are skipped,
+    // and what lies wholly beyond the fog would be drawn in the sky's colour anyway.
+    const float depth = DepthOf(centre);
+    far = false;
     if (depth - radius > 0.0f) {
         const float radiusPx = radius / depth * pixelsPerUnitAtOne_;
         if (radiusPx < INVISIBLE_RADIUS_PX ||
             (look_.fog && glm::distance(centre, cameraPosition_) - radius > look_.fogEnd)) {
             ++culled_;
-            return;
+            return false;
         }
-        far = radiusPx < FAR_RADIUS_PX && !anyTransparent;
+        far = radiusPx < FAR_RADIUS_PX;
     }
-    const GpuMesh* gpu = far ? meshes_.GetFar(mesh) : meshes_.Get(mesh);
-    if (!gpu) return;
-    if (far && gpu != meshes_.Get(mesh)) ++drawnFar_;
-    const int slots = int(std::min(gpu->SubMeshCount(), materials.size()));
-    MeshInstance instance = p.instance;
+    return true;
+}
+
+void SceneRenderer::AddSlots(const GpuMesh& gpu,
+                             const std::vector<std::shared_ptr<Material>>& materials,
+                             MeshInstance instance, float depth, const glm::vec4& tint,
+                             std::uint32_t bones, std::uint32_t boneCount) {
+    const int slots = int(std::min(gpu.SubMeshCount(), materials.size()));
     for (int slot = 0; slot < slots; ++slot) {
         const Material* m = materials[std::size_t(slot)].get();
         if (!m) continue;
         Key key = LookOf(*m);
-        key.mesh = gpu;
+        key.mesh = &gpu;
         key.slot = slot;
         instance.color = m->color * tint;
         if (m->transparent) {
             if (instance.color.a <= 0.0f) continue;
             transparent_.push_back({depth, 0, true, transparentMeshes_.size()});
-            transparentMeshes_.push_back({key, instance});
+            transparentMeshes_.push_back({key, instance, bones, boneCount});
         } else {
             instance.color.a = 1.0f;  // opaque materials ignore alpha
-            opaque_.push_back({key, instance});
+            opaque_.push_back({key, instance, bones, boneCount});
         }
     }
+}
+
+void SceneRenderer::AddSkinnedMesh(const SkinnedRenderer& renderer, const SceneNode& node) {
+    const std::shared_ptr<Mesh>& mesh = renderer.sharedMesh;
+    if (!mesh || renderer.materials.empty()) return;
+    // Bones move by animation without any structure change or pose change of this node:
+    // their matrices are read every frame, nothing of them is kept.
+    const GpuMesh* gpu = SkinMatrices(renderer, skinScratch_) ? meshes_.Get(mesh) : nullptr;
+    if (!gpu || !gpu->Skinned()) {
+        AddMesh(renderer, node, mesh, renderer.materials);
+        return;
+    }
+    glm::vec3 centre;
+    float radius = 0.0f;
+    SkinBounds(renderer, skinScratch_, centre, radius);
+    for (const glm::vec4& p : planes_)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
+            ++culled_;
+            return;
+        }
+    // Skinned meshes have no far copy (it would lose the joints); they are small.
+    bool far = false;
+    if (!Shows(centre, radius, far)) return;
+    const std::uint32_t first = std::uint32_t(bonePalette_.size());
+    bonePalette_.insert(bonePalette_.end(), skinScratch_.begin(), skinScratch_.end());
+    ++drawnBent_;
+    AddSlots(*gpu, renderer.materials, MakeInstance(node.WorldMatrix(), glm::vec4(1.0f)),
+             DepthOf(centre), glm::vec4(1.0f), first, std::uint32_t(skinScratch_.size()));
 }
 
 SceneRenderer::Key SceneRenderer::LookOf(const Material& m) {
@@ -348,20 +390,25 @@ void SceneRenderer::SetLightUniforms(ShaderProgram& p) const {
     p.Set("uGroundColor", look_.groundColor);
 }
 
-void SceneRenderer::DrawMeshRuns(ShaderProgram& lit, ShaderProgram& litTextured,
-                                 const std::vector<MeshItem>& items, std::size_t instanceBase,
-                                 RenderCounters& counters) {
+void SceneRenderer::DrawMeshRuns(const MeshPrograms& programs, const std::vector<MeshItem>& items,
+                                 std::size_t instanceBase, RenderCounters& counters) {
     ShaderProgram* current = nullptr;
     std::size_t i = 0;
     while (i < items.size()) {
+        const MeshItem& item = items[i];
+        const bool skinned = item.bones != NO_BONES;
         std::size_t j = i + 1;
-        while (j < items.size() && items[j].key == items[i].key) ++j;
-        const Key& k = items[i].key;
-        ShaderProgram& program = k.texture ? litTextured : lit;
+        // Skinned draws have bones of their own: one instance each.
+        if (!skinned)
+            while (j < items.size() && items[j].bones == NO_BONES && items[j].key == item.key) ++j;
+        const Key& k = item.key;
+        ShaderProgram& program = skinned ? (k.texture ? programs.skinnedTextured : programs.skinned)
+                                         : (k.texture ? programs.litTextured : programs.lit);
         if (current != &program) {
             program.Use();
             current = &program;
         }
+        if (skinned) program.SetMatrices("uBones", &bonePalette_[item.bones], int(item.boneCount));
         if (k.texture) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, k.texture);
@@ -442,8 +489,8 @@ void SceneRenderer::UploadInstances() {
     std::swap(b.holding, instances_);
 }
 
-void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& litTextured, ShaderProgram& quads,
-                         GLuint white, RenderCounters& counters) {
+void SceneRenderer::Draw(const MeshPrograms& meshPrograms, ShaderProgram& quads, GLuint white,
+                         RenderCounters& counters) {
     SortOpaque();
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const TransparentItem& a, const TransparentItem& b) {
@@ -467,12 +514,16 @@ void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& litTextured, ShaderP
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 
-    lit.Use();
-    SetLightUniforms(lit);
-    litTextured.Use();
-    SetLightUniforms(litTextured);
-    litTextured.Set("uTexture", 0);
-    DrawMeshRuns(lit, litTextured, opaque_, 0, counters);
+    for (ShaderProgram* p : {&meshPrograms.lit, &meshPrograms.litTextured, &meshPrograms.skinned,
+                             &meshPrograms.skinnedTextured}) {
+        p->Use();
+        SetLightUniforms(*p);
+    }
+    for (ShaderProgram* p : {&meshPrograms.litTextured, &meshPrograms.skinnedTextured}) {
+        p->Use();
+        p->Set("uTexture", 0);
+    }
+    DrawMeshRuns(meshPrograms, opaque_, 0, counters);
 
     // Blob shadows on the ground: blended, depth-tested, never writing depth.
     glEnable(GL_BLEND);
@@ -500,7 +551,7 @@ void SceneRenderer::Draw(ShaderProgram& lit, ShaderProgram& litTextured, ShaderP
             if (!batch_.Empty()) batch_.Draw(quads, white, counters);
             quadsBound = false;
             std::vector<MeshItem> one{sortedTransparent[meshIndex]};
-            DrawMeshRuns(lit, litTextured, one, transparentBase + meshIndex, counters);
+            DrawMeshRuns(meshPrograms, one, transparentBase + meshIndex, counters);
             glDisable(GL_CULL_FACE);
             ++meshIndex;
             continue;

@@ -24,7 +24,16 @@ class Mesh;
 class MeshCache;
 class SceneNode;
 class ShaderProgram;
+class SkinnedRenderer;
 class TextureCache;
+
+// The programs meshes draw with: rigid and skinned, plain colour and textured.
+struct MeshPrograms {
+    ShaderProgram& lit;
+    ShaderProgram& litTextured;
+    ShaderProgram& skinned;
+    ShaderProgram& skinnedTextured;
+};
 
 // What a component is to the renderer (found once per component).
 enum class DrawKind : std::uint8_t {
@@ -95,6 +104,10 @@ public:
     // while the node's pose and the mesh's bounds stay as they were.
     void AddMesh(const Component& owner, const SceneNode& node, const std::shared_ptr<Mesh>& mesh,
                  const std::vector<std::shared_ptr<Material>>& materials);
+    // A skinned renderer on `node`: bent by its bones when it has bones and its mesh joints
+    // (bone matrices worked out afresh every frame, culled with a sphere around its root
+    // bone), else like the mesh above.
+    void AddSkinnedMesh(const SkinnedRenderer& renderer, const SceneNode& node);
     // What kind of drawing component `c` is, as found earlier (Unknown the first time);
     // SetKind records it.
     DrawKind KnownKind(const Component& c);
@@ -118,8 +131,7 @@ public:
     WorldLook& Look() { return look_; }
 
     // Draws the frame's world into the bound framebuffer (depth cleared by the caller).
-    // `lit` draws plain-coloured surfaces, `litTextured` textured ones.
-    void Draw(ShaderProgram& lit, ShaderProgram& litTextured, ShaderProgram& quads, GLuint white,
+    void Draw(const MeshPrograms& meshPrograms, ShaderProgram& quads, GLuint white,
               RenderCounters& counters);
 
     const glm::mat4& ViewProjection() const { return viewProjection_; }
@@ -130,6 +142,8 @@ public:
     int Culled() const { return culled_; }
     // Meshes drawn with their coarse far copy in this frame.
     int DrawnFar() const { return drawnFar_; }
+    // Skinned renderers drawn bent by their bones in this frame.
+    int DrawnBent() const { return drawnBent_; }
     // Mesh placements worked out afresh in this frame (the rest were kept from earlier ones).
     int Placed() const { return placed_; }
     // Bytes of instance data sent to the GPU in this frame.
@@ -148,9 +162,13 @@ private:
         bool operator<(const Key& o) const;
         bool operator==(const Key& o) const;
     };
+    static constexpr std::uint32_t NO_BONES = ~std::uint32_t(0);
     struct MeshItem {
         Key key;
         MeshInstance instance;
+        // A skinned draw: its bone matrices in bonePalette_ (one instance, never joined).
+        std::uint32_t bones = NO_BONES;
+        std::uint32_t boneCount = 0;
     };
     struct TransparentItem {
         float depth;
@@ -184,15 +202,19 @@ private:
     void AddPlacedMesh(const std::shared_ptr<Mesh>& mesh, const MeshPlacement& placement,
                        const std::vector<std::shared_ptr<Material>>& materials,
                        const glm::vec4& tint);
+    // The culling by size on the screen and by fog of a sphere in view: true when it is drawn.
+    bool Shows(const glm::vec3& centre, float radius, bool& far);
+    void AddSlots(const GpuMesh& gpu, const std::vector<std::shared_ptr<Material>>& materials,
+                  MeshInstance instance, float depth, const glm::vec4& tint, std::uint32_t bones,
+                  std::uint32_t boneCount);
     Key LookOf(const Material& m);
     void SortOpaque();
     void UploadInstances();
     float DepthOf(const glm::vec3& p) const;
     void SetCommonUniforms(ShaderProgram& program) const;
     void SetLightUniforms(ShaderProgram& program) const;
-    void DrawMeshRuns(ShaderProgram& lit, ShaderProgram& litTextured,
-                      const std::vector<MeshItem>& items, std::size_t instanceBase,
-                      RenderCounters& counters);
+    void DrawMeshRuns(const MeshPrograms& programs, const std::vector<MeshItem>& items,
+                      std::size_t instanceBase, RenderCounters& counters);
 
     MeshCache& meshes_;
     TextureCache& textures_;
@@ -221,6 +243,9 @@ private:
     std::vector<MeshItem> sortedOpaque_;
     std::unordered_map<const Material*, Key> looks_;  // this frame's
     std::vector<KeptPlacement> placements_;
+    // This frame's bone matrices of the skinned draws, and room to work them out.
+    std::vector<glm::mat4> bonePalette_;
+    std::vector<glm::mat4> skinScratch_;
     // The enabled drawing components of active nodes, in walk order, as the last walk found
     // them at that structure version of that engine.
     std::vector<Drawable> drawables_;
@@ -242,6 +267,7 @@ private:
     GLuint instanceBuffer_ = 0;  // this frame's
     int culled_ = 0;
     int drawnFar_ = 0;
+    int drawnBent_ = 0;
     int placed_ = 0;
     std::size_t uploadedBytes_ = 0;
 };

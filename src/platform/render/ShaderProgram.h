@@ -28,6 +28,10 @@ public:
     void Set(const char* uniform, const glm::mat4& m) {
         glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, &m[0][0]);
     }
+    // `count` matrices into a uniform array, from its first element.
+    void SetMatrices(const char* uniform, const glm::mat4* m, int count) {
+        glUniformMatrix4fv(Location(uniform), count, GL_FALSE, &m[0][0][0]);
+    }
 
 private:
     gl::ProgramName program_;

@@ -20,6 +20,11 @@ layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aInstanceColor;
+#ifdef SKINNED
+layout(location = 11) in vec4 aJoints;
+layout(location = 12) in vec4 aWeights;
+uniform mat4 uBones[MAX_BONES];
+#endif
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;  // scale xy, offset zw
 uniform vec3 uLightDirection;  // towards the light, unit length
@@ -37,7 +42,16 @@ out vec2 vUv;
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(aModelRow0, p), dot(aModelRow1, p), dot(aModelRow2, p));
-    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vec3 n = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+#ifdef SKINNED
+    // Bones turn and move but do not shear: their upper 3x3 serves the normals too.
+    float rest = 1.0 - (aWeights.x + aWeights.y + aWeights.z + aWeights.w);
+    mat4 skin = uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
+                uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w;
+    world = world * rest + vec3(skin * p);
+    n = n * rest + mat3(skin) * aNormal;
+#endif
+    n = normalize(n);
     // Soft, bright low-poly light: a sky/ground ambient plus a wrapped sun, so that faces
     // turned away from the sun are shaded but never black. Two-sided surfaces are lit alike
     // on both sides.

@@ -6,6 +6,9 @@ namespace mf::shaders {
 
 // Meshes, drawn instanced: per-vertex position, normal, uv; per-instance model matrix (three
 // rows), normal matrix and colour. Directional light, hemisphere ambient, distance fog.
+// Built with SKINNED (and MAX_BONES) for skinned meshes, one instance a draw: per-vertex
+// joints and weights blend the bone matrices of uBones (world · inverse bind); what the
+// weights leave short of 1 follows the instance's model matrix.
 extern const char* const LIT_VERTEX;
 extern const char* const LIT_FRAGMENT;
 
@@ -32,6 +35,8 @@ inline constexpr int A_MODEL = 4;          // 3 rows: 4..6
 inline constexpr int A_NORMAL_MATRIX = 7;  // 3 columns: 7..9
 inline constexpr int A_INSTANCE_COLOR = 10;
 inline constexpr int INSTANCE_ATTRIBUTES = 7;
+inline constexpr int A_JOINTS = 11;  // skinned meshes
+inline constexpr int A_WEIGHTS = 12;
 inline constexpr int A_MODE = 4;  // world and interface quads
 
 }  // namespace mf::shaders

@@ -31,7 +31,9 @@ struct PrimitiveCase {
     bool closed;    // false: an open surface, or too coarse to compare with its volume
     double volume;  // expected enclosed volume, within 10 %
 };
-void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Primitives : public ::testing::TestWithParam<PrimitiveCase> {};
 
@@ -154,6 +156,86 @@ TEST(MeshTransforms, PartsGatherIntoTheirSubMeshesInOrder) {
     // The sphere's indices still name the sphere's vertices.
     for (std::uint32_t i = 0; i < all.subMeshes[0].indexCount; ++i)
         EXPECT_GE(all.indices[i], MeshPrimitives::Box().positions.size());
+}
+
+// A box of 24 vertices whose every vertex follows joint `joint` of a two-joint skin.
+MeshData SkinnedBox(std::uint16_t joint = 1) {
+    MeshData m = MeshPrimitives::Box();
+    m.joints.assign(m.VertexCount(), glm::u16vec4(joint, 0, 0, 0));
+    m.weights.assign(m.VertexCount(), glm::vec4(1, 0, 0, 0));
+    m.inverseBindMatrices.assign(2, glm::mat4(1.0f));
+    return m;
+}
+
+struct SkinValidityCase {
+    const char* name;
+    std::function<void(MeshData&)> change;
+    bool valid;
+};
+void PrintTo(const SkinValidityCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SkinValidity : public ::testing::TestWithParam<SkinValidityCase> {};
+
+TEST_P(SkinValidity, SkinnedMeshesAreValidOnlyWithJointsBelowTheJointCount) {
+    MeshData m = SkinnedBox();
+    GetParam().change(m);
+    EXPECT_EQ(m.Valid(), GetParam().valid);
+    EXPECT_EQ(bool(Mesh::FromData(m, "M")), GetParam().valid) << "FromData refuses it too";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkinValidity,
+    ::testing::Values(
+        SkinValidityCase{"as_made", [](MeshData&) {}, true},
+        SkinValidityCase{"last_joint",
+                         [](MeshData& m) {
+                             m.joints[5] = {1, 1, 1, 1};
+                         },
+                         true},
+        SkinValidityCase{"joint_at_the_count", [](MeshData& m) { m.joints[5].w = 2; }, false},
+        SkinValidityCase{"fewer_joints_than_vertices", [](MeshData& m) { m.joints.pop_back(); },
+                         false},
+        SkinValidityCase{"fewer_weights_than_vertices", [](MeshData& m) { m.weights.pop_back(); },
+                         false},
+        SkinValidityCase{"no_inverse_binds", [](MeshData& m) { m.inverseBindMatrices.clear(); },
+                         false},
+        SkinValidityCase{"inverse_binds_without_joints",
+                         [](MeshData& m) {
+                             m.joints.clear();
+                             m.weights.clear();
+                         },
+                         false},
+        SkinValidityCase{"32_joints",
+                         [](MeshData& m) { m.inverseBindMatrices.resize(32, glm::mat4(1.0f)); },
+                         true},
+        SkinValidityCase{"33_joints",
+                         [](MeshData& m) { m.inverseBindMatrices.resize(33, glm::mat4(1.0f)); },
+                         false},
+        SkinValidityCase{"negative_weight", [](MeshData& m) { m.weights[3].y = -0.1f; }, false},
+        SkinValidityCase{"weight_not_a_number", [](MeshData& m) { m.weights[3].x = std::nanf(""); },
+                         false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshTransforms, RigidPartsJoinASkinnedMeshWithoutWeights) {
+    MeshData all;
+    AppendPart(all, MeshPrimitives::Box(), 0);
+    AppendPart(all, SkinnedBox(), 1);
+    AppendPart(all, MeshPrimitives::Box(), 1);
+    ASSERT_TRUE(all.Valid());
+    ASSERT_EQ(all.joints.size(), 72u);
+    EXPECT_EQ(all.JointCount(), 2u);
+    for (std::size_t v = 0; v < 72; ++v) {
+        const bool skinned = v >= 24 && v < 48;
+        EXPECT_EQ(all.weights[v], skinned ? glm::vec4(1, 0, 0, 0) : glm::vec4(0.0f)) << v;
+        EXPECT_EQ(all.joints[v].x, skinned ? 1 : 0) << v;
+    }
+    // Facets keep each corner's joints.
+    const MeshData flat = Facet(all);
+    ASSERT_TRUE(flat.Valid());
+    for (std::size_t i = 0; i < all.indices.size(); ++i)
+        EXPECT_EQ(flat.weights[flat.indices[i]], all.weights[all.indices[i]]);
 }
 
 struct MeshJsonCase {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Maths.h"
 #include "platform/looks/ParticleEffect.h"
@@ -345,6 +346,25 @@ TEST_F(BaseWalking, TheMouseWalksTowardsTheGroundPointUnderThePointer) {
     Frame(FRAME);
     Frame(FRAME);
     EXPECT_FALSE(animator->GetBool("Run"));
+}
+
+TEST_F(BaseWalking, APointerRightOnTheRacerGivesNoDirectionAndNoNaN) {
+    Input().mouseActsAsTouch = false;
+    camera->Node().SetParent(nullptr, false);
+    camera->Node().SetPosition({0, 21, 0});
+    camera->Node().SetEulerAngles({90, 0, 0});
+    racer->once = false;
+    racer->newPosition = {0, 1, 0};  // the racer's own height: the point is the racer itself
+    const glm::vec2 centre{0.5f * float(Screen::width), 0.5f * float(Screen::height)};
+    Input().MouseMove(centre);
+    Input().MouseButton(0, true, centre);
+    const glm::vec3 at = racerNode->Position();
+    Frame(FRAME);
+    const glm::vec3 now = racerNode->Position();
+    ASSERT_TRUE(std::isfinite(now.x) && std::isfinite(now.y) && std::isfinite(now.z));
+    EXPECT_NEAR(now.x - at.x, 0.0f, 1e-4f);
+    // Only the step ahead: normalised (0, -1, 1) × 5.5 / 60 gives 0.06482 along z.
+    EXPECT_NEAR(now.z - at.z, 0.06482f, 2e-3f);
 }
 
 }  // namespace

@@ -202,6 +202,37 @@ INSTANTIATE_TEST_SUITE_P(Follow, CameraRig,
                              RigCase{"LongFrameNeverOvershoots", {2, 1, 5}, 0.3f, {2, 7, -7}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The body tilts towards the ground's slope by a tenth of the gap per frame (5 × the 0.02 s
+// physics step); from 30 degrees over flat ground: 30 - 3 = 27.
+struct PitchCase {
+    const char* name;
+    const char* animState;
+    float fixedStep;
+    float pitchAfter;
+};
+
+class SurfaceAlignment : public MainCharacterTest, public ::testing::WithParamInterface<PitchCase> {};
+
+TEST_P(SurfaceAlignment, TiltsTheBodyTowardsTheGround) {
+    const float step = Time::fixedDeltaTime;
+    Racing("race", 0.0f);
+    racer->animState = GetParam().animState;
+    model->SetEulerAngles({30, 0, 0});
+    Time::fixedDeltaTime = GetParam().fixedStep;
+    Frame(FRAME);
+    Time::fixedDeltaTime = step;
+    EXPECT_NEAR(WrapAngle(model->EulerAngles().x), GetParam().pitchAfter, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pitch, SurfaceAlignment,
+    ::testing::Values(PitchCase{"Running", "Run", 0.02f, 27.0f},
+                      PitchCase{"NotWhilePunching", "Punch", 0.02f, 30.0f},
+                      // 5 × 0.25 is above 1: the turn stops at the ground's pitch, not past it
+                      // (30 - 37.5 = -7.5).
+                      PitchCase{"ALongStepNeverOvershoots", "Run", 0.25f, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MainCharacterTest, RaceStartedRunsAtTheSpeedValueWithWindAndTellsTheRivals) {
     powers->speedVal = 7.0f;
     SceneNode* rivalNode = SceneNode::Create("Rival");

@@ -6,6 +6,7 @@
 #include "game/Singleton.h"
 #include "platform/anim/Motion.h"
 #include "platform/core/SceneNode.h"
+#include "race/BrickPile.h"
 #include "screens/HUD.h"
 
 namespace mf {
@@ -15,8 +16,6 @@ namespace {
 constexpr float GROW_TIME = 0.15f;
 const glm::vec3 GRANT_SCALE{50.0f, 50.0f, 50.0f};  // a stack brick's scale in the level data
 constexpr int GRANT_25 = 25;
-// What the base's brick pile gives; read from the pile itself once BrickPile is in this tree.
-constexpr int PILE_REWARD_COUNT = 10;
 
 int Coins() {
     const Singleton* game = Singleton::Instance.get();
@@ -79,7 +78,10 @@ FrameTask MainCharacter::PileGrant() {
     Singleton* game = Singleton::Instance.get();
     if (!game) co_return;
     const int first = game->coins;
-    game->coins = Singleton::CurrencyInRange(game->coins + PILE_REWARD_COUNT);
+    // The pile's offer volume lies under the pile; with no pile in the level there is nothing
+    // to grant.
+    const BrickPile* pile = BrickPile::Instance.get();
+    game->coins = Singleton::CurrencyInRange(game->coins + (pile ? std::max(pile->brickRewardCount, 0) : 0));
     if (HUD* hud = HUD::Instance.get()) hud->UpdateCoins();
     co_await GrowBricksFrom(first);
 }

@@ -14,6 +14,7 @@
 #include "platform/looks/ParticleEffect.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "race/Arrows.h"
 #include "race/BaseLevel.h"
 #include "race/Bot.h"
 #include "race/Hacking.h"
@@ -330,7 +331,7 @@ void MainCharacter::EnterBaseStart(SceneNode& v) {
     if (PlayerBase* base = PlayerBase::Instance.get()) base->EnableCollisions();
     if (HUD* hud = HUD::Instance.get()) hud->ShowBaseTutorial();
     Bot::DisableBots();
-    // The base's off-screen arrows are shown here once the Arrows class is in.
+    if (Arrows* arrows = Arrows::Instance.get()) arrows->Node().SetActive(true);
 }
 
 void MainCharacter::EnterWalkPlace(SceneNode& v) {
@@ -510,7 +511,7 @@ void MainCharacter::Finished() {
     }
     if (HUD* hud = HUD::Instance.get()) hud->HideProgress();
     SetAnimationState("Base");
-    // The base's off-screen arrows are hidden here once the Arrows class is in.
+    if (Arrows* arrows = Arrows::Instance.get()) arrows->Node().SetActive(false);
     ShowPickedBricks();
     if (Singleton* game = Singleton::Instance.get(); game && game->currentLevel > 1)
         if (IronsourceAdvertisementSystem* ads = game->adManager.get()) ads->ShowInterstitial();

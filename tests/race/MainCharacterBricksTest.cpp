@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "race/BrickPile.h"
 #include "race/RaceTestSupport.h"
 
 namespace mf::test {
@@ -97,11 +98,22 @@ TEST_F(BricksTest, APersonsBricksAreARewardAndBuildNothing) {
 }
 
 TEST_F(BricksTest, TheBrickPileGivesItsBricksAndOpensBuilding) {
+    auto* pile = SceneNode::Create("BrickPile")->AddComponent<BrickPile>();
+    Frame(FRAME);
+    pile->brickRewardCount = 35;
     game->coins = 1;
     base->canAddBrick = false;
     racer->ShowExtraPickedBricks();
-    EXPECT_EQ(game->coins, 11);  // the pile's 10
+    EXPECT_EQ(game->coins, 36);
     EXPECT_TRUE(base->canAddBrick);
+    RunFor(0.15 * 35 + 0.05);
+    EXPECT_EQ(Shown(), 35) << "bricks 1 to 35 pop up above the one carried";
+}
+
+TEST_F(BricksTest, WithoutABrickPileItsGrantGivesNothing) {
+    game->coins = 4;
+    racer->ShowExtraPickedBricks();
+    EXPECT_EQ(game->coins, 4);
 }
 
 TEST_F(BricksTest, AGrantBeforeTheStackWasShownPlacesBricksWhereTheyAre) {
@@ -134,7 +146,9 @@ TEST_P(HideBrick, ShrinksTheBrickJustAboveThoseCarried) {
     game->coins = GetParam().coins;
     racer->HideBrick();
     RunFor(0.1);
-    if (GetParam().hidden >= 0) EXPECT_TRUE(Brick(GetParam().hidden)->ActiveSelf());
+    if (GetParam().hidden >= 0) {
+        EXPECT_TRUE(Brick(GetParam().hidden)->ActiveSelf());
+    }
     RunFor(0.05);
     EXPECT_EQ(Shown(), GetParam().hidden >= 0 ? BRICKS - 1 : BRICKS);
     if (GetParam().hidden >= 0) {

@@ -4,6 +4,7 @@
 
 #include "platform/looks/MeshRenderer.h"
 #include "platform/looks/ParticleEffect.h"
+#include "race/Arrows.h"
 #include "race/BaseLevel.h"
 #include "race/Hacking.h"
 #include "race/RaceTestSupport.h"
@@ -357,9 +358,14 @@ TEST_F(ContactsTest, TheBaseStartHandsTheRacerToTheBase) {
     base->gate = gate;
     SceneNode* rivalNode = SceneNode::Create("Rival");
     rivalNode->AddComponent<Bot>();
+    SceneNode* arrows = SceneNode::Create("Arrows");
+    arrows->AddComponent<Arrows>();
+    Frame(FRAME);
+    arrows->SetActive(false);
     racer->once = false;
     racer->state = "disableControls";
     SceneNode* start = Enter("BaseStart");
+    EXPECT_TRUE(arrows->ActiveSelf()) << "the arrows to the base's people show";
     EXPECT_EQ(racer->state, "base");
     EXPECT_TRUE(racer->once);
     EXPECT_FALSE(start->GetComponent<BoxCollider>()->Enabled());
@@ -398,8 +404,11 @@ TEST_F(ContactsTest, TheFinishSendsTheRacerIntoTheBaseAndTheRivalsLose) {
     SceneNode* rivalNode = SceneNode::Create("Rival");
     Bot* rival = rivalNode->AddComponent<Bot>();
     game->currentLevel = 1;
+    SceneNode* arrows = SceneNode::Create("Arrows");
+    arrows->AddComponent<Arrows>();
     racer->state = "race";
     Enter("Finish");
+    EXPECT_FALSE(arrows->ActiveSelf()) << "the base's arrows wait for the base";
     EXPECT_EQ(racer->state, "disableControls");
     EXPECT_EQ(racer->animState, "Base");
     EXPECT_TRUE(camAnimation->IsPlaying("CamBase"));

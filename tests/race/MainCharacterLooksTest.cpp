@@ -109,7 +109,9 @@ TEST_F(LooksTest, TheDefaultPartsShowOnlyTheEntriesZero) {
     for (const auto* list : {&racer->headItems, &racer->bodyItems, &racer->handsItemsR,
                              &racer->handsItemsL, &racer->legsItemsR, &racer->legsItemsL})
         for (std::size_t i = 0; i < list->size(); ++i)
-            if (SceneNode* n = (*list)[i].get()) EXPECT_EQ(n->ActiveSelf(), i == 0) << n->Name();
+            if (SceneNode* n = (*list)[i].get()) {
+                EXPECT_EQ(n->ActiveSelf(), i == 0) << n->Name();
+            }
 }
 
 TEST_F(LooksTest, WornPiecesAreShownAndNothingIsHidden) {

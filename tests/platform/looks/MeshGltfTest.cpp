@@ -6,6 +6,7 @@
 #include <functional>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/looks/Base64ForTests.h"
 #include "platform/looks/Mesh.h"
 
 #include <nlohmann/json.hpp>
@@ -13,21 +14,7 @@
 namespace mf {
 namespace {
 
-std::string Base64(const std::string& bytes) {
-    static const char* ALPHABET =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        unsigned v = unsigned(static_cast<unsigned char>(bytes[i])) << 16;
-        if (i + 1 < bytes.size()) v |= unsigned(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        if (i + 2 < bytes.size()) v |= unsigned(static_cast<unsigned char>(bytes[i + 2]));
-        out += ALPHABET[(v >> 18) & 63];
-        out += ALPHABET[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? ALPHABET[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? ALPHABET[v & 63] : '=';
-    }
-    return out;
-}
+using test::Base64;
 
 template <class T>
 void Put(std::string& bin, std::initializer_list<T> values) {

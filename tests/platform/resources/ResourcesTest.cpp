@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/looks/Base64ForTests.h"
 #include "platform/anim/AnimTestKit.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/Engine.h"
@@ -173,21 +174,7 @@ TEST_F(ResourcesTest, MeshesComeFromDescriptionsAndAreShared) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("donut"), std::string::npos);
 }
 
-std::string Base64(const std::string& bytes) {
-    static const char* ALPHABET =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        unsigned v = unsigned(static_cast<unsigned char>(bytes[i])) << 16;
-        if (i + 1 < bytes.size()) v |= unsigned(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        if (i + 2 < bytes.size()) v |= unsigned(static_cast<unsigned char>(bytes[i + 2]));
-        out += ALPHABET[(v >> 18) & 63];
-        out += ALPHABET[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? ALPHABET[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? ALPHABET[v & 63] : '=';
-    }
-    return out;
-}
+using test::Base64;
 
 // One triangle, counter-clockwise as glTF has it, facing +z; indices as unsigned shorts.
 std::string OneTriangleGltf(int indexCount = 3) {

@@ -24,14 +24,26 @@ std::shared_ptr<Mesh> TwoBoneBar() {
     return Mesh::FromData(std::move(bar), "bar");
 }
 
-class SkinnedDraw : public WindowFixture {};
+// The bar's look: opaque, or half see-through (drawn in the sorted pass) over the sky.
+struct BarLook {
+    const char* name;
+    glm::vec4 color;
+    bool transparent;
+    glm::ivec3 shows;
+};
+void PrintTo(const BarLook& l, std::ostream* os) {
+    *os << l.name;
+}
+
+class SkinnedDraw : public WindowFixture, public ::testing::WithParamInterface<BarLook> {};
 
 // The bar's second bone turns a quarter about z: where the bent half must be is drawn, where
 // the straight half was is sky. The bones move without any change to the tree or to the
 // renderer's node, and the renderer's node stands far out of view: the bar is placed by its
 // bones and culled around its root bone. A renderer of the same mesh without bones stays
 // straight at its node.
-TEST_F(SkinnedDraw, TurningTheSecondBoneBendsTheBarAndNothingIsLeftWhereItWas) {
+TEST_P(SkinnedDraw, TurningTheSecondBoneBendsTheBarAndNothingIsLeftWhereItWas) {
+    const BarLook& look = GetParam();
     Open();
     const glm::vec4 sky(0.2f, 0.4f, 0.8f, 1.0f);
     Camera* cam = AddCamera({0, 0, -8}, {0, 0, 0}, sky);
@@ -45,7 +57,7 @@ TEST_F(SkinnedDraw, TurningTheSecondBoneBendsTheBarAndNothingIsLeftWhereItWas) {
     auto* skin = body->AddComponent<SkinnedRenderer>();
     skin->sharedMesh = TwoBoneBar();
     ASSERT_TRUE(skin->sharedMesh);
-    skin->materials = {Flat({1, 0, 0, 1})};
+    skin->materials = {Flat(look.color, "unlit", look.transparent)};
     skin->bones = {bone0, bone1};
     skin->rootBone = bone0;
     SceneNode* statue = SceneNode::Create("Statue");
@@ -55,7 +67,7 @@ TEST_F(SkinnedDraw, TurningTheSecondBoneBendsTheBarAndNothingIsLeftWhereItWas) {
     still->materials = {Flat({0, 1, 0, 1})};
 
     auto at = [&](glm::vec3 p) { return Pixel(glm::vec2(cam->WorldToScreenPoint(p))); };
-    const glm::ivec3 red(255, 0, 0), green(0, 255, 0), skyByte = Byte(glm::vec3(sky));
+    const glm::ivec3 red = look.shows, green(0, 255, 0), skyByte = Byte(glm::vec3(sky));
     const glm::vec3 straightHalf(0.6f, -1.0f, 0), bentHalf(0.0f, -0.4f, 0);
     Frames(2);
     EXPECT_TRUE(Near(at({-0.5f, -1.0f, 0}), red)) << "first half";
@@ -73,6 +85,13 @@ TEST_F(SkinnedDraw, TurningTheSecondBoneBendsTheBarAndNothingIsLeftWhereItWas) {
     EXPECT_TRUE(Near(at({0.6f, 2.0f, 0}), green)) << "without bones: straight at its node";
     EXPECT_TRUE(Near(at({0.0f, 2.6f, 0}), skyByte));
 }
+
+// Half red over the sky (0.2, 0.4, 0.8): (0.6, 0.2, 0.4).
+INSTANTIATE_TEST_SUITE_P(
+    Looks, SkinnedDraw,
+    ::testing::Values(BarLook{"opaque", {1, 0, 0, 1}, false, {255, 0, 0}},
+                      BarLook{"transparent", {1, 0, 0, 0.5f}, true, {153, 51, 102}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mf::test

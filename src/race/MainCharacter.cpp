@@ -53,8 +53,11 @@ void MainCharacter::OnDestroy() {
 }
 
 void MainCharacter::Start() {
-    cam = Camera::Main();
-    if (Camera* c = cam.get()) cameraParent = c->Node().Parent();
+    // The main camera and its rig; a level without a camera keeps what its data names.
+    if (Camera* c = Camera::Main()) {
+        cam = c;
+        cameraParent = c->Node().Parent();
+    }
     controller_ = Node().GetComponent<CharacterMover>();
     animator_ = Node().GetComponentInChildren<Animator>(true);
     if (SceneNode* rig = cameraParent.get()) cameraOffset = Node().Position() - rig->Position();

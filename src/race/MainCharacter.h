@@ -222,6 +222,7 @@ private:
     bool lost_ = false;       // GameOver() ran
     bool finished_ = false;   // Finished() ran
     TaskHandle buildTask_{};  // the one build sequence that runs
+    TaskHandle offerTask_{};  // the one offer sequence that runs
 };
 
 }  // namespace mf

@@ -408,8 +408,11 @@ void MainCharacter::EnterGetCar(SceneNode& v) {
     EnterOffer(v, "GetCar");
 }
 
+// One offer sequence at a time: one left and entered again within 0.1 s would still find
+// `onPlace` set and open its window a second time.
 void MainCharacter::EnterOffer(SceneNode& v, std::string mode) {
-    StartTask(OfferSequence(std::move(mode)));
+    StopTask(offerTask_);
+    offerTask_ = StartTask(OfferSequence(std::move(mode)));
     Animation* shown = v.GetComponentInChildren<Animation>(true);
     animObject = shown ? &shown->Node() : nullptr;
     if (shown) shown->Play();

@@ -31,7 +31,8 @@ TEST_P(HackingPlaces, PreferTheNamedPlaceThenTheFirstFreeOne) {
     SceneNode* node = SceneNode::Create("Spot");
     Hacking* spot = node->AddComponent<Hacking>();
     for (std::size_t i = 0; i < 3; ++i) {
-        if (GetParam().exists[i]) spot->places[i] = SceneNode::Create("P" + std::to_string(i), node);
+        if (GetParam().exists[i])
+            spot->places[i] = SceneNode::Create("P" + std::to_string(i), node);
         spot->availablePlaces[i] = !GetParam().taken[i];
     }
     for (std::size_t r = 0; r < GetParam().handedOut.size(); ++r)
@@ -44,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Two starts naming 1: the first racer gets 1, the second 0.
         PlaceCase{"TwoForOne", {true, true, true}, {false, false, false}, 1, {1, 0, 2, -1}},
-        PlaceCase{"MissingPlacesAreNeverGiven", {false, true, false}, {false, false, false}, 0,
-                  {1, -1}},
+        PlaceCase{
+            "MissingPlacesAreNeverGiven", {false, true, false}, {false, false, false}, 0, {1, -1}},
         PlaceCase{"TakenAlready", {true, true, true}, {true, false, true}, 2, {1, -1}},
         PlaceCase{"NoPlaces", {false, false, false}, {false, false, false}, 1, {-1}},
         // An index outside 0..2 prefers none.

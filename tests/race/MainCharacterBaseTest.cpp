@@ -191,6 +191,20 @@ TEST_F(BaseTest, LeavingAnOfferPlaceEarlyOpensNothingAndPutsItsShowBack) {
     EXPECT_EQ(show->LocalPosition(), glm::vec3(0, -0.5f, 1));
 }
 
+TEST_F(BaseTest, AnOfferLeftAndEnteredAgainWithinATenthOpensOnce) {
+    SceneNode* place = Volume("GetBricks", racerNode->Position());
+    ASSERT_TRUE(FramesUntil([&] { return racer->onPlace; }));
+    RunFor(0.5);
+    const glm::vec3 at = place->Position();
+    place->SetPosition({500, 500, 500});
+    Frames(2);
+    place->SetPosition(at);
+    Frames(2);  // back within 0.07 s
+    ASSERT_TRUE(racer->onPlace);
+    RunFor(2.0);
+    EXPECT_EQ(Count(hud->calls, "ShowGetUI GetBricks"), 1);
+}
+
 TEST_F(BaseTest, ACarPlaceNamesItsCar) {
     GetWindow::currentCar = 0;
     Enter("GetCar3");

@@ -211,7 +211,8 @@ struct PitchCase {
     float pitchAfter;
 };
 
-class SurfaceAlignment : public MainCharacterTest, public ::testing::WithParamInterface<PitchCase> {};
+class SurfaceAlignment : public MainCharacterTest,
+                         public ::testing::WithParamInterface<PitchCase> {};
 
 TEST_P(SurfaceAlignment, TiltsTheBodyTowardsTheGround) {
     const float step = Time::fixedDeltaTime;
@@ -224,14 +225,14 @@ TEST_P(SurfaceAlignment, TiltsTheBodyTowardsTheGround) {
     EXPECT_NEAR(WrapAngle(model->EulerAngles().x), GetParam().pitchAfter, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pitch, SurfaceAlignment,
-    ::testing::Values(PitchCase{"Running", "Run", 0.02f, 27.0f},
-                      PitchCase{"NotWhilePunching", "Punch", 0.02f, 30.0f},
-                      // 5 × 0.25 is above 1: the turn stops at the ground's pitch, not past it
-                      // (30 - 37.5 = -7.5).
-                      PitchCase{"ALongStepNeverOvershoots", "Run", 0.25f, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pitch, SurfaceAlignment,
+                         ::testing::Values(PitchCase{"Running", "Run", 0.02f, 27.0f},
+                                           PitchCase{"NotWhilePunching", "Punch", 0.02f, 30.0f},
+                                           // 5 × 0.25 is above 1: the turn stops at the ground's
+                                           // pitch, not past it (30 - 37.5 = -7.5).
+                                           PitchCase{"ALongStepNeverOvershoots", "Run", 0.25f,
+                                                     0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainCharacterTest, RaceStartedRunsAtTheSpeedValueWithWindAndTellsTheRivals) {
     powers->speedVal = 7.0f;

@@ -11,10 +11,13 @@ TEST_F(RaceRun, TheRacerReachesTheFinishOfATrackWithEveryObstacle) {
     SetAllPowers(Powers::BASE_SPEED);
     StartRace();
     std::vector<std::string> shown;
-    RunUntil([&] {
-        if (shown.empty() || shown.back() != Racer()->animState) shown.push_back(Racer()->animState);
-        return Racer()->state == "disableControls";
-    }, 120.0);
+    RunUntil(
+        [&] {
+            if (shown.empty() || shown.back() != Racer()->animState)
+                shown.push_back(Racer()->animState);
+            return Racer()->state == "disableControls";
+        },
+        120.0);
     ASSERT_EQ(Racer()->state, "disableControls") << "stuck at z " << At().z << ", y " << At().y;
     // Each way of moving was shown on the way.
     for (const char* anim : {"Swim", "Punch", "Climb", "Walk", "Hang", "Jump", "Sit"})
@@ -103,6 +106,36 @@ TEST_F(RaceRun, AfterTheFinishTheRacerRunsIntoTheBaseAndWalksByTheJoystick) {
     RunFor(0.3);
     EXPECT_NEAR(glm::distance(At(), stopped), 0.0f, 1e-3f) << "lifting the finger stops it";
 }
+
+// Every level's track takes the racer, at the lowest and at the highest values, over each of
+// its obstacles to the finish and on into its base.
+struct LevelCase {
+    int level;
+    float power;
+};
+
+std::ostream& operator<<(std::ostream& os, const LevelCase& c) {
+    return os << "Level" << c.level << " at " << c.power;
+}
+
+std::vector<LevelCase> EveryLevel() {
+    std::vector<LevelCase> cases;
+    for (int n = 1; n <= 30; ++n)
+        for (float v : {Powers::MIN_SPEED, Powers::MAX_SPEED}) cases.push_back({n, v});
+    return cases;
+}
+
+class LevelRun : public RaceRun, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LevelRun, TheLevelsTrackTakesTheRacerIntoItsBase) {
+    ASSERT_TRUE(LoadLevel("Level" + std::to_string(GetParam().level)));
+    SetAllPowers(GetParam().power);
+    StartRace();
+    RunUntilState("base", 120.0);
+    EXPECT_EQ(Racer()->state, "base") << "stuck at z " << At().z << ", y " << At().y;
+}
+
+INSTANTIATE_TEST_SUITE_P(RaceRun, LevelRun, ::testing::ValuesIn(EveryLevel()));
 
 }  // namespace
 }  // namespace mf::test

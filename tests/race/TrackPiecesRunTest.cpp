@@ -11,9 +11,9 @@ namespace {
 // racer's capsule (radius 0.35) first touches the start volume to where it touches the end.
 struct CrossingCase {
     const char* track;
-    const char* power;                // which value is set to 5.05 or 8.05
-    const char* while_;               // what the racer shows while crossing: "anim:X" or "state:X"
-    double expectedAt505;             // seconds
+    const char* power;     // which value is set to 5.05 or 8.05
+    const char* while_;    // what the racer shows while crossing: "anim:X" or "state:X"
+    double expectedAt505;  // seconds
     double expectedAt805;
     double tolerance;
 };
@@ -46,17 +46,18 @@ protected:
         SetAllPowers(Powers::BASE_SPEED);
         Powers& p = *GetPowers();
         const std::string power = c.power;
-        float* v = power == "swim"      ? &p.swimVal
-                   : power == "climb"   ? &p.climbVal
-                   : power == "fly"     ? &p.flyVal
-                   : power == "strong"  ? &p.strongVal
-                                        : &p.scienceVal;
+        float* v = power == "swim"     ? &p.swimVal
+                   : power == "climb"  ? &p.climbVal
+                   : power == "fly"    ? &p.flyVal
+                   : power == "strong" ? &p.strongVal
+                                       : &p.scienceVal;
         *v = value;
         StartRace();
         const std::string shown = c.while_;
         const bool anim = shown.rfind("anim:", 0) == 0;
         const std::string name = shown.substr(shown.find(':') + 1);
-        const double t = TimeWhile([&] { return (anim ? Racer()->animState : Racer()->state) == name; });
+        const double t =
+            TimeWhile([&] { return (anim ? Racer()->animState : Racer()->state) == name; });
         // Whatever the power, the racer gets over the obstacle and on to the finish.
         RunUntilState("disableControls", 30.0);
         EXPECT_EQ(Racer()->state, "disableControls") << "stuck at z " << At().z << ", y " << At().y;
@@ -121,10 +122,12 @@ TEST_F(RaceRun, ARacerThatMissesThePlankRunsOutOfTheGap) {
     Racer()->Node().SetPosition({3.0f, 0.0f, At().z});
     StartRace();
     float lowest = 0.0f;
-    RunUntil([&] {
-        lowest = std::min(lowest, At().y);
-        return Racer()->state == "disableControls";
-    }, 30.0);
+    RunUntil(
+        [&] {
+            lowest = std::min(lowest, At().y);
+            return Racer()->state == "disableControls";
+        },
+        30.0);
     EXPECT_EQ(Racer()->state, "disableControls");
     EXPECT_LT(lowest, -1.0f);  // it was down in the gap
     EXPECT_NEAR(At().y, 0.0f, 0.02f);

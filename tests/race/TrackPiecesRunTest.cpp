@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Prefabs.h"
+
 namespace mf::test {
 namespace {
 
@@ -149,6 +152,76 @@ TEST_P(GateLanes, ARacerFromAnyLaneGoesThroughTheGate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TrackPieces, GateLanes, ::testing::Values(-3.0f, 0.0f, 3.0f));
+
+// A lane volume pulls the racer to its x and takes the steering; the reset gives the steering
+// back but keeps the lane, until the lane's end clears it, so the gate after it is taken.
+TEST_F(RaceRun, ALaneLeadsTheRacerToItsXUntilItsResetGivesTheSteeringBack) {
+    ASSERT_TRUE(LoadTrack("RaceLane"));
+    SetAllPowers(Powers::BASE_SPEED);
+    StartRace();
+    RunUntilState("walk", 10.0);
+    ASSERT_EQ(Racer()->state, "walk");
+    EXPECT_FLOAT_EQ(Racer()->bridgePosition, 3.0f);
+    RunUntilState("race", 10.0);
+    EXPECT_NEAR(At().x, 3.0f, 0.01f);  // 8 units at 6.05 pulled it there
+    EXPECT_FLOAT_EQ(Racer()->bridgePosition, 3.0f);
+    RunUntil([&] { return !Racer()->HasLaneTarget(); }, 10.0);
+    EXPECT_FALSE(Racer()->HasLaneTarget());
+    RunUntilState("disableControls", 10.0);
+    EXPECT_EQ(Racer()->state, "disableControls");
+}
+
+// Each volume of the track pieces is read as its own kind: its name holds its word and none
+// that the racers test before it.
+struct VolumeCase {
+    const char* prefab;
+    const char* path;
+    const char* word;
+};
+
+const VolumeCase VOLUMES[] = {
+    {"Track/Pool", "PoolStart", "Pool"},
+    {"Track/Pool", "PoolEnd", "Pool"},
+    {"Track/Climb", "ClimbStart", "Climb"},
+    {"Track/Climb", "ClimbEnd", "Climb"},
+    {"Track/Bridge", "BridgeStart", "Bridge"},
+    {"Track/Bridge", "BridgeEnd", "Bridge"},
+    {"Track/MonkeyBars", "MonkeyBarsStart", "MonkeyBars"},
+    {"Track/MonkeyBars", "MonkeyBarsEnd", "MonkeyBars"},
+    {"Track/Hurdle", "HurdleStart0", "Hurdle"},
+    {"Track/Hurdle", "HurdleEnd", "Hurdle"},
+    {"Track/WallRow", "Wall1", "Wall"},
+    {"Track/WallRow", "Wall1/BotPos", "BotPos"},
+    {"Track/HackingSpot", "HackingSpot/HackingSpotStart2", "HackingSpot"},
+    {"Track/HackingSpot", "HackingSpot/Place1/Chair", "Chair"},
+    {"Track/HackingSpot", "HackingSpotEnd", "HackingSpot"},
+    {"Track/Gate", "GateStart", "Gate"},
+    {"Track/Gate", "GateEnd", "Gate"},
+    {"Track/Finish", "Finish", "Finish"},
+    {"Track/Brick", ".", "Diamond"},
+    {"Track/Lane", ".", "Move"},
+    {"Track/LaneReset", ".", "ResetM"},
+    {"Track/LaneEnd", ".", "Gate"},
+};
+
+class PieceVolumes : public RaceRun, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(PieceVolumes, AVolumeIsReadAsItsOwnKind) {
+    const SceneNode* root = Prefabs::Load(GetParam().prefab);
+    ASSERT_NE(root, nullptr);
+    const std::string path = GetParam().path;
+    const SceneNode* v = path == "." ? root : root->Find(path);
+    ASSERT_NE(v, nullptr) << path;
+    const auto& words = MainCharacter::ContactWords();
+    const int kind = FirstWordIn(v->Name(), words);
+    ASSERT_GE(kind, 0) << v->Name();
+    EXPECT_EQ(words[std::size_t(kind)], GetParam().word) << v->Name();
+    const BoxCollider* box = v->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Kind(), ColliderKind::TRIGGER);
+}
+
+INSTANTIATE_TEST_SUITE_P(TrackPieces, PieceVolumes, ::testing::ValuesIn(VOLUMES));
 
 }  // namespace
 }  // namespace mf::test

@@ -30,6 +30,10 @@ struct PunchCase {
     int waits;
 };
 
+std::ostream& operator<<(std::ostream& os, const PunchCase& c) {
+    return os << "strong " << c.strong << ", " << c.waits << " waits";
+}
+
 class PunchLength : public RaceRun, public ::testing::WithParamInterface<PunchCase> {};
 
 TEST_P(PunchLength, AWeakerRacerPunchesLonger) {

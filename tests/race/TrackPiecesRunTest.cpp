@@ -86,6 +86,10 @@ struct HurdleCase {
     float speed;
 };
 
+std::ostream& operator<<(std::ostream& os, const HurdleCase& c) {
+    return os << "fly " << c.fly << ", speed " << c.speed;
+}
+
 class HurdleJump : public RaceRun, public ::testing::WithParamInterface<HurdleCase> {};
 
 TEST_P(HurdleJump, TheJumpClearsTheHurdleAndLandsInTheLane) {
@@ -203,6 +207,10 @@ const VolumeCase VOLUMES[] = {
     {"Track/LaneReset", ".", "ResetM"},
     {"Track/LaneEnd", ".", "Gate"},
 };
+
+std::ostream& operator<<(std::ostream& os, const VolumeCase& c) {
+    return os << c.prefab << " " << c.path;
+}
 
 class PieceVolumes : public RaceRun, public ::testing::WithParamInterface<VolumeCase> {};
 

@@ -1,5 +1,6 @@
 #include "RaceRunTestKit.h"
 
+#include "platform/anim/Animation.h"
 #include "platform/input/Input.h"
 
 namespace mf::test {
@@ -133,6 +134,8 @@ class LevelRun : public RaceRun, public ::testing::WithParamInterface<LevelCase>
 
 TEST_P(LevelRun, TheLevelsTrackTakesTheRacerIntoItsBase) {
     ASSERT_TRUE(LoadLevel("Level" + std::to_string(GetParam().level)));
+    ASSERT_NE(Racer()->finishLine.get(), nullptr);
+    EXPECT_EQ(Racer()->finishLine->Name(), "Finish");
     SetAllPowers(GetParam().power);
     StartRace();
     RunUntilState("base", 120.0);
@@ -140,6 +143,29 @@ TEST_P(LevelRun, TheLevelsTrackTakesTheRacerIntoItsBase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RaceRun, LevelRun, ::testing::ValuesIn(EveryLevel()));
+
+// At game over the camera is hung from the racer's TfObject where it stands, and its clip
+// CamFinish starts from the race pose there, so the view does not jump; then it pulls back.
+TEST_F(RaceRun, AtGameOverTheCameraHangsFromTheTurningObjectWithoutAJump) {
+    ASSERT_TRUE(LoadTrack("RacePool"));
+    SetAllPowers(Powers::BASE_SPEED);
+    StartRace();
+    RunFor(1.0);
+    SceneNode* camera = Find("CameraRig/Main Camera");
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 before = camera->Position();
+    Racer()->GameOver();
+    ASSERT_NE(camera->Parent(), nullptr);
+    EXPECT_EQ(camera->Parent()->Name(), "TfObject");
+    Step();
+    // The rig trails a racer at 6.05 by 6.05 / 12 ≈ 0.5 units, where TfObject hangs.
+    EXPECT_LT(glm::distance(camera->Position(), before), 0.15f);
+    auto* clip = camera->GetComponent<Animation>();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->IsPlaying("CamFinish"));
+    RunFor(4.0);
+    EXPECT_GT(glm::distance(camera->Position(), At()), glm::distance(before, At()) + 2.0f);
+}
 
 }  // namespace
 }  // namespace mf::test

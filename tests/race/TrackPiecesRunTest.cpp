@@ -205,7 +205,7 @@ const VolumeCase VOLUMES[] = {
     {"Track/Brick", ".", "Diamond"},
     {"Track/Lane", ".", "Move"},
     {"Track/LaneReset", ".", "ResetM"},
-    {"Track/LaneEnd", ".", "Gate"},
+    {"Track/LaneEnd", ".", "HackingSpot"},
 };
 
 std::ostream& operator<<(std::ostream& os, const VolumeCase& c) {

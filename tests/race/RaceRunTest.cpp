@@ -1,5 +1,6 @@
 #include "RaceRunTestKit.h"
 
+#include "platform/anim/Animation.h"
 #include "platform/input/Input.h"
 
 namespace mf::test {
@@ -11,10 +12,13 @@ TEST_F(RaceRun, TheRacerReachesTheFinishOfATrackWithEveryObstacle) {
     SetAllPowers(Powers::BASE_SPEED);
     StartRace();
     std::vector<std::string> shown;
-    RunUntil([&] {
-        if (shown.empty() || shown.back() != Racer()->animState) shown.push_back(Racer()->animState);
-        return Racer()->state == "disableControls";
-    }, 120.0);
+    RunUntil(
+        [&] {
+            if (shown.empty() || shown.back() != Racer()->animState)
+                shown.push_back(Racer()->animState);
+            return Racer()->state == "disableControls";
+        },
+        120.0);
     ASSERT_EQ(Racer()->state, "disableControls") << "stuck at z " << At().z << ", y " << At().y;
     // Each way of moving was shown on the way.
     for (const char* anim : {"Swim", "Punch", "Climb", "Walk", "Hang", "Jump", "Sit"})
@@ -26,6 +30,10 @@ struct PunchCase {
     float strong;
     int waits;
 };
+
+std::ostream& operator<<(std::ostream& os, const PunchCase& c) {
+    return os << "strong " << c.strong << ", " << c.waits << " waits";
+}
 
 class PunchLength : public RaceRun, public ::testing::WithParamInterface<PunchCase> {};
 
@@ -102,6 +110,61 @@ TEST_F(RaceRun, AfterTheFinishTheRacerRunsIntoTheBaseAndWalksByTheJoystick) {
     const glm::vec3 stopped = At();
     RunFor(0.3);
     EXPECT_NEAR(glm::distance(At(), stopped), 0.0f, 1e-3f) << "lifting the finger stops it";
+}
+
+// Every level's track takes the racer, at the lowest and at the highest values, over each of
+// its obstacles to the finish and on into its base.
+struct LevelCase {
+    int level;
+    float power;
+};
+
+std::ostream& operator<<(std::ostream& os, const LevelCase& c) {
+    return os << "Level" << c.level << " at " << c.power;
+}
+
+std::vector<LevelCase> EveryLevel() {
+    std::vector<LevelCase> cases;
+    for (int n = 1; n <= 30; ++n)
+        for (float v : {Powers::MIN_SPEED, Powers::MAX_SPEED}) cases.push_back({n, v});
+    return cases;
+}
+
+class LevelRun : public RaceRun, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LevelRun, TheLevelsTrackTakesTheRacerIntoItsBase) {
+    ASSERT_TRUE(LoadLevel("Level" + std::to_string(GetParam().level)));
+    ASSERT_NE(Racer()->finishLine.get(), nullptr);
+    EXPECT_EQ(Racer()->finishLine->Name(), "Finish");
+    SetAllPowers(GetParam().power);
+    StartRace();
+    RunUntilState("base", 120.0);
+    EXPECT_EQ(Racer()->state, "base") << "stuck at z " << At().z << ", y " << At().y;
+}
+
+INSTANTIATE_TEST_SUITE_P(RaceRun, LevelRun, ::testing::ValuesIn(EveryLevel()));
+
+// At game over the camera is hung from the racer's TfObject where it stands, and its clip
+// CamFinish starts from the race pose there, so the view does not jump; then it pulls back.
+TEST_F(RaceRun, AtGameOverTheCameraHangsFromTheTurningObjectWithoutAJump) {
+    ASSERT_TRUE(LoadTrack("RacePool"));
+    SetAllPowers(Powers::BASE_SPEED);
+    StartRace();
+    RunFor(1.0);
+    SceneNode* camera = Find("CameraRig/Main Camera");
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 before = camera->Position();
+    Racer()->GameOver();
+    ASSERT_NE(camera->Parent(), nullptr);
+    EXPECT_EQ(camera->Parent()->Name(), "TfObject");
+    Step();
+    // The rig trails a racer at 6.05 by 6.05 / 12 ≈ 0.5 units, where TfObject hangs.
+    EXPECT_LT(glm::distance(camera->Position(), before), 0.15f);
+    auto* clip = camera->GetComponent<Animation>();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->IsPlaying("CamFinish"));
+    RunFor(4.0);
+    EXPECT_GT(glm::distance(camera->Position(), At()), glm::distance(before, At()) + 2.0f);
 }
 
 }  // namespace

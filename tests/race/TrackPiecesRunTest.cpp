@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Prefabs.h"
+
 namespace mf::test {
 namespace {
 
@@ -11,9 +14,9 @@ namespace {
 // racer's capsule (radius 0.35) first touches the start volume to where it touches the end.
 struct CrossingCase {
     const char* track;
-    const char* power;                // which value is set to 5.05 or 8.05
-    const char* while_;               // what the racer shows while crossing: "anim:X" or "state:X"
-    double expectedAt505;             // seconds
+    const char* power;     // which value is set to 5.05 or 8.05
+    const char* while_;    // what the racer shows while crossing: "anim:X" or "state:X"
+    double expectedAt505;  // seconds
     double expectedAt805;
     double tolerance;
 };
@@ -46,17 +49,18 @@ protected:
         SetAllPowers(Powers::BASE_SPEED);
         Powers& p = *GetPowers();
         const std::string power = c.power;
-        float* v = power == "swim"      ? &p.swimVal
-                   : power == "climb"   ? &p.climbVal
-                   : power == "fly"     ? &p.flyVal
-                   : power == "strong"  ? &p.strongVal
-                                        : &p.scienceVal;
+        float* v = power == "swim"     ? &p.swimVal
+                   : power == "climb"  ? &p.climbVal
+                   : power == "fly"    ? &p.flyVal
+                   : power == "strong" ? &p.strongVal
+                                       : &p.scienceVal;
         *v = value;
         StartRace();
         const std::string shown = c.while_;
         const bool anim = shown.rfind("anim:", 0) == 0;
         const std::string name = shown.substr(shown.find(':') + 1);
-        const double t = TimeWhile([&] { return (anim ? Racer()->animState : Racer()->state) == name; });
+        const double t =
+            TimeWhile([&] { return (anim ? Racer()->animState : Racer()->state) == name; });
         // Whatever the power, the racer gets over the obstacle and on to the finish.
         RunUntilState("disableControls", 30.0);
         EXPECT_EQ(Racer()->state, "disableControls") << "stuck at z " << At().z << ", y " << At().y;
@@ -81,6 +85,10 @@ struct HurdleCase {
     float fly;
     float speed;
 };
+
+std::ostream& operator<<(std::ostream& os, const HurdleCase& c) {
+    return os << "fly " << c.fly << ", speed " << c.speed;
+}
 
 class HurdleJump : public RaceRun, public ::testing::WithParamInterface<HurdleCase> {};
 
@@ -121,10 +129,12 @@ TEST_F(RaceRun, ARacerThatMissesThePlankRunsOutOfTheGap) {
     Racer()->Node().SetPosition({3.0f, 0.0f, At().z});
     StartRace();
     float lowest = 0.0f;
-    RunUntil([&] {
-        lowest = std::min(lowest, At().y);
-        return Racer()->state == "disableControls";
-    }, 30.0);
+    RunUntil(
+        [&] {
+            lowest = std::min(lowest, At().y);
+            return Racer()->state == "disableControls";
+        },
+        30.0);
     EXPECT_EQ(Racer()->state, "disableControls");
     EXPECT_LT(lowest, -1.0f);  // it was down in the gap
     EXPECT_NEAR(At().y, 0.0f, 0.02f);
@@ -146,6 +156,80 @@ TEST_P(GateLanes, ARacerFromAnyLaneGoesThroughTheGate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TrackPieces, GateLanes, ::testing::Values(-3.0f, 0.0f, 3.0f));
+
+// A lane volume pulls the racer to its x and takes the steering; the reset gives the steering
+// back but keeps the lane, until the lane's end clears it, so the gate after it is taken.
+TEST_F(RaceRun, ALaneLeadsTheRacerToItsXUntilItsResetGivesTheSteeringBack) {
+    ASSERT_TRUE(LoadTrack("RaceLane"));
+    SetAllPowers(Powers::BASE_SPEED);
+    StartRace();
+    RunUntilState("walk", 10.0);
+    ASSERT_EQ(Racer()->state, "walk");
+    EXPECT_FLOAT_EQ(Racer()->bridgePosition, 3.0f);
+    RunUntilState("race", 10.0);
+    EXPECT_NEAR(At().x, 3.0f, 0.01f);  // 8 units at 6.05 pulled it there
+    EXPECT_FLOAT_EQ(Racer()->bridgePosition, 3.0f);
+    RunUntil([&] { return !Racer()->HasLaneTarget(); }, 10.0);
+    EXPECT_FALSE(Racer()->HasLaneTarget());
+    RunUntilState("disableControls", 10.0);
+    EXPECT_EQ(Racer()->state, "disableControls");
+}
+
+// Each volume of the track pieces is read as its own kind: its name holds its word and none
+// that the racers test before it.
+struct VolumeCase {
+    const char* prefab;
+    const char* path;
+    const char* word;
+};
+
+const VolumeCase VOLUMES[] = {
+    {"Track/Pool", "PoolStart", "Pool"},
+    {"Track/Pool", "PoolEnd", "Pool"},
+    {"Track/Climb", "ClimbStart", "Climb"},
+    {"Track/Climb", "ClimbEnd", "Climb"},
+    {"Track/Bridge", "BridgeStart", "Bridge"},
+    {"Track/Bridge", "BridgeEnd", "Bridge"},
+    {"Track/MonkeyBars", "MonkeyBarsStart", "MonkeyBars"},
+    {"Track/MonkeyBars", "MonkeyBarsEnd", "MonkeyBars"},
+    {"Track/Hurdle", "HurdleStart0", "Hurdle"},
+    {"Track/Hurdle", "HurdleEnd", "Hurdle"},
+    {"Track/WallRow", "Wall1", "Wall"},
+    {"Track/WallRow", "Wall1/BotPos", "BotPos"},
+    {"Track/HackingSpot", "HackingSpot/HackingSpotStart2", "HackingSpot"},
+    {"Track/HackingSpot", "HackingSpot/Place1/Chair", "Chair"},
+    {"Track/HackingSpot", "HackingSpotEnd", "HackingSpot"},
+    {"Track/Gate", "GateStart", "Gate"},
+    {"Track/Gate", "GateEnd", "Gate"},
+    {"Track/Finish", "Finish", "Finish"},
+    {"Track/Brick", ".", "Diamond"},
+    {"Track/Lane", ".", "Move"},
+    {"Track/LaneReset", ".", "ResetM"},
+    {"Track/LaneEnd", ".", "HackingSpot"},
+};
+
+std::ostream& operator<<(std::ostream& os, const VolumeCase& c) {
+    return os << c.prefab << " " << c.path;
+}
+
+class PieceVolumes : public RaceRun, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(PieceVolumes, AVolumeIsReadAsItsOwnKind) {
+    const SceneNode* root = Prefabs::Load(GetParam().prefab);
+    ASSERT_NE(root, nullptr);
+    const std::string path = GetParam().path;
+    const SceneNode* v = path == "." ? root : root->Find(path);
+    ASSERT_NE(v, nullptr) << path;
+    const auto& words = MainCharacter::ContactWords();
+    const int kind = FirstWordIn(v->Name(), words);
+    ASSERT_GE(kind, 0) << v->Name();
+    EXPECT_EQ(words[std::size_t(kind)], GetParam().word) << v->Name();
+    const BoxCollider* box = v->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Kind(), ColliderKind::TRIGGER);
+}
+
+INSTANTIATE_TEST_SUITE_P(TrackPieces, PieceVolumes, ::testing::ValuesIn(VOLUMES));
 
 }  // namespace
 }  // namespace mf::test

@@ -1,5 +1,7 @@
 #include "race/MainCharacter.h"
 
+#include "game/Singleton.h"
+
 #include <string_view>
 
 #include "base/PlayerBase.h"
@@ -70,6 +72,9 @@ void MainCharacter::Start() {
 
 FrameTask MainCharacter::StartRaceAfterCountdown() {
     ShowCharacter();
+    // The game manager opens a level paused; the game start lifts the pause a frame later.
+    co_await NextFrame();
+    if (Singleton* game = Singleton::Instance.get()) game->gamePaused = false;
     co_await Wait(COUNTDOWN_TIME);
     RaceStarted();
 }

@@ -79,6 +79,8 @@ mf_scene_fault(missing_level_game missing:Level1 game 1 err
 if(TARGET mf_sdl)
   mf_scene_fault(missing_level_window missing:Level1 window 1 err
                  "^marrowfen: cannot open scene .Level1.: .*/scenes/Level1[.]json: no such file$")
+  # It opens a window: it takes its turn on the display with the window tests.
+  set_tests_properties(launcher.scene_fault.missing_level_window PROPERTIES RESOURCE_LOCK display)
 endif()
 mf_scene_fault(missing_last_level_check missing:Level30 check 1 out "/scenes/Level30[.]json: ${required}$")
 mf_scene_fault(missing_startup_check missing:Startup check 1 out "/scenes/Startup[.]json: ${required}$")

@@ -12,6 +12,10 @@
 namespace mf {
 namespace {
 
+// How often, and how far apart, a display that refuses the connection is asked again.
+constexpr int DISPLAY_ATTEMPTS = 20;
+constexpr Uint32 DISPLAY_RETRY_MS = 50;
+
 KeyCode KeyFromScancode(SDL_Scancode s) {
     if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
         return KeyCode(int(KeyCode::A) + (s - SDL_SCANCODE_A));
@@ -120,16 +124,21 @@ std::string SdlBackend::Open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return std::string("cannot open a window (") + SDL_GetError() + ")";
-    sdlStarted_ = true;
     // Without a display SDL falls back to drivers that show nothing; a window nobody can see
-    // is an error, unless SDL_VIDEODRIVER asks for one (screenshots without a display).
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    // is an error, unless SDL_VIDEODRIVER asks for one (screenshots without a display). A
+    // display that is there but busy (a window closed a moment ago, a loaded machine) can
+    // refuse the first connection: it is asked again for a little while before giving up.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    const char* display = SDL_getenv("DISPLAY");
+    for (int attempt = 0;; ++attempt) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return std::string("cannot open a window (") + SDL_GetError() + ")";
+        sdlStarted_ = true;
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (!(driver == "offscreen" || driver == "dummy") || (asked && driver == asked)) break;
         Close();
-        return "no display to open a window on";
+        if (!display || !*display || attempt >= DISPLAY_ATTEMPTS) return "no display to open a window on";
+        SDL_Delay(DISPLAY_RETRY_MS);
     }
 
     SDL_Window* window = nullptr;

@@ -48,6 +48,23 @@ void UiRenderer::AddImage(const Image& image) {
             rect = Image::FitAspect(rect, sprite->rect.z / sprite->rect.w);
     }
     if (color.a <= 0.0f || rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
+    if (sprite && !image.preserveAspect) {
+        const std::vector<Image::SlicedPiece> pieces = image.SlicedPieces(rect);
+        for (const Image::SlicedPiece& p : pieces) {
+            const glm::vec2 lo = p.rect.min, hi = p.rect.Max();
+            const glm::vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+            const glm::vec2 t[4] = {{p.uv.x, p.uv.y}, {p.uv.z, p.uv.y}, {p.uv.z, p.uv.w}, {p.uv.x, p.uv.w}};
+            BatchVertex quad[4];
+            for (int i = 0; i < 4; ++i) {
+                quad[i].position = glm::vec3(Apply(frame.toScreen, corners[i]), 0.0f);
+                quad[i].uv = {uv.x + (uv.z - uv.x) * t[i].x, uv.y + (uv.w - uv.y) * t[i].y};
+                quad[i].color = color;
+                quad[i].mode = float(QuadMode::Color);
+            }
+            batch_.AddFan(quad, 4, texture);
+        }
+        if (!pieces.empty()) return;
+    }
     const std::vector<glm::vec2> shape = image.FillShape(rect);
     if (shape.size() < 3) return;
     std::vector<BatchVertex> fan(shape.size());

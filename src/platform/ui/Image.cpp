@@ -78,6 +78,55 @@ std::vector<glm::vec2> Image::FillShape(const UiRect& r) const {
     return shape;
 }
 
+std::vector<Image::SlicedPiece> Image::SlicedPieces(const UiRect& r) const {
+    const Sprite* s = sprite.get();
+    if (!s || fillMethod == FillMethod::Radial360) return {};
+    const glm::vec4 b = glm::max(s->border, glm::vec4(0.0f));
+    if (b == glm::vec4(0.0f) || s->rect.z <= 0.0f || s->rect.w <= 0.0f) return {};
+    if (r.size.x <= 0.0f || r.size.y <= 0.0f || !(s->pixelsPerUnit > 0.0f)) return {};
+    // Border pixels in the interface's units (100 to a unit, as sprites are placed).
+    const float toUnits = 100.0f / s->pixelsPerUnit;
+    glm::vec4 e = b * toUnits;  // left, bottom, right, top
+    if (const float w = e.x + e.z; w > r.size.x) e.x *= r.size.x / w, e.z *= r.size.x / w;
+    if (const float h = e.y + e.w; h > r.size.y) e.y *= r.size.y / h, e.w *= r.size.y / h;
+    const float xs[4] = {r.min.x, r.min.x + e.x, r.Max().x - e.z, r.Max().x};
+    const float ys[4] = {r.min.y, r.min.y + e.y, r.Max().y - e.w, r.Max().y};
+    const glm::vec4 f = glm::min(b / glm::vec4(s->rect.z, s->rect.w, s->rect.z, s->rect.w), 1.0f);
+    const float us[4] = {0.0f, f.x, 1.0f - f.z, 1.0f};
+    const float vs[4] = {0.0f, f.y, 1.0f - f.w, 1.0f};
+
+    // What the fill leaves showing, as a box (the whole box without a fill).
+    UiRect shown = r;
+    if (fillMethod != FillMethod::None) {
+        const float amount = std::isfinite(fillAmount) ? std::clamp(fillAmount, 0.0f, 1.0f) : 0.0f;
+        if (amount <= 0.0f) return {};
+        if (fillMethod == FillMethod::Horizontal) {
+            shown.size.x = r.size.x * amount;
+            if (fillOrigin == 1) shown.min.x = r.Max().x - shown.size.x;
+        } else {
+            shown.size.y = r.size.y * amount;
+            if (fillOrigin == 1) shown.min.y = r.Max().y - shown.size.y;
+        }
+    }
+    std::vector<SlicedPiece> pieces;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const float x0 = std::max(xs[i], shown.min.x), x1 = std::min(xs[i + 1], shown.Max().x);
+            const float y0 = std::max(ys[j], shown.min.y), y1 = std::min(ys[j + 1], shown.Max().y);
+            if (x1 <= x0 || y1 <= y0) continue;
+            // Texture coordinates of a cut piece follow the cut within its own cell.
+            auto at = [](float p, float a0, float a1, float t0, float t1) {
+                return a1 > a0 ? t0 + (t1 - t0) * (p - a0) / (a1 - a0) : t0;
+            };
+            const glm::vec4 uv(at(x0, xs[i], xs[i + 1], us[i], us[i + 1]),
+                               at(y0, ys[j], ys[j + 1], vs[j], vs[j + 1]),
+                               at(x1, xs[i], xs[i + 1], us[i], us[i + 1]),
+                               at(y1, ys[j], ys[j + 1], vs[j], vs[j + 1]));
+            pieces.push_back({{{x0, y0}, {x1 - x0, y1 - y0}}, uv});
+        }
+    return pieces;
+}
+
 UiRect Image::FitAspect(const UiRect& rect, float aspect) {
     if (!(aspect > 0.0f) || rect.size.x <= 0.0f || rect.size.y <= 0.0f) return rect;
     glm::vec2 size = rect.size;

@@ -35,6 +35,19 @@ public:
     std::vector<glm::vec2> FillShape(const UiRect& rect) const;
     // The largest rectangle of the given width/height ratio centred in `rect`.
     static UiRect FitAspect(const UiRect& rect, float aspect);
+
+    // One piece of a nine-sliced picture: where it goes, in the element's units, and which part
+    // of the sprite's rectangle it shows (u0, v0, u1, v1 as fractions of that rectangle).
+    struct SlicedPiece {
+        UiRect rect;
+        glm::vec4 uv;
+    };
+    // A sprite with borders is drawn nine-sliced: its corners keep their size (the border
+    // pixels at the sprite's pixels per unit, 100 of which make one unit of the interface),
+    // its edges stretch along one axis and its middle along both. Borders wider than the box
+    // shrink together. A horizontal or vertical fill cuts the pieces at the fill edge. Empty
+    // when the sprite has no border or the fill is radial (those draw as a plain picture).
+    std::vector<SlicedPiece> SlicedPieces(const UiRect& rect) const;
 };
 
 }  // namespace mf

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/looks/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -64,6 +65,73 @@ TEST(Image, FitAspectCentresTheLargestBox) {
     EXPECT_EQ(Image::FitAspect({{0, 0}, {200, 100}}, 1.0f), (UiRect{{50, 0}, {100, 100}}));
     EXPECT_EQ(Image::FitAspect({{0, 0}, {100, 200}}, 2.0f), (UiRect{{0, 75}, {100, 50}}));
     EXPECT_EQ(Image::FitAspect({{0, 0}, {100, 200}}, 0.0f), (UiRect{{0, 0}, {100, 200}}));
+}
+
+// A 100 x 100 px sprite with borders of 20 px, at 100 px a unit: corners of 20 x 20 units.
+struct SliceCase {
+    const char* name;
+    float pixelsPerUnit;
+    UiRect box;
+    FillMethod method;
+    float amount;
+    // Expected: the pieces' count, and the first (bottom-left) and last piece.
+    std::size_t count;
+    UiRect first, last;
+    glm::vec4 lastUv;
+};
+
+class SlicedPieces : public ::testing::TestWithParam<SliceCase> {};
+
+TEST_P(SlicedPieces, CornersKeepTheirSizeAndTheMiddleStretches) {
+    const SliceCase& c = GetParam();
+    Image image;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->rect = {0, 0, 100, 100};
+    sprite->pixelsPerUnit = c.pixelsPerUnit;
+    sprite->border = {20, 20, 20, 20};
+    image.sprite = sprite;
+    image.fillMethod = c.method;
+    image.fillAmount = c.amount;
+    const std::vector<Image::SlicedPiece> got = image.SlicedPieces(c.box);
+    ASSERT_EQ(got.size(), c.count);
+    auto near = [](const UiRect& a, const UiRect& b) {
+        return glm::all(glm::lessThan(glm::abs(a.min - b.min), glm::vec2(1e-3f))) &&
+               glm::all(glm::lessThan(glm::abs(a.size - b.size), glm::vec2(1e-3f)));
+    };
+    EXPECT_TRUE(near(got.front().rect, c.first));
+    EXPECT_TRUE(near(got.back().rect, c.last));
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(got.back().uv[i], c.lastUv[i], 1e-4f) << i;
+    EXPECT_NEAR(got.front().uv.z, 0.2f, 1e-4f) << "a corner shows its 20 of 100 px";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Image, SlicedPieces,
+    ::testing::Values(
+        SliceCase{"WideBox", 100, {{0, 0}, {300, 100}}, FillMethod::None, 1, 9,
+                  {{0, 0}, {20, 20}}, {{280, 80}, {20, 20}}, {0.8f, 0.8f, 1, 1}},
+        // Drawn at twice the size: 20 px borders are 10 units.
+        SliceCase{"DoubleDensity", 200, {{0, 0}, {300, 100}}, FillMethod::None, 1, 9,
+                  {{0, 0}, {10, 10}}, {{290, 90}, {10, 10}}, {0.8f, 0.8f, 1, 1}},
+        // A box narrower than both borders shares its width between them.
+        SliceCase{"NarrowBox", 100, {{0, 0}, {30, 100}}, FillMethod::None, 1, 6,
+                  {{0, 0}, {15, 20}}, {{15, 80}, {15, 20}}, {0.8f, 0.8f, 1, 1}},
+        // Half filled from the left: the right column is gone, the middle cut at 150.
+        SliceCase{"HalfFilled", 100, {{0, 0}, {300, 100}}, FillMethod::Horizontal, 0.5f, 6,
+                  {{0, 0}, {20, 20}}, {{20, 80}, {130, 20}}, {0.2f, 0.8f, 0.5f, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Image, PlainAndRadialPicturesAreNotSliced) {
+    Image image;
+    EXPECT_TRUE(image.SlicedPieces({{0, 0}, {100, 100}}).empty()) << "no sprite";
+    auto sprite = std::make_shared<Sprite>();
+    image.sprite = sprite;
+    EXPECT_TRUE(image.SlicedPieces({{0, 0}, {100, 100}}).empty()) << "no border";
+    sprite->border = {10, 10, 10, 10};
+    image.fillMethod = FillMethod::Radial360;
+    EXPECT_TRUE(image.SlicedPieces({{0, 0}, {100, 100}}).empty()) << "radial fill";
+    image.fillMethod = FillMethod::Horizontal;
+    image.fillAmount = 0.0f;
+    EXPECT_TRUE(image.SlicedPieces({{0, 0}, {100, 100}}).empty()) << "nothing filled";
 }
 
 TEST(InterfaceComponents, DescribeTheFieldsScenesAndTracksUse) {

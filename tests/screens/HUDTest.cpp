@@ -142,6 +142,43 @@ INSTANTIATE_TEST_SUITE_P(HUD, HUDPacketOpening,
                                            PacketCase{"LaterLevelsOpenOne", 3, "packet", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The packet is open: the assembly comes back, with an ad or the rate prompt between.
+struct PacketEndCase {
+    const char* name;
+    int level;
+    bool reviewSupported;
+    int reviews;
+    int interstitials;
+};
+
+class HUDPacketEnd : public HUDTest, public ::testing::WithParamInterface<PacketEndCase> {};
+
+TEST_P(HUDPacketEnd, ShowsTheAssemblyAfterTheRatePromptOrAnAd) {
+    const PacketEndCase& c = GetParam();
+    Hub().LocalReview()->SetSupported(c.reviewSupported);
+    Open(c.level);
+    RunFor(1.0);  // an interstitial has loaded
+    game->adManager->lastInter = 100.0f;
+    hud->propertiesObj->SetActive(false);
+    hud->ShowPartsPickUI();
+    EXPECT_EQ(Hub().LocalReview()->Requests(), c.reviews);
+    EXPECT_EQ(int(Ads().CallCount("ShowInterstitial")), c.interstitials);
+    EXPECT_TRUE(scene->Shown("Properties"));
+    EXPECT_TRUE(scene->Shown("PowerIcons"));
+    EXPECT_TRUE(scene->Shown("PickTutorial"));
+    // On level 1 the tutorial brings the play button; the selector stays away.
+    EXPECT_EQ(scene->Shown("TapToPlayButton"), c.level != 1);
+    EXPECT_EQ(scene->Shown("RaritySlider"), c.level != 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(HUD, HUDPacketEnd,
+                         ::testing::Values(PacketEndCase{"LevelOneShowsNothing", 1, true, 0, 0},
+                                           PacketEndCase{"LevelTwoAsksForARating", 2, true, 1, 0},
+                                           PacketEndCase{"LevelTwoWithoutRatingsShowsAnAd", 2,
+                                                         false, 0, 1},
+                                           PacketEndCase{"LaterLevelsShowAnAd", 3, true, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- tap to play and the countdown ----------------------------------------------------------
 
 TEST_F(HUDTest, TapToPlayStartsTheGameAndTheCountdownRunsTheRacer) {

@@ -1,11 +1,49 @@
 #include "assembly/PartsPick.h"
 
 #include "platform/core/FieldList.h"
+#include "platform/core/SceneNode.h"
+#include "race/MainCharacter.h"
+#include "screens/HUD.h"
 
-// Missing: the assembly screen (part lists, strip, exchanges, set-up and game start).
+// Missing: the assembly screen (part lists, strips, exchanges, set-up, the worn parts moved
+// onto the holder and the powers fixed at the game start).
 
 namespace mf {
 
-void PartsPick::Describe(FieldList&) {}
+void PartsPick::Describe(FieldList& f) {
+    f.Field("moveObject", &PartsPick::moveObject)
+        .Field("scrollObject", &PartsPick::scrollObject)
+        .Field("previewFrame", &PartsPick::previewFrame);
+}
+
+void PartsPick::Awake() {
+    Instance = this;
+    mode = "common";
+}
+
+void PartsPick::OnDestroy() {
+    if (Instance.get() == this) Instance = nullptr;
+}
+
+// Missing: laying out the common and the epic strip.
+void PartsPick::Init() {}
+
+// Missing: the common strip, its detectors and the drag bounds.
+void PartsPick::ShowCommon() {}
+
+// Missing: the epic strip, its detectors and the drag bounds.
+void PartsPick::ShowEpic() {}
+
+// Missing: the worn parts attached to the holder, its and the camera's start clips, the
+// preview frame hidden and the powers fixed; only the hand-over to the countdown is here.
+void PartsPick::OnGameStarted() {
+    StartTask(WaitForPickedAnimationFinish());
+}
+
+FrameTask PartsPick::WaitForPickedAnimationFinish() {
+    co_await Wait(PICKED_ANIMATION_TIME);
+    if (MainCharacter* racer = MainCharacter::Instance.get()) racer->ShowCharacter();
+    if (HUD* hud = HUD::Instance.get()) hud->OnCharacterPicked();
+}
 
 }  // namespace mf

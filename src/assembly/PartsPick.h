@@ -1,20 +1,42 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/core/Component.h"
 
 namespace mf {
 
-// The assembly screen's controller. Still a stub: only the worn parts, which outlive levels;
-// the strip, exchanges and set-up are missing.
+// The assembly screen's controller. Still a stub: the worn parts (which outlive levels), the
+// nodes the HUD switches, the strip's mode and the hand-over to the countdown; the strips,
+// exchanges and set-up are missing.
 class PartsPick : public Component {
     MF_COMPONENT(PartsPick)
 public:
+    // The character's start animation before the countdown.
+    static constexpr float PICKED_ANIMATION_TIME = 2.0f;
+
+    Ref<SceneNode> moveObject;
+    Ref<SceneNode> scrollObject;
+    Ref<SceneNode> previewFrame;
     // The part number worn in each slot: 0 head, 1 body, 2 hands, 3 legs. Never reset, not saved.
     static inline std::array<int, 4> pickedParts{0, 0, 0, 0};
+    static inline std::string mode = "common";  // the strip on show: "common" or "epic"
+    static inline Ref<PartsPick> Instance;
 
     static void Describe(FieldList& f);
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Lays out both strips.
+    void Init();
+    void ShowCommon();
+    void ShowEpic();
+    // The end of the assembly: the character is handed to the countdown.
+    void OnGameStarted();
+
+private:
+    FrameTask WaitForPickedAnimationFinish();
 };
 
 }  // namespace mf

@@ -23,6 +23,8 @@
 #include "race/Wall.h"
 #include "screens/GetWindow.h"
 #include "screens/HUD.h"
+#include "screens/PickWindow.h"
+#include "screens/Reward.h"
 #include "services/Analytics.h"
 #include "services/IronsourceAdvertisementSystem.h"
 
@@ -49,6 +51,8 @@ void RegisterGameComponents() {
     r.Ensure<Bot>();
     r.Ensure<HUD>();
     r.Ensure<GetWindow>();
+    r.Ensure<PickWindow>();
+    r.Ensure<Reward>();
     r.Ensure<PartsPick>();
     r.Ensure<PlayerBase>();
     r.Ensure<PeopleController>();

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldList.h"
 #include "platform/services/ServiceHub.h"
+#include "race/Bot.h"
 #include "services/IronsourceAdvertisementSystem.h"
 
 #include <filesystem>
@@ -105,6 +106,8 @@ void Singleton::OpenLevel() {
     gamePaused = true;
     currentLevelReal = currentLevel;
     coins = 0;
+    // The rivals of the level left behind; the next level's rivals add themselves.
+    Bot::Instances.clear();
     currentLevelReal = LevelScene(currentLevelReal);
     Engine::Current().LoadScene("Level" + std::to_string(currentLevelReal));
 }

@@ -1,48 +1,181 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/core/Component.h"
 
 namespace mf {
 
+class Button;
+class GetWindow;
+class Image;
+class PickWindow;
+class Sprite;
 class Text;
 
-// The in-level interface and the level flow. Still a stub: it keeps the interface state and
-// answers the race's calls; the screens, counters, tutorials and timed sequences are missing.
+// The in-level interface and the owner of the level flow: registers the scene's buttons and
+// labels by node name, binds the buttons to their handlers, keeps the interface state ("Menu",
+// "IG", "Finish", "GameOver") and runs the timed sequences that start a race, end it and
+// reopen the level. HUD.cpp: creation, set-up, registration, counters, buttons and the calls
+// of the base; HUDFlow.cpp: the level flow; HUDTutorials.cpp: tutorials and the packet phase;
+// HUDFields.cpp: its description.
 class HUD : public Component {
     MF_COMPONENT(HUD)
 public:
-    static inline Ref<HUD> Instance;
+    static constexpr float TRANSITION_TIME = 1.0f;
+    static constexpr float PLAY_BUTTON_RETRY = 0.1f;
+    // Once the bar has reached this fill it stays full.
+    static constexpr float PROGRESS_LATCH = 0.975f;
+    static constexpr int CAPTION_FONT_SIZE = 16;
+    static constexpr float PACKET_FIELD_OF_VIEW = 105.0f;
+    static constexpr int POWERS = 6;
 
-    std::string state = "Menu";  // "Menu", "IG", "Finish", "GameOver"
-
-    // What the stub was asked, in order ("UpdateCoins", "ShowGetUI GetCar", ...), and the last
-    // progress value: all the stub keeps of the calls that will draw something.
-    std::vector<std::string> calls;
-    float lastProgress = 0.0f;
-    // The brick-pile offer's count ("x25").
+    std::optional<std::map<std::string, Ref<Button>>> buttonDict;  // none before set-up
+    std::map<std::string, Ref<Text>> textDict;
+    Ref<Image> progress;
+    Ref<SceneNode> homeTutorial;
+    Ref<SceneNode> pickTutorial;
+    Ref<SceneNode> levelFinished;
+    Ref<SceneNode> gameOver;
+    Ref<SceneNode> reward;
+    Ref<SceneNode> home;
+    Ref<SceneNode> partUnlocked;
+    Ref<SceneNode> luckyWheel;
+    Ref<SceneNode> packTutorial;
+    Ref<Image> newEpicPart;
+    std::array<Ref<Image>, POWERS> obstacleIcons;
+    std::array<Ref<Image>, POWERS> obstaclePickedIcons;
+    std::array<Ref<Image>, POWERS> obstacleLowIcons;
+    Ref<SceneNode> propertiesObj;
+    std::array<Ref<Image>, POWERS> properties;
+    std::array<Ref<Image>, POWERS> propertiesGreen;
+    std::array<Ref<Image>, POWERS> propertiesRed;
+    Ref<SceneNode> pick;
+    Ref<PickWindow> animals;
+    Ref<PickWindow> animalsPool;
+    Ref<GetWindow> getBricks;
+    Ref<GetWindow> getBricks25;
+    Ref<GetWindow> getCar;
+    Ref<GetWindow> cityUpgrade;
+    Ref<GetWindow> diamondReward;
+    Ref<GetWindow> brickReward;
+    Ref<SceneNode> transition;
+    Ref<GetWindow> warning;
+    static inline bool abShowWarning = true;
+    std::shared_ptr<Sprite> greenButton;
+    std::shared_ptr<Sprite> greyButton;
+    std::string adRewardedState;
+    std::int32_t adRewardedIndex = -1;
+    std::array<float, POWERS> propertyValuesReal{0.33f, 0.33f, 0.33f, 0.33f, 0.33f, 0.33f};
+    std::array<float, POWERS> propertyValuesGreen{0.33f, 0.33f, 0.33f, 0.33f, 0.33f, 0.33f};
+    std::array<float, POWERS> previousValues{};
+    glm::vec4 blueColor{0.0f, 0.0f, 1.0f, 1.0f};
+    glm::vec4 redColor{1.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec4 transparentColor{1.0f, 1.0f, 1.0f, 0.0f};
+    std::string state = "Menu";
+    bool askedOnStart = false;
+    bool progressEvent = true;
+    Ref<SceneNode> raritySlider;
+    Ref<Image> unlockedPartImage;
     Ref<Text> getBricksCount;
 
+    static inline Ref<HUD> Instance;
+
     static void Describe(FieldList& f);
+    // Creation: registers the labels. Set-up (Start): registers and binds the buttons and
+    // prepares the level's opening.
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
+    // Level flow (HUDFlow.cpp).
+    void OnTapToPlayPressed();
+    void OnCharacterPicked();
     void UpdateProgress(float val);
     void HideProgress();
-    void UpdateCoins();
-    // The player lost: once per level, the game pauses.
+    void LevelFinished();
     void GameOver();
+    void OnDoneButtonPressed();
+    void OnClosePacketPressed();
+
+    // Counters and buttons.
+    void UpdateCoins();
+    void SetPlayButtonInteractivity(bool val, bool rarity);
+    void SetDoneButtonInteractability(bool val);
+    void OnCloseButtonPressed();
+    void OnCommonPartsPressed();
+    void OnEpicPartsPressed();
+    void ShowPartSlider();
+
+    // Tutorials and the packet phase (HUDTutorials.cpp).
+    void HidePickTutorial();
+    void HidePackTutorial();
     void ShowBaseTutorial();
     void HideHomeTutorial();
-    // Diamonds from a person in the base: added and saved.
-    void ShowDiamondReward(int amount);
-    // The base visit ends: no more bricks are laid.
-    void OnDoneButtonPressed();
+    void ShowDoneTutorial();
+    void OnStrongBodyPickedStart(SceneNode* strongBody, SceneNode* sportLegs);
+    void OnStrongBodyPickedEnd(SceneNode* strongBody, SceneNode* sportLegs);
+    void OnSportLegsPickedStart(SceneNode* strongBody, SceneNode* sportLegs);
+    void OnSportLegsPickedEnd(SceneNode* strongBody, SceneNode* sportLegs);
+    void PackPicked();
+    void HideText(const std::string& textName);
+    void HideOpenPakcetText();
+    void ShowPartsPickUI();
+
+    // Power bars and the start warning.
+    bool CanStart();
+    void PreparePowersUI();
+    void SetPowersVisibility();
+
+    // Offers and rewards of the base.
     void ShowGetUI(std::string mode);
+    void ShowDiamondReward(int amount);
+    void OnRewardedAdSuccess();
+    void OnClaimButtonPressed();
+    void OnGetPacketPressed();
     // The brick pile chose how many bricks it gives: the offer's label shows "x" and the count.
     void SetGetBricksCount(int val);
+
+    // The registered label or button of that name, or null.
+    Text* Label(const std::string& name) const;
+    Button* RegisteredButton(const std::string& name) const;
+
+private:
+    void RegisterLabels();
+    void RegisterButtons();
+    void BeginWithPacket();
+    void BeginWithAssembly();
+    void ShowLabel(const std::string& name, bool shown);
+    void ShowButton(const std::string& name, bool shown);
+    // The node that holds a label whole (the coin counter is the parent of "MoneyText").
+    void ShowLabelParent(const std::string& name, bool shown);
+    void ShowProgressBar(bool shown);
+    void ShowPowerIcons(bool shown);
+    void SetCaption(const std::string& text);
+    void SendDesignEvent(int step);
+    // Level 1 tutorial: one part picked, the other maybe not yet.
+    void PartPickedStart(SceneNode* picked, SceneNode* other);
+    void PartPickedEnd(SceneNode* picked, SceneNode* other);
+
+    FrameTask PlayPickTutorial();
+    FrameTask StartGame();
+    FrameTask Countdown();
+    FrameTask EndLevelUI();
+    FrameTask GameOverUI();
+    FrameTask OpenLevel();
+    FrameTask RetryPlayButton(bool val, bool rarity, std::uint64_t version);
+    void StartOpenLevel();
+
+    // Each call of SetPlayButtonInteractivity counts; a retry applies only if no call came
+    // after the one it retries.
+    std::uint64_t playButtonVersion_ = 0;
+    bool openingLevel_ = false;
 };
 
 }  // namespace mf

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldList.h"
 #include "platform/services/ServiceHub.h"
+#include "screens/HUD.h"
 #include "services/AdSettings.h"
 
 #include <algorithm>
@@ -155,7 +156,7 @@ void IronsourceAdvertisementSystem::InterstitialAdClosedEvent() {
 // --- rewarded video, impressions, remote interval -----------------------------------------
 
 void IronsourceAdvertisementSystem::RewardedVideoAdRewardedEvent(const RewardedPlacement&) {
-    if (onRewardedAdSuccess) onRewardedAdSuccess();
+    if (HUD* hud = HUD::Instance.get()) hud->OnRewardedAdSuccess();
 }
 
 void IronsourceAdvertisementSystem::ImpressionDataReadyEvent(const ImpressionData* data) {

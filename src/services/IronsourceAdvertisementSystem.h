@@ -18,7 +18,7 @@ struct RewardedPlacement;
 
 // The game's adapter to the ad-mediation service, on the game manager's node: keeps a banner
 // at the bottom, preloads interstitials and shows one only when the interval has passed since
-// the last, passes a watched rewarded video on to the offer that asked for it, and reports
+// the last, passes a watched rewarded video on to the HUD (whose offer asked for it), and reports
 // the revenue of every impression to the attribution service.
 class IronsourceAdvertisementSystem : public Component {
     MF_COMPONENT(IronsourceAdvertisementSystem)
@@ -36,10 +36,6 @@ public:
     std::int32_t adBannerRetryAttempt = 0;
     float lastInter = 0.0f;    // seconds since the last interstitial closed (since start-up)
     float INTER_TIME = 29.9f;  // the interstitial interval in seconds
-
-    // What a watched rewarded video grants is decided by the offer that asked for it; the HUD
-    // sets this to its OnRewardedAdSuccess. Empty (nothing granted) where there is no HUD.
-    static inline std::function<void()> onRewardedAdSuccess;
 
     static void Describe(FieldList& f);
     void OnDestroy() override;

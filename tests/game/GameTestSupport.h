@@ -61,7 +61,6 @@ protected:
         SystemInfo::is64Bit = true;
         Singleton::storeOptions = {};
         Analytics::once = true;
-        IronsourceAdvertisementSystem::onRewardedAdSuccess = {};
         engine.SetSceneLoader([this](Engine&, const std::string& name) {
             requestedScenes.push_back(name);
             return std::string();

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Prefabs.h"
 #include "platform/services/LocalAnalytics.h"
+#include "screens/HUD.h"
 
 namespace mf::test {
 namespace {
@@ -212,16 +213,26 @@ TEST_F(AdManagerTest, AFailedShowLoadsAnotherAtOnce) {
 
 // --- rewarded videos, revenue, pause ------------------------------------------------------
 
-TEST_F(AdManagerTest, AWatchedRewardedVideoGoesToTheOfferThatAskedForIt) {
-    int granted = 0;
-    IronsourceAdvertisementSystem::onRewardedAdSuccess = [&] { ++granted; };
-    Start();
-    RunTo(1.0);
+// The manager and its ad manager as the start-up scene holds them, with a level's HUD or
+// without one. A watched video goes to the HUD, which saves the game after every grant: a
+// change made without saving reaches the file only through it.
+class AdManagerRewardTest : public AdManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AdManagerRewardTest, AWatchedRewardedVideoGoesToTheLevelsHUD) {
+    Singleton* game = CreateManager();
+    while (requestedScenes.empty()) engine.Step(STEP);
+    engine.Step(STEP);
+    if (GetParam()) SceneNode::Create("HUD")->AddComponent<HUD>();
+    game->diamonds = 42;
+    RunTo(engine.GameTime() + 1.0);
     ASSERT_TRUE(Ads().IsRewardedVideoAvailable());
     Ads().ShowRewardedVideo();
-    RunTo(1.0 + Ads().Options().rewardedLength + 0.5);
-    EXPECT_EQ(granted, 1);
+    RunTo(engine.GameTime() + Ads().Options().rewardedLength + 0.5);
+    EXPECT_EQ(ReadSave().diamonds, GetParam() ? 42 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(AdManager, AdManagerRewardTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithAHUD" : "WithoutAHUD"; });
 
 TEST_F(AdManagerTest, ARewardedVideoWithoutAnOfferToGrantIsHarmless) {
     Start();

@@ -2,6 +2,7 @@
 
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/StoreReview.h"
+#include "race/Bot.h"
 
 namespace mf::test {
 namespace {
@@ -130,6 +131,19 @@ TEST_F(SingletonTest, EveryLevelOpeningPausesAndEmptiesTheBricks) {
     gm->OpenLevel();
     EXPECT_EQ(gm->coins, 0);
     EXPECT_TRUE(gm->gamePaused);
+}
+
+TEST_F(SingletonTest, ALevelOpeningForgetsTheRivalsOfTheLevelLeft) {
+    Singleton* gm = CreateManager();
+    Frame();
+    Bot::Instances.clear();
+    SceneNode::Create("Rival")->AddComponent<Bot>();
+    SceneNode::Create("Rival")->AddComponent<Bot>();
+    ASSERT_EQ(Bot::Instances.size(), 2u);
+    gm->OpenLevel();
+    EXPECT_TRUE(Bot::Instances.empty()) << "at once, before the scene is replaced";
+    Frame();
+    EXPECT_TRUE(Bot::Instances.empty());
 }
 
 // Calls the ad stand-in got after `from`.

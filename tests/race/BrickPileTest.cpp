@@ -100,8 +100,7 @@ TEST_P(BrickPileDraws, SizeAndShowingFollowTheTwoDraws) {
     BrickPile* pile = Create(GetParam());
     EXPECT_EQ(pile->brickRewardCount, 5 * size + 10);
     EXPECT_EQ(pile->Node().ActiveSelf(), stay >= 7);
-    ASSERT_FALSE(hud->calls.empty());
-    EXPECT_EQ(hud->calls.back(), "SetGetBricksCount " + std::to_string(5 * size + 10));
+    EXPECT_EQ(hud->getBricksCount->text, "x" + std::to_string(5 * size + 10));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BrickPileDraws, ::testing::Values(1, 2, 3, 7, 42, 1000, 65535));

@@ -30,6 +30,12 @@ protected:
     int Count(const std::vector<std::string>& calls, const std::string& call) const {
         return int(std::count(calls.begin(), calls.end(), call));
     }
+    // An offer window of the HUD is showing.
+    bool AnyOfferShown() const {
+        for (const char* w : {"GetBricksWindow", "PoolPetsWindow", "PetsWindow", "GetCarWindow"})
+            if (hudScene->Shown(w)) return true;
+        return false;
+    }
 };
 
 struct IndexCase {
@@ -64,6 +70,7 @@ TEST_F(BaseTest, ASidewalkPlaceWithFiveBricksPlacesFiveOneEveryTenthOfASecond) {
     ASSERT_TRUE(FramesUntil([&] { return Count(base->calls, "BuildWalk 3") >= 1; }));
     EXPECT_EQ(Count(base->calls, "HidePreview 3 walk"), 1);
     EXPECT_EQ(game->coins, 4);
+    EXPECT_EQ(hudScene->Caption("MoneyText"), "4") << "the counter follows each brick";
     RunFor(0.05);
     EXPECT_EQ(Count(base->calls, "BuildWalk 3"), 1);
     RunFor(0.1);  // 0.15 s
@@ -73,7 +80,7 @@ TEST_F(BaseTest, ASidewalkPlaceWithFiveBricksPlacesFiveOneEveryTenthOfASecond) {
     EXPECT_EQ(game->coins, 0);
     RunFor(1.0);
     EXPECT_EQ(Count(base->calls, "BuildWalk 3"), 5);
-    EXPECT_EQ(Count(hud->calls, "UpdateCoins"), 5);
+    EXPECT_EQ(hudScene->Caption("MoneyText"), "0");
 }
 
 struct PlaceCase {
@@ -151,7 +158,7 @@ TEST_F(BaseTest, ABuildPlaceWithAPortalMakesItTheCurrentPortal) {
 
 struct OfferCase {
     const char* name;
-    const char* mode;
+    const char* window;  // the HUD window the offer opens
 };
 
 class OfferPlaces : public BaseTest, public ::testing::WithParamInterface<OfferCase> {};
@@ -160,19 +167,21 @@ TEST_P(OfferPlaces, StandingOneSecondOpensTheOfferAndNinetyFiveHundredthsDoNot) 
     SceneNode* place = Volume(GetParam().name, racerNode->Position());
     ASSERT_TRUE(FramesUntil([&] { return racer->onPlace; }));
     // The offer's sequence started in the frame that just ran.
+    racer->state = "base";
     RunFor(0.95);
-    EXPECT_TRUE(hud->calls.empty()) << "0.95 s opens nothing";
+    EXPECT_FALSE(AnyOfferShown()) << "0.95 s opens nothing";
     RunFor(0.05);
-    EXPECT_EQ(Count(hud->calls, std::string("ShowGetUI ") + GetParam().mode), 1);
+    EXPECT_TRUE(hudScene->Shown(GetParam().window));
+    EXPECT_EQ(racer->state, "") << "the racer stands while the offer is open";
     Leave(place);
     EXPECT_FALSE(racer->onPlace);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, OfferPlaces,
-                         ::testing::Values(OfferCase{"GetBricks", "GetBricks"},
-                                           OfferCase{"GetPetsWater", "GetPetsPool"},
-                                           OfferCase{"GetPets", "GetPets"},
-                                           OfferCase{"GetCar2", "GetCar"}));
+                         ::testing::Values(OfferCase{"GetBricks", "GetBricksWindow"},
+                                           OfferCase{"GetPetsWater", "PoolPetsWindow"},
+                                           OfferCase{"GetPets", "PetsWindow"},
+                                           OfferCase{"GetCar2", "GetCarWindow"}));
 
 TEST_F(BaseTest, LeavingAnOfferPlaceEarlyOpensNothingAndPutsItsShowBack) {
     SceneNode* place = Volume("GetPets", racerNode->Position());
@@ -186,7 +195,7 @@ TEST_F(BaseTest, LeavingAnOfferPlaceEarlyOpensNothingAndPutsItsShowBack) {
     RunFor(0.5);
     Leave(place);
     RunFor(1.0);
-    EXPECT_TRUE(hud->calls.empty());
+    EXPECT_FALSE(AnyOfferShown());
     EXPECT_FALSE(animation->IsPlaying());
     EXPECT_EQ(show->LocalPosition(), glm::vec3(0, -0.5f, 1));
 }
@@ -201,8 +210,11 @@ TEST_F(BaseTest, AnOfferLeftAndEnteredAgainWithinATenthOpensOnce) {
     place->SetPosition(at);
     Frames(2);  // back within 0.07 s
     ASSERT_TRUE(racer->onPlace);
-    RunFor(2.0);
-    EXPECT_EQ(Count(hud->calls, "ShowGetUI GetBricks"), 1);
+    RunFor(1.1);
+    ASSERT_TRUE(hudScene->Shown("GetBricksWindow"));
+    hud->getBricks->Node().SetActive(false);  // closed by the player
+    RunFor(1.0);
+    EXPECT_FALSE(hudScene->Shown("GetBricksWindow")) << "opened once";
 }
 
 TEST_F(BaseTest, ACarPlaceNamesItsCar) {
@@ -217,7 +229,7 @@ TEST_F(BaseTest, APoolPetOfferNamedWithPoolIsTakenForAPoolAndNeverOpens) {
     Volume("GetPetsPool", racerNode->Position());
     RunFor(1.5);
     EXPECT_FALSE(racer->onPlace);
-    EXPECT_TRUE(hud->calls.empty());
+    EXPECT_FALSE(AnyOfferShown());
 }
 
 TEST_F(BaseTest, ThePortalShrinksTheRacerIntoItAndEndsTheVisit) {
@@ -225,7 +237,7 @@ TEST_F(BaseTest, ThePortalShrinksTheRacerIntoItAndEndsTheVisit) {
     portal->SetPosition({3, 1, 4});
     racer->currentPortal = portal;
     Enter("Portal");
-    EXPECT_EQ(Count(hud->calls, "OnDoneButtonPressed"), 1);
+    EXPECT_EQ(hud->state, "Finish") << "the visit ended";
     EXPECT_FALSE(base->canAddBrick);
     EXPECT_EQ(Count(base->calls, "SetPortalArrowVisibility false"), 1);
     RunFor(0.5);
@@ -238,7 +250,7 @@ TEST_F(BaseTest, ThePortalShrinksTheRacerIntoItAndEndsTheVisit) {
 TEST_F(BaseTest, APortalWithNoCurrentPortalShrinksInPlaceAndStillEndsTheVisit) {
     racerNode->SetPosition({1, 1, 2});
     Enter("Portal");
-    EXPECT_EQ(Count(hud->calls, "OnDoneButtonPressed"), 1);
+    EXPECT_EQ(hud->state, "Finish") << "the visit ended";
     RunFor(0.5);
     EXPECT_EQ(racerNode->LocalScale(), glm::vec3(0.0f));
     EXPECT_NEAR(racerNode->Position().x, 1.0f, 1e-4f);
@@ -278,12 +290,14 @@ protected:
 
 TEST_F(BaseWalking, TheFirstTouchShowsTheJoystickAndHidesTheHintWithoutMoving) {
     EXPECT_FALSE(stick->Node().ActiveSelf()) << "hidden at creation";
+    hud->ShowBaseTutorial();
+    ASSERT_TRUE(hudScene->Shown("HomeTutorial"));
     Input().PointerDown(1, {100, 200});
     const glm::vec3 at = racerNode->Position();
     Frame(FRAME);
     EXPECT_TRUE(stick->Node().ActiveSelf());
     EXPECT_FALSE(racer->once);
-    EXPECT_EQ(std::count(hud->calls.begin(), hud->calls.end(), "HideHomeTutorial"), 1);
+    EXPECT_FALSE(hudScene->Shown("HomeTutorial"));
     EXPECT_TRUE(animator->GetBool("Run"));
     EXPECT_EQ(racer->startTouch, glm::vec3(100, 200, 0));
     EXPECT_NEAR(stick->joystick->Node().Position().x, 100.0f, 1e-3f);

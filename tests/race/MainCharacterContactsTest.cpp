@@ -319,10 +319,11 @@ TEST_F(ContactsTest, ABrickOnTheTrackIsPickedUpOnce) {
     ParticleEffect* shine = SceneNode::Create("Shine", brick)->AddComponent<ParticleEffect>();
     shine->playOnAwake = false;
     shine->Stop();
+    hud->Label("MoneyText")->text = "";
     ASSERT_TRUE(FramesUntil([&] { return game->coins == 1; }));
     EXPECT_FALSE(brick->GetComponent<BoxCollider>()->Enabled());
     EXPECT_TRUE(shine->IsPlaying());
-    EXPECT_EQ(Count(hud->calls, "UpdateCoins"), 1);
+    EXPECT_EQ(hudScene->Caption("MoneyText"), "1");
     RunFor(0.25);
     EXPECT_EQ(look->LocalScale(), glm::vec3(0.0f));
     RunFor(3.0);
@@ -339,7 +340,7 @@ TEST_F(ContactsTest, ClaimDiamondsIsAClaimAndNotABrick) {
     EXPECT_EQ(p->claims, 1);
     EXPECT_EQ(game->diamonds, 9);
     EXPECT_EQ(game->coins, 0);
-    EXPECT_EQ(Count(hud->calls, "ShowDiamondReward 7"), 1);
+    EXPECT_EQ(ReadSave().diamonds, 9) << "the HUD saved the reward";
 }
 
 TEST_F(ContactsTest, ClaimBricksGrantsThePersonsReward) {
@@ -370,7 +371,8 @@ TEST_F(ContactsTest, TheBaseStartHandsTheRacerToTheBase) {
     EXPECT_TRUE(racer->once);
     EXPECT_FALSE(start->GetComponent<BoxCollider>()->Enabled());
     EXPECT_TRUE(gate->ActiveSelf());
-    EXPECT_EQ(Count(hud->calls, "ShowBaseTutorial"), 1);
+    EXPECT_TRUE(hudScene->Shown("HomeTutorial"));
+    EXPECT_TRUE(hudScene->Shown("DoneButton"));
     EXPECT_FALSE(rivalNode->ActiveSelf());
 }
 
@@ -407,6 +409,7 @@ TEST_F(ContactsTest, TheFinishSendsTheRacerIntoTheBaseAndTheRivalsLose) {
     SceneNode* arrows = SceneNode::Create("Arrows");
     arrows->AddComponent<Arrows>();
     racer->state = "race";
+    hud->progress->Node().Parent()->SetActive(true);
     Enter("Finish");
     EXPECT_FALSE(arrows->ActiveSelf()) << "the base's arrows wait for the base";
     EXPECT_EQ(racer->state, "disableControls");
@@ -414,7 +417,8 @@ TEST_F(ContactsTest, TheFinishSendsTheRacerIntoTheBaseAndTheRivalsLose) {
     EXPECT_TRUE(camAnimation->IsPlaying("CamBase"));
     EXPECT_TRUE(base->Node().ActiveSelf());
     EXPECT_EQ(Count(base->calls, "ShowBase"), 1);
-    EXPECT_EQ(Count(hud->calls, "HideProgress"), 1);
+    EXPECT_FALSE(hudScene->Shown("ProgressBar"));
+    EXPECT_EQ(hud->state, "Menu") << "the finish pauses nothing; the base visit goes on";
     EXPECT_EQ(rival->state, "dead");
 }
 

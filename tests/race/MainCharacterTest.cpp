@@ -136,7 +136,7 @@ TEST_P(Progress, FollowsTheDistanceToTheFinish) {
     Racing("race", 0.0f);
     racerNode->SetPosition({0, 1, 100 - GetParam().distance});
     Frame(FRAME);
-    EXPECT_NEAR(hud->lastProgress, GetParam().progress, 1e-4f);
+    EXPECT_NEAR(hud->progress->fillAmount, GetParam().progress, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, Progress,
@@ -147,10 +147,10 @@ TEST_F(MainCharacterTest, AStartAtTheFinishReportsNoProgressRatherThanDividingBy
     finish->SetPosition(At());
     Frame(FRAME);
     EXPECT_EQ(racer->distanceFromStart, 0.0f);
-    hud->lastProgress = -7.0f;
+    hud->progress->fillAmount = 0.25f;
     racer->state = "race";
     Frame(FRAME);
-    EXPECT_EQ(hud->lastProgress, -7.0f);
+    EXPECT_EQ(hud->progress->fillAmount, 0.25f);
 }
 
 TEST_F(MainCharacterTest, TheRunOutKeepsTheLastSpeedAndIgnoresTheFinger) {

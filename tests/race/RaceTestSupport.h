@@ -25,15 +25,16 @@
 #include "race/Joystick.h"
 #include "race/MainCharacter.h"
 #include "screens/HUD.h"
+#include "screens/HUDTestKit.h"
 
 namespace mf::test {
 
 inline constexpr float FRAME = 1.0f / 60.0f;
 
 // A level built in code around the player's racer: the game manager (kept from the start-up
-// scene), the level's Powers, HUD and base, a ground box, a camera rig and the racer
-// (MainCharacter with a real CharacterMover, a model child with an Animator). Frames run
-// through the engine's own loop, at 1/60 s unless a test says otherwise.
+// scene), the level's Powers, HUD (with its labels, buttons and panels) and base, a ground box, a
+// camera rig and the racer (MainCharacter with a real CharacterMover, a model child with an
+// Animator). Frames run through the engine's own loop, at 1/60 s unless a test says otherwise.
 class RaceTest : public GameTest {
 protected:
     void SetUp() override {
@@ -47,6 +48,7 @@ protected:
         game->coins = 0;
         game->gamePaused = false;
         game->currentLevel = 1;
+        game->showPacket = false;  // a new game's first level opens with a packet
         Input().ReleaseAll();
         Input().mouseActsAsTouch = true;
     }
@@ -54,7 +56,8 @@ protected:
     // The level's objects; `withRacer` false leaves the racer to the test.
     void BuildLevel(glm::vec3 racerAt = {0, 1, 0}) {
         powers = SceneNode::Create("Powers")->AddComponent<Powers>();
-        hud = SceneNode::Create("HUD")->AddComponent<HUD>();
+        hudScene = std::make_unique<HUDScene>();
+        hud = hudScene->hud;
         base = SceneNode::Create("Base")->AddComponent<PlayerBase>();
         SceneNode* ground = SceneNode::Create("Ground");
         ground->SetPosition({0, -0.5f, 0});
@@ -152,6 +155,7 @@ protected:
 
     Singleton* game = nullptr;
     Powers* powers = nullptr;
+    std::unique_ptr<HUDScene> hudScene;
     HUD* hud = nullptr;
     PlayerBase* base = nullptr;
     SceneNode* rig = nullptr;

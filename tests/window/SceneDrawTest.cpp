@@ -176,6 +176,13 @@ TEST_F(SceneDraw, CharactersCastASoftBlobShadowOnTheGround) {
     auto* mover = racer->AddComponent<CharacterMover>();
     mover->radius = 0.5f;
     mover->height = 2.0f;
+    // Its body: a thin post behind the point looked at, so the ground under it stays in view.
+    SceneNode* body = AddBox("Body", {0, 1.0f, 0.6f}, {0.1f, 2.0f, 0.1f}, Flat({1, 0, 0, 1}), racer);
+    body->SetActive(false);
+    Frames(2);
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam->WorldToScreenPoint({0, 0, 0}))), Byte({0.8f, 0.8f, 0.8f})))
+        << "a character with nothing shown casts no shadow";
+    body->SetActive(true);
     Frames(2);
     const glm::ivec3 under = Pixel(glm::vec2(cam->WorldToScreenPoint({0, 0, 0})));
     const glm::ivec3 rim = Pixel(glm::vec2(cam->WorldToScreenPoint({0.45f, 0, 0})));

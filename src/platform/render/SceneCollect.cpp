@@ -163,8 +163,20 @@ private:
         }
     }
 
+    // Whether anything of the character is drawn: a racer hidden until its race casts no
+    // shadow either. Characters are few, and the walk stops at the first mesh it finds.
+    static bool ShowsAMesh(const SceneNode& node) {
+        if (!node.ActiveInHierarchy()) return false;
+        for (const Renderer* r : node.GetComponents<Renderer>())
+            if (r->Enabled() && (dynamic_cast<const MeshRenderer*>(r) || dynamic_cast<const SkinnedRenderer*>(r)))
+                return true;
+        for (const auto& child : node.Children())
+            if (ShowsAMesh(*child)) return true;
+        return false;
+    }
+
     void AddShadow(const SceneNode& node, const CharacterMover& mover) {
-        if (shadowStrength_ <= 0.0f) return;
+        if (shadowStrength_ <= 0.0f || !ShowsAMesh(node)) return;
         const glm::vec3 scale = node.LossyScale();
         const float radius = mover.radius * std::max(std::abs(scale.x), std::abs(scale.z));
         const float half = std::max(mover.height * std::abs(scale.y) * 0.5f, radius);

@@ -11,6 +11,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiTestSupport.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -43,12 +44,7 @@ struct HUDScene {
     }
     static SceneNode* Box(const std::string& name, SceneNode* parent, glm::vec2 min,
                           glm::vec2 size = {100, 40}) {
-        SceneNode* node = SceneNode::Create(name, parent);
-        auto* rt = node->AddComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.0f);
-        rt->anchoredPosition = min;
-        rt->sizeDelta = size;
-        return node;
+        return ::mf::test::Box(name, parent, min, size);
     }
     static Text* Label(const std::string& name, SceneNode* parent) {
         return Box(name, parent, {0, 900})->AddComponent<Text>();

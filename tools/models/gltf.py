@@ -153,7 +153,6 @@ def text(value, indent=0):
     return json.dumps(value, ensure_ascii=False)
 
 
-
 def material_text(colour, extra=None):
     doc = {"color": colour}
     doc.update(extra or {})

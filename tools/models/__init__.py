@@ -1,0 +1,1 @@
+"""The builders of the racer's models, clips and prefab and of the track-piece meshes."""

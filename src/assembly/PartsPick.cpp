@@ -13,7 +13,12 @@ namespace mf {
 void PartsPick::Describe(FieldList& f) {
     f.Field("moveObject", &PartsPick::moveObject)
         .Field("scrollObject", &PartsPick::scrollObject)
-        .Field("previewFrame", &PartsPick::previewFrame);
+        .Field("previewFrame", &PartsPick::previewFrame)
+        .Field("heads", &PartsPick::heads)
+        .Field("bodies", &PartsPick::bodies)
+        .Field("hands", &PartsPick::hands)
+        .Field("legs", &PartsPick::legs)
+        .Field("noSpeedLevels", &PartsPick::noSpeedLevels);
 }
 
 void PartsPick::Awake() {

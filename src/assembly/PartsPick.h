@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 
@@ -19,6 +20,13 @@ public:
     Ref<SceneNode> moveObject;
     Ref<SceneNode> scrollObject;
     Ref<SceneNode> previewFrame;
+    // The part nodes of each slot, by part number; each carries its PartProperties below it.
+    std::vector<Ref<SceneNode>> heads;
+    std::vector<Ref<SceneNode>> bodies;
+    std::vector<Ref<SceneNode>> hands;
+    std::vector<Ref<SceneNode>> legs;
+    // Levels on which rivals wear no part that adds speed.
+    std::vector<int> noSpeedLevels;
     // The part number worn in each slot: 0 head, 1 body, 2 hands, 3 legs. Never reset, not saved.
     static inline std::array<int, 4> pickedParts{0, 0, 0, 0};
     static inline std::string mode = "common";  // the strip on show: "common" or "epic"

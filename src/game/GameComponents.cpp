@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
 #include "base/PeopleController.h"
 #include "base/PlayerBase.h"
@@ -54,6 +55,7 @@ void RegisterGameComponents() {
     r.Ensure<PickWindow>();
     r.Ensure<Reward>();
     r.Ensure<PartsPick>();
+    r.Ensure<PartProperties>();
     r.Ensure<PlayerBase>();
     r.Ensure<PeopleController>();
     r.Ensure<BrickPile>();

@@ -113,6 +113,9 @@ public:
     // Bot.cpp
     void SetCharacterParts();
     void SetPowers();
+    // Wears parts by number (head, body, hands, legs): pieces, material slots, power flags,
+    // the part records and the powers.
+    void WearParts(const std::array<int, 4>& parts);
     void PlayWindEffect();
     void CloudsEffects(bool start);
 
@@ -122,7 +125,6 @@ private:
 
     // Bot.cpp
     void Movement(float dt);
-    void WearParts(const std::array<int, 4>& parts);
     FrameTask DisableWindEffect();
 
     // BotContacts.cpp

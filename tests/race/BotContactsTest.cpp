@@ -159,6 +159,24 @@ TEST_F(BotContactsTest, AFlyingRivalKeepsItsLineOverABridgeAndAWalkerIsPulledOnt
     EXPECT_GT(walker->Node().Position().x, 21.0f);
 }
 
+// The racer and a rival touch one finish in the same step: whichever is taken first wins and
+// the other's contact changes nothing.
+TEST_F(BotContactsTest, ARacerAndARivalAtTheFinishInOneStepLeaveExactlyOneWinner) {
+    BuildLevel();
+    Bot* rival = Rival({1, 1, 0});
+    Frame(FRAME);
+    Bot::OnRaceStarted();
+    racer->RaceStarted();
+    Frame(FRAME);
+    Volume("Finish", {0.5f, 1, 0}, {6, 4, 2});
+    Frames(3);
+    const bool playerWon = racer->state == "disableControls";
+    const bool rivalWon = rival->HasFinished() && !rival->dead;
+    EXPECT_NE(playerWon, rivalWon);
+    if (playerWon) EXPECT_TRUE(rival->dead);
+    if (rivalWon) EXPECT_TRUE(animator->GetBool("Cry"));
+}
+
 struct PunchCase {
     float strong;
     int waits;

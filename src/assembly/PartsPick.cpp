@@ -5,7 +5,7 @@
 #include "race/MainCharacter.h"
 #include "screens/HUD.h"
 
-// Missing: the assembly screen (part lists, strips, exchanges, set-up, the worn parts moved
+// Missing: the assembly screen (strips, exchanges, set-up, the worn parts moved
 // onto the holder and the powers fixed at the game start).
 
 namespace mf {

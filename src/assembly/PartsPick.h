@@ -9,8 +9,8 @@
 namespace mf {
 
 // The assembly screen's controller. Still a stub: the worn parts (which outlive levels), the
-// nodes the HUD switches, the strip's mode and the hand-over to the countdown; the strips,
-// exchanges and set-up are missing.
+// nodes the HUD switches, the strip's mode, the part lists the rivals draw from and the
+// hand-over to the countdown; the strips, exchanges and set-up are missing.
 class PartsPick : public Component {
     MF_COMPONENT(PartsPick)
 public:

@@ -173,8 +173,12 @@ TEST_F(BotContactsTest, ARacerAndARivalAtTheFinishInOneStepLeaveExactlyOneWinner
     const bool playerWon = racer->state == "disableControls";
     const bool rivalWon = rival->HasFinished() && !rival->dead;
     EXPECT_NE(playerWon, rivalWon);
-    if (playerWon) EXPECT_TRUE(rival->dead);
-    if (rivalWon) EXPECT_TRUE(animator->GetBool("Cry"));
+    if (playerWon) {
+        EXPECT_TRUE(rival->dead);
+    }
+    if (rivalWon) {
+        EXPECT_TRUE(animator->GetBool("Cry"));
+    }
 }
 
 struct PunchCase {

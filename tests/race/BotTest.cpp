@@ -157,7 +157,9 @@ TEST_F(BotTest, EarlyLevelsResetSlotsAndLaterLevelsKeepTheDraws) {
             zeroes += 4 - nonZero;
         }
         EXPECT_EQ(most, r.mostNonZero) << "level " << r.level;
-        if (r.level == 8) EXPECT_GT(zeroes, 400) << "one reset each time on level 8";
+        if (r.level == 8) {
+            EXPECT_GT(zeroes, 400) << "one reset each time on level 8";
+        }
     }
 }
 

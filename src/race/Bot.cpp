@@ -18,13 +18,13 @@
 #include "platform/looks/SkinnedRenderer.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/resources/Resources.h"
+#include "race/RacerEffects.h"
 #include "race/Wall.h"
 
 namespace mf {
 
 namespace {
 
-constexpr float WIND_TIME = 2.0f;
 constexpr int PART_CHOICES = 4;  // part numbers 0 to 3
 
 // Material slots of the rival's body.
@@ -341,28 +341,16 @@ void Bot::SetAnimationState(const std::string& name) {
 }
 
 void Bot::PlayWindEffect() {
-    ParticleEffect* wind = windEffect.get();
-    if (!wind) return;
-    wind->Node().SetActive(true);
-    wind->Play();
-    StartTask(DisableWindEffect());
+    if (RacerEffects::ShowWind(windEffect.get())) StartTask(DisableWindEffect());
 }
 
 FrameTask Bot::DisableWindEffect() {
-    co_await Wait(WIND_TIME);
-    if (ParticleEffect* wind = windEffect.get()) wind->Node().SetActive(false);
+    co_await Wait(RacerEffects::WIND_TIME);
+    RacerEffects::HideWind(windEffect.get());
 }
 
 void Bot::CloudsEffects(bool start) {
-    ParticleEffect* clouds = cloudsEffect.get();
-    if (!clouds) return;
-    if (start) {
-        clouds->Node().SetActive(true);
-        clouds->Play();
-    } else {
-        clouds->Stop();
-        clouds->Node().SetActive(false);
-    }
+    RacerEffects::SetClouds(cloudsEffect.get(), start);
 }
 
 }  // namespace mf

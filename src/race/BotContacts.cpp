@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "race/Hacking.h"
 #include "race/MainCharacter.h"
+#include "race/RacerEffects.h"
 #include "race/Wall.h"
 
 namespace mf {
@@ -69,7 +70,7 @@ void Bot::BackToRace() {
 }
 
 void Bot::WindOff() {
-    if (ParticleEffect* wind = windEffect.get()) wind->Node().SetActive(false);
+    RacerEffects::HideWind(windEffect.get());
 }
 
 void Bot::EndOfLaneSection() {

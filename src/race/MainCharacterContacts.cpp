@@ -18,6 +18,7 @@
 #include "race/BaseLevel.h"
 #include "race/Bot.h"
 #include "race/Hacking.h"
+#include "race/RacerEffects.h"
 #include "race/Wall.h"
 #include "screens/GetWindow.h"
 #include "screens/HUD.h"
@@ -155,7 +156,7 @@ void MainCharacter::BackToRace() {
 }
 
 void MainCharacter::WindOff() {
-    if (ParticleEffect* wind = windEffect.get()) wind->Node().SetActive(false);
+    RacerEffects::HideWind(windEffect.get());
 }
 
 // The end of a bridge or of monkey bars.

@@ -11,6 +11,7 @@
 #include "platform/looks/ParticleEffect.h"
 #include "platform/looks/SkinnedRenderer.h"
 #include "platform/resources/Resources.h"
+#include "race/RacerEffects.h"
 
 namespace mf {
 
@@ -34,7 +35,6 @@ void SetSlot(std::vector<std::shared_ptr<Material>>& list, int slot, const std::
     list[std::size_t(slot)] = Resources::Material(path);
 }
 
-constexpr float WIND_TIME = 2.0f;
 constexpr float FAST_ABOVE = 6.5f;
 
 enum class Speed { KEEP, ZERO, POWER };
@@ -155,28 +155,16 @@ void MainCharacter::SetAnimationState(const std::string& name) {
 }
 
 void MainCharacter::PlayWindEffect() {
-    ParticleEffect* wind = windEffect.get();
-    if (!wind) return;
-    wind->Node().SetActive(true);
-    wind->Play();
-    StartTask(HideWindLater());
+    if (RacerEffects::ShowWind(windEffect.get())) StartTask(HideWindLater());
 }
 
 FrameTask MainCharacter::HideWindLater() {
-    co_await Wait(WIND_TIME);
-    if (ParticleEffect* wind = windEffect.get()) wind->Node().SetActive(false);
+    co_await Wait(RacerEffects::WIND_TIME);
+    RacerEffects::HideWind(windEffect.get());
 }
 
 void MainCharacter::CloudsEffects(bool start) {
-    ParticleEffect* clouds = cloudsEffect.get();
-    if (!clouds) return;
-    if (start) {
-        clouds->Node().SetActive(true);
-        clouds->Play();
-    } else {
-        clouds->Stop();
-        clouds->Node().SetActive(false);
-    }
+    RacerEffects::SetClouds(cloudsEffect.get(), start);
 }
 
 }  // namespace mf

@@ -1,0 +1,1 @@
+"""The parts of the level scenes and prefabs that tools/make-levels writes."""

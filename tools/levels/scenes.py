@@ -1,0 +1,184 @@
+"""The level scenes: the design table of each level's track, and the test tracks."""
+from .common import (EDGE, FLOOR, GRASS, GROUND_COLOURS, LANES, METAL, ROAD, SCIENCE_LEVELS, WOOD,
+    deco, floor, node, rails, solid, volume)
+from .track import piece_length
+
+
+# Level 1: a short track of every obstacle but the hacking spot, then the base. Each entry is a
+# piece, or a straight of that many units with bricks at (lane, z from its start).
+LEVEL1_TRACK = [
+    ("Straight", 20, [(1, 12), (1, 14), (0, 16), (2, 18)]),
+    "Pool",
+    ("Straight", 6, [(0, 2), (0, 4)]),
+    "WallRow",
+    ("Straight", 4, []),
+    "Climb",
+    ("Straight", 5, [(2, 1), (2, 3)]),
+    "Bridge",
+    ("Straight", 4, []),
+    "Hurdle",
+    ("Straight", 4, [(1, 2)]),
+    "Gate",
+    ("Straight", 6, [(0, 2), (1, 4)]),
+    "Finish",
+]
+RACER_START_Z = 7.0
+PLAZA = 30.0
+
+
+def straight(name, z, length, bricks, counter):
+    kids = [floor("Ground", 0, length), *rails(0, length)]
+    for lane_index, bz in bricks:
+        counter[0] += 1
+        kids.append({"prefab": "Track/Brick", "name": f"Diamond{counter[0]}",
+                     "position": [LANES[lane_index], 0, bz]})
+    return node(name, [0, 0, z], children=kids)
+
+
+def build_track(layout, counter=None):
+    """The pieces laid end to end from z = 0; gives the nodes and the length."""
+    counter = counter or [0]
+    z, nodes, seen = 0.0, [], {}
+    for entry in layout:
+        if isinstance(entry, tuple) and entry[0] == "At":
+            # A volume prefab at this point of the track, at a lane's x; it takes no length.
+            _, prefab, x = entry
+            # The prefab's root is the volume: its instance keeps the volume's word.
+            word = {"Lane": "MoveLane", "LaneReset": "ResetMLane", "LaneEnd": "HackingSpotResetLane"}[prefab]
+            nodes.append({"prefab": f"Track/{prefab}", "name": f"{word}{len(nodes)}", "position": [x, 0, z]})
+            continue
+        if isinstance(entry, tuple):
+            _, length, bricks = entry
+            seen["Straight"] = seen.get("Straight", 0) + 1
+            nodes.append(straight(f"Straight{seen['Straight']}", z, length, bricks, counter))
+            z += length
+            continue
+        seen[entry] = seen.get(entry, 0) + 1
+        name = entry if seen[entry] == 1 else f"{entry}{seen[entry]}"
+        nodes.append({"prefab": f"Track/{entry}", "name": name, "position": [0, 0, z]})
+        z += piece_length(entry)
+    return nodes, z
+
+
+def base(z):
+    """A plain plaza after the finish: the racer runs out into it and walks with the joystick."""
+    flag = {"name": "Wave", "length": 2.0, "loop": True, "tracks": [
+        {"path": "Flag", "property": "rotation", "keys": [[0, [0, -12, 0]], [1.0, [0, 12, 0]], [2.0, [0, -12, 0]]]}]}
+    return node("Base", [0, 0, z], components=[{"type": "PlayerBase"}], children=[
+        volume("BaseStart", [0, 1.5, 2.5], [ROAD, 3.0, 1.0]),
+        node("FlagPole", [6, 0, PLAZA / 2], components=[{"type": "Animation", "clips": [flag], "playAutomatically": True}],
+             children=[deco("Pole", [0, 2, 0], [0.15, 4, 0.15], METAL),
+                       deco("Flag", [0.6, 3.5, 0], [1.2, 0.7, 0.05], "Materials/World/Roof")]),
+        *[node(f"Tree{i}", [x, 0, zz], components=[
+                                  {"type": "MeshRenderer", "mesh": "Props/Tree", "materials": [WOOD, GRASS]}])
+          for i, (x, zz) in enumerate([(-10, 8), (11, 6), (-12, 22), (10, 25), (-6, 28), (3, 29)])],
+    ])
+
+
+def plaza_ground():
+    width = 30.0
+    return node("Plaza", children=[
+        solid("Ground", [0, -FLOOR / 2, PLAZA / 2], [width, FLOOR, PLAZA], {"color": [0.62, 0.84, 0.5]}),
+        deco("Path", [0, 0.01, PLAZA / 2], [ROAD, 0.02, PLAZA], PLAZA_LOOK),
+        deco("Square", [0, 0.015, PLAZA / 2], [14, 0.02, 14], PLAZA_LOOK),
+        solid("EdgeL", [-width / 2 - 0.25, 0.5, PLAZA / 2], [0.5, 1, PLAZA], EDGE),
+        solid("EdgeR", [width / 2 + 0.25, 0.5, PLAZA / 2], [0.5, 1, PLAZA], EDGE),
+        solid("EdgeFar", [0, 0.5, PLAZA + 0.25], [width + 1, 1, 0.5], EDGE),
+        solid("EdgeNearL", [-(width / 2 + ROAD / 2) / 2 - 0.25, 0.5, -0.25], [width / 2 - ROAD / 2 + 0.5, 1, 0.5], EDGE),
+        solid("EdgeNearR", [(width / 2 + ROAD / 2) / 2 + 0.25, 0.5, -0.25], [width / 2 - ROAD / 2 + 0.5, 1, 0.5], EDGE),
+    ])
+
+
+PLAZA_LOOK = {"color": [0.86, 0.8, 0.7]}
+
+
+def powers(used):
+    """The powers the track calls for; left out where the value is the component's own."""
+    p = {"type": "Powers"}
+    for word, value in used.items():
+        if value != (word != "Science"):
+            p["used" + word] = value
+    return p
+
+
+def light():
+    return {"name": "Directional Light", "rotation": [50, -30, 0],
+            "components": [{"type": "Light", "intensity": 0.9, "ambientColor": [0.42, 0.45, 0.52]}]}
+
+
+def landscape(length, colour):
+    """Grass far below the track, with trees along it, so the track does not hang in the sky."""
+    trees = []
+    for i in range(int(length // 12)):
+        for side in (-1, 1):
+            x = side * (9 + (i * 7 + (3 if side > 0 else 0)) % 9)
+            trees.append(node(f"Tree{len(trees)}", [x, -2.6, i * 12 + (4 if side > 0 else 0)],
+                              scale=[2.5, 2.5, 2.5], components=[
+                                  {"type": "MeshRenderer", "mesh": "Props/Tree", "materials": [WOOD, GRASS]}]))
+    return node("Landscape", children=[
+        deco("Grass", [0, -2.7, length / 2], [220, 0.2, length + 200], {"color": colour}), *trees])
+
+
+def race_scene(n, layout, used):
+    track, length = build_track(layout)
+    plaza = plaza_ground()
+    plaza["position"] = [0, 0, length]
+    track.append(plaza)
+    finish_index = next(i for i, e in enumerate(layout) if e == "Finish")
+    finish_name = track[finish_index]["name"]
+    start = [0, 0, RACER_START_Z]
+    return {"format": 1, "nodes": [
+        {"prefab": "CameraRig", "position": start},
+        light(),
+        {"prefab": "Racer", "position": start, "overrides": [
+            {"path": ".", "component": "MainCharacter", "field": "finishLine",
+             "value": f"Track/{finish_name}/Finish"}]},
+        node("Track", children=track),
+        landscape(length + PLAZA, GROUND_COLOURS[(n - 1) % len(GROUND_COLOURS)]),
+        base(length),
+        {"prefab": "JoystickCanvas"},
+        {"name": "Powers", "components": [powers(used)]},
+    ]}
+
+
+# The later levels take the same pieces in turn: five of these six obstacles, the order turned
+# by one each level, a hacking spot in the middle on the science levels, then a gate.
+OBSTACLES = ["Pool", "WallRow", "Climb", "Bridge", "Hurdle", "MonkeyBars"]
+POWER_OF = {"Pool": "Swim", "WallRow": "Strong", "Climb": "Climb", "MonkeyBars": "Climb",
+            "Bridge": "Fly", "Hurdle": "Fly", "HackingSpot": "Science"}
+
+
+def later_track(n):
+    turn = (n - 2) % len(OBSTACLES)
+    chosen = (OBSTACLES[turn:] + OBSTACLES[:turn])[:5]
+    if n in SCIENCE_LEVELS:
+        chosen.insert(2, "HackingSpot")
+    layout = [("Straight", 20, [(1, 12), ((n + 1) % 3, 14), (n % 3, 16)])]
+    for i, kind in enumerate(chosen + ["Gate"]):
+        layout.append(kind)
+        layout.append(("Straight", 5, [((n + i) % 3, 2.5)]))
+    layout.append("Finish")
+    return layout
+
+
+def level(n):
+    layout = LEVEL1_TRACK if n == 1 else later_track(n)
+    needed = {POWER_OF[k] for k in layout if isinstance(k, str) and k in POWER_OF}
+    used = {word: word in needed for word in ("Swim", "Climb", "Fly", "Strong", "Science")}
+    return race_scene(n, layout, used)
+
+
+# Test tracks for the whole-run tests: one with every obstacle, and one piece at a time.
+TEST_TRACKS = {
+    "RaceAllPieces": [("Straight", 12, [(1, 9)]), "Pool", ("Straight", 3, []), "WallRow",
+                      ("Straight", 3, []), "Climb", ("Straight", 3, []), "Bridge", ("Straight", 3, []),
+                      "MonkeyBars", ("Straight", 3, []), "Hurdle", ("Straight", 3, []), "Gate",
+                      ("Straight", 3, []), "HackingSpot", ("Straight", 3, []), "Finish"],
+}
+# A lane: pulled to x 3 from z 14, steering back from z 22 (the lane kept), the lane cleared at
+# z 26, then a gate that leads the racer to the middle.
+TEST_TRACKS["RaceLane"] = [("Straight", 14, []), ("At", "Lane", 3.0), ("Straight", 8, []),
+                           ("At", "LaneReset", 3.0), ("Straight", 4, []), ("At", "LaneEnd", 0.0),
+                           ("Straight", 4, []), "Gate", "Finish"]
+for _kind in ["Pool", "WallRow", "Climb", "Bridge", "MonkeyBars", "Hurdle", "Gate", "HackingSpot"]:
+    TEST_TRACKS["Race" + _kind] = [("Straight", 12, []), _kind, ("Straight", 4, []), "Finish"]

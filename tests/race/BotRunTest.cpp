@@ -10,6 +10,7 @@
 #include "platform/looks/SkinnedRenderer.h"
 #include "platform/looks/TextLabel3D.h"
 #include "race/Bot.h"
+#include "screens/HUDTestKit.h"
 
 namespace mf::test {
 namespace {
@@ -66,6 +67,7 @@ class RaceOutcome : public RivalRace, public ::testing::WithParamInterface<Outco
 TEST_P(RaceOutcome, TheFirstRacerAtTheFinishWinsAndEveryOtherLoses) {
     const OutcomeCase& c = GetParam();
     ASSERT_TRUE(LoadTrack(c.track));
+    HUDScene screen;  // the level's interface, which shows the game over
     SetAllPowers(c.playerPower);
     const std::vector<Bot*> rivals = Rivals();
     ASSERT_EQ(rivals.size(), 2u);
@@ -99,12 +101,14 @@ TEST_P(RaceOutcome, TheFirstRacerAtTheFinishWinsAndEveryOtherLoses) {
         EXPECT_FALSE(winner->dead);
         EXPECT_TRUE(AnimatorOf(winner)->GetBool("Celebrate"));
         EXPECT_TRUE(PlayerLost()) << "the player's racer cries";
+        EXPECT_EQ(screen.hud->state, "GameOver");
         EXPECT_NE(Racer()->state, "disableControls");
         EXPECT_EQ(Racer()->walkSpeed, 0.0f);
     } else {
         EXPECT_EQ(winner, nullptr);
         EXPECT_EQ(Racer()->state, "disableControls");
         EXPECT_FALSE(PlayerLost());
+        EXPECT_NE(screen.hud->state, "GameOver");
     }
     std::map<Bot*, glm::vec3> stopped;
     for (Bot* b : rivals) {

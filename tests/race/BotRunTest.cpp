@@ -9,6 +9,7 @@
 #include "platform/core/SceneNode.h"
 #include "platform/looks/SkinnedRenderer.h"
 #include "platform/looks/TextLabel3D.h"
+#include "game/Singleton.h"
 #include "race/Bot.h"
 #include "screens/HUDTestKit.h"
 
@@ -159,6 +160,23 @@ TEST_F(RivalRace, EachRivalWearsItsOwnSuitAndName) {
         EXPECT_TRUE(tag->Node().ActiveInHierarchy()) << "shown with the rival";
     }
     EXPECT_EQ(names.size(), rivals.size());
+}
+
+// The game manager opens a level: the rivals of the level left are forgotten, and the list
+// holds the new level's rivals alone, live in its scene.
+TEST_F(RivalRace, ALevelOpeningHoldsOnlyThatLevelsRivals) {
+    MainCharacter::startRaceAtOnce = false;
+    Singleton* game = CreateManager();
+    RunUntil([&] { return Racer() != nullptr; }, 1.0);
+    ASSERT_NE(Racer(), nullptr) << "the first level opened";
+    ASSERT_EQ(Rivals().size(), 2u);
+    game->currentLevel = 30;
+    game->OpenLevel();
+    EXPECT_TRUE(Bot::Instances.empty());
+    RunUntil([&] { return !Bot::Instances.empty(); }, 1.0);
+    const std::vector<Bot*> later = Rivals();
+    EXPECT_EQ(later.size(), 5u);
+    for (Bot* b : later) EXPECT_TRUE(b->Node().ActiveInHierarchy());
 }
 
 // Every level: its rivals (two on the first levels, up to five later) start beside and ahead

@@ -6,8 +6,9 @@
 // steers, so the racer keeps to the middle lane. Frames of 1/60 s with physics at 50 Hz; the
 // countdown (4 s) is run before timing starts. A race ends when the racer or a rival reaches
 // the finish, or when the racer stops moving on; the next race is built out of the timing. We
-// aim below 0.1 ms per frame; on the build machine (RelWithDebInfo) a frame takes about 7 to
-// 8 us with the rivals (about 2 us for the racer alone); a rival wins the race near its end.
+// aim below 0.1 ms per frame; on the build machine (RelWithDebInfo) a frame takes about 7 us
+// with the rivals (about 2 us for the racer alone). The racer wins, ten units ahead of the
+// first rival.
 //   BM_RaceFrame        one race frame, over a whole race; counters: obstacles reached (of
 //                       40), the farthest z of the racer and of the rivals, races a rival won
 //   BM_RaceFrameStart   the first 600 frames of the race only (pool, walls, climb, bridge)
@@ -44,7 +45,7 @@ constexpr float ROAD = 9.0f;  // between the rails, as the pieces are built
 // The five rivals (assets/prefabs/Rival.json) where a level of five puts them: (x, z from
 // the racer's start).
 constexpr std::array<glm::vec2, 5> RIVAL_STARTS = {
-    {{-3.0f, 4.0f}, {3.0f, 4.0f}, {-1.5f, 7.0f}, {1.5f, 7.0f}, {0.0f, 10.0f}}};
+    {{-3.0f, 4.0f}, {3.0f, 4.0f}, {-1.5f, 1.5f}, {1.5f, 1.5f}, {-3.0f, -1.5f}}};
 
 // The obstacle pieces and their lengths along z, as tools/make-levels lays them end to end.
 struct Piece {

@@ -179,8 +179,8 @@ TEST_F(RivalRace, ALevelOpeningHoldsOnlyThatLevelsRivals) {
     for (Bot* b : later) EXPECT_TRUE(b->Node().ActiveInHierarchy());
 }
 
-// Every level: its rivals (two on the first levels, up to five later) start beside and ahead
-// of the player in other lanes, take the whole track at their start values and beat a weak
+// Every level: its rivals (two on the first levels, up to five later) start about the player
+// in other lanes, take the whole track at their start values and beat a weak
 // player; a strong player beats them all.
 struct LevelCase {
     int level;
@@ -214,8 +214,10 @@ TEST_P(LevelRivals, TheLevelsRivalsRunItsTrackAgainstThePlayer) {
     for (Bot* b : rivals) {
         const glm::vec3 p = b->Node().Position();
         EXPECT_TRUE(places.insert({p.x, p.z}).second) << "two racers on one spot";
-        EXPECT_GE(p.z, At().z);
         EXPECT_LE(std::abs(p.x), 3.0f);
+        EXPECT_LE(std::abs(p.z - At().z), 4.0f) << "at the start with the player";
+        // Never between the race camera and the player.
+        EXPECT_FALSE(std::abs(p.x - At().x) < 1.0f && p.z < At().z);
     }
     if (c.level == 1) {
         for (Bot* b : rivals) EXPECT_EQ(std::abs(b->Node().Position().x), 3.0f) << "another lane";

@@ -11,9 +11,11 @@ RIVALS = [
     ("Tansy", [0.98, 0.6, 0.12]),
     ("Reed", [0.12, 0.6, 0.74]),
 ]
-# Where the rivals stand at the start, from the player's start: beside the player in the two
-# other lanes, then a row behind between the lanes, then the middle lane further back.
-START_OFFSETS = [(-3.0, 4.0), (3.0, 4.0), (-1.5, 7.0), (1.5, 7.0), (0.0, 10.0)]
+# Where the rivals stand at the start, from the player's start: in the two other lanes a little
+# ahead, where the race camera shows them; then between the lanes at the player's side; then
+# behind in a side lane (never between the camera and the player). No head start wins the race
+# by itself.
+START_OFFSETS = [(-3.0, 4.0), (3.0, 4.0), (-1.5, 1.5), (1.5, 1.5), (-3.0, -1.5)]
 # The name floats over the head; the label faces the race camera behind the rival.
 LABEL_HEIGHT = RACER_HEIGHT + 0.4
 

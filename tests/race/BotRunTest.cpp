@@ -5,11 +5,11 @@
 #include <map>
 #include <set>
 
+#include "game/Singleton.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneNode.h"
 #include "platform/looks/SkinnedRenderer.h"
 #include "platform/looks/TextLabel3D.h"
-#include "game/Singleton.h"
 #include "race/Bot.h"
 #include "screens/HUDTestKit.h"
 
@@ -180,7 +180,7 @@ TEST_F(RivalRace, ALevelOpeningHoldsOnlyThatLevelsRivals) {
 }
 
 // Every level: its rivals (two on the first levels, up to five later) start about the player
-// in other lanes, take the whole track at their start values and beat a weak
+// in other lanes, take the whole track at their start values (5.7) and beat a weak
 // player; a strong player beats them all.
 struct LevelCase {
     int level;
@@ -224,6 +224,8 @@ TEST_P(LevelRivals, TheLevelsRivalsRunItsTrackAgainstThePlayer) {
     }
 
     SetAllPowers(c.playerPower);
+    // The rivals at their start values, whatever the level's part lists would give them.
+    for (Bot* b : rivals) b->powersSet = true;
     RunUntil([&] { return RaceOver(); }, 150.0);
     const bool rivalsWin = c.playerPower == Powers::MIN_SPEED;
     if (rivalsWin) {

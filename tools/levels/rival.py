@@ -17,7 +17,10 @@ RIVALS = [
 # by itself.
 START_OFFSETS = [(-3.0, 4.0), (3.0, 4.0), (-1.5, 1.5), (1.5, 1.5), (-3.0, -1.5)]
 # The name floats over the head; the label faces the race camera behind the rival.
-LABEL_HEIGHT = RACER_HEIGHT + 0.4
+LABEL_HEIGHT = RACER_HEIGHT + 0.5
+TAG_INWARD = 0.45
+PLATE_SHADE = 0.62
+DARK_LETTERS = [0.1, 0.1, 0.12]
 
 
 def effects():
@@ -32,11 +35,12 @@ def rival(model_paths):
            "windEffect": "./WindEffect", "cloudsEffect": "./CloudsEffect"}
     for field, bone, word, count in ITEMS:
         bot[field] = item_paths(bone, word, count, model_paths)
-    # A name tag: white letters on a plate of the rival's colour (both set per rival).
+    # A name tag: letters 0.44 high on a plate of the rival's colour (both set per rival), read
+    # from the race camera about ten units behind.
     label = node("Name", [0, LABEL_HEIGHT, 0], children=[
-        node("Plate", [0, 0, 0.03], components=[look(box([1.0, 0.36, 0.02]), {"color": [1, 1, 1], "shader": "unlit"})]),
+        node("Plate", [0, 0, 0.03], components=[look(box([1.0, 0.52, 0.02]), {"color": [1, 1, 1], "shader": "unlit"})]),
         node("Text", components=[
-            {"type": "TextLabel3D", "text": "", "fontSize": 30, "characterSize": 0.1,
+            {"type": "TextLabel3D", "text": "", "fontSize": 44, "characterSize": 0.1,
              "color": [1, 1, 1, 1], "alignment": "Center"}])])
     return {
         "name": "Rival",
@@ -56,9 +60,24 @@ def suit(colour):
     return {"color": colour}
 
 
+def luminance(colour):
+    def linear(c):
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in colour)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def tag_colours(colour):
+    """The plate's and the letters' colours: dark letters on a bright suit colour, else white
+    letters on the colour darkened; either way the letters stand out at least 5 to 1."""
+    if (luminance(colour) + 0.05) / (luminance(DARK_LETTERS) + 0.05) >= 7:
+        return colour, DARK_LETTERS
+    return [round(c * PLATE_SHADE, 3) for c in colour], [1, 1, 1]
+
+
 def tag_width(name):
     """The plate's width for a name: about the letters' width and a margin."""
-    return round(0.2 + 0.17 * len(name), 3)
+    return round(0.3 + 0.25 * len(name), 3)
 
 
 def rivals(count, start):
@@ -69,14 +88,21 @@ def rivals(count, start):
         dx, dz = START_OFFSETS[i % len(START_OFFSETS)]
         materials = [suit(colour), "Materials/Character/Skin", "Materials/Character/Skin", suit(colour),
                      "Materials/Character/Skin"]
+        plate, letters = tag_colours(colour)
+        # A rival in a side lane holds its tag a little towards the middle, inside the view.
+        tag_x = -TAG_INWARD if dx >= 3 else TAG_INWARD if dx <= -3 else 0
+        tag = "Model/Name"
         nodes.append({"prefab": "Rival", "name": f"Rival{name}",
                       "position": [start[0] + dx, start[1], start[2] + dz], "overrides": [
                           {"path": "Model/Body", "component": "SkinnedRenderer", "field": "materials",
                            "value": materials},
-                          {"path": "Model/Name/Text", "component": "TextLabel3D", "field": "text", "value": name},
-                          {"path": "Model/Name/Plate", "scale": [tag_width(name), 1, 1]},
-                          {"path": "Model/Name/Plate", "component": "MeshRenderer", "field": "materials",
-                           "value": [{"color": colour, "shader": "unlit"}]}]})
+                          {"path": tag, "position": [tag_x, LABEL_HEIGHT, 0]},
+                          {"path": f"{tag}/Text", "component": "TextLabel3D", "field": "text", "value": name},
+                          {"path": f"{tag}/Text", "component": "TextLabel3D", "field": "color",
+                           "value": letters + [1]},
+                          {"path": f"{tag}/Plate", "scale": [tag_width(name), 1, 1]},
+                          {"path": f"{tag}/Plate", "component": "MeshRenderer", "field": "materials",
+                           "value": [{"color": plate, "shader": "unlit"}]}]})
     return nodes
 
 

@@ -145,8 +145,7 @@ struct RaceScene {
             mf::SceneNode* rival = mf::Prefabs::Instantiate("Rival", nullptr, false, &error);
             if (!rival) Fail("cannot make a rival: " + error);
             rival->SetName("Rival" + std::to_string(i + 1));
-            rival->SetLocalPosition(
-                {RIVAL_STARTS[i].x, 0.0f, RACER_START_Z + RIVAL_STARTS[i].y});
+            rival->SetLocalPosition({RIVAL_STARTS[i].x, 0.0f, RACER_START_Z + RIVAL_STARTS[i].y});
             rivals.push_back(rival->GetComponent<mf::Bot>());
             if (!rivals.back()) Fail("the rival prefab has no Bot");
         }

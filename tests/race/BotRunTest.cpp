@@ -34,9 +34,7 @@ protected:
             if (b) out.push_back(b.get());
         return out;
     }
-    static Animator* AnimatorOf(Bot* b) {
-        return b->Node().GetComponentInChildren<Animator>(true);
-    }
+    static Animator* AnimatorOf(Bot* b) { return b->Node().GetComponentInChildren<Animator>(true); }
     bool PlayerLost() const { return Racer()->animState == "Cry"; }
     // The first rival that reached the finish, if any.
     Bot* Winner() const {
@@ -55,7 +53,7 @@ struct OutcomeCase {
     const char* track;
     float playerPower;
     bool rivalWins;
-    float rivalSpeed, rivalOthers;  // the rivals' powers from their parts, held in the bounds
+    float rivalSpeed, rivalOthers;      // the rivals' powers from their parts, held in the bounds
     std::array<const char*, 4> passed;  // states the rivals went through before the end
 };
 
@@ -129,11 +127,17 @@ TEST_P(RaceOutcome, TheFirstRacerAtTheFinishWinsAndEveryOtherLoses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RivalRace, RaceOutcome,
-                         ::testing::Values(OutcomeCase{"RivalsFast", Powers::MIN_SPEED, true,
-                                                       Bot::MAX_WALK_SPEED, Bot::MAX_SPEED,
+                         ::testing::Values(OutcomeCase{"RivalsFast",
+                                                       Powers::MIN_SPEED,
+                                                       true,
+                                                       Bot::MAX_WALK_SPEED,
+                                                       Bot::MAX_SPEED,
                                                        {"punch", "hack", "walk", "gate"}},
-                                           OutcomeCase{"RivalsSlow", Powers::MAX_SPEED, false,
-                                                       Bot::MIN_SPEED, Bot::MIN_SPEED,
+                                           OutcomeCase{"RivalsSlow",
+                                                       Powers::MAX_SPEED,
+                                                       false,
+                                                       Bot::MIN_SPEED,
+                                                       Bot::MIN_SPEED,
                                                        {"punch", "walk", "gate", nullptr}}));
 
 // A rival looks like a rival: its suit and its name tag are its own, not the player's.
@@ -145,7 +149,7 @@ TEST_F(RivalRace, EachRivalWearsItsOwnSuitAndName) {
     auto suit = [](SceneNode& racer) {
         auto* body = racer.GetComponentInChildren<SkinnedRenderer>(true);
         return body && !body->materials.empty() && body->materials[0] ? body->materials[0]->color
-                                                                       : glm::vec4(-1.0f);
+                                                                      : glm::vec4(-1.0f);
     };
     std::set<std::string> names;
     std::vector<glm::vec4> suits{suit(Racer()->Node())};
@@ -249,7 +253,7 @@ struct CrossingCase {
     const char* while_;  // "flag:X" (an animation flag) or "state:X"
     double distance;     // units crossed at the power value; 0: a punch or hack
     double tolerance;
-    bool flies;          // the rival owns a fly part
+    bool flies;  // the rival owns a fly part
 };
 
 std::ostream& operator<<(std::ostream& os, const CrossingCase& c) {
@@ -322,8 +326,7 @@ TEST_P(RivalCrossing, EachRivalCrossesAtItsOwnPower) {
         40.0);
     ASSERT_NE(Winner(), nullptr) << "no rival reached the finish";
     const double expected =
-        c.distance > 0 ? c.distance / v
-                       : (Bot::ActionWaits(v) + (name == "punch" ? 1 : 0)) * 0.1;
+        c.distance > 0 ? c.distance / v : (Bot::ActionWaits(v) + (name == "punch" ? 1 : 0)) * 0.1;
     for (Bot* b : rivals) {
         ASSERT_TRUE(began.count(b) && ended.count(b)) << b->Node().Name() << " never crossed";
         EXPECT_NEAR(ended[b] - began[b], expected, c.tolerance) << b->Node().Name();

@@ -1,13 +1,16 @@
 // Frames of a race, headless (logic, physics and animation; nothing drawn): the player's racer
-// (assets/prefabs/Racer.json, with the camera rig) on a track of forty obstacles built from the
-// track pieces (assets/prefabs/Track/*.json): the eight kinds in turn, five of each, with a
-// 3-unit straight before each, and the finish after them. Nobody steers, so the racer keeps to
-// the middle lane. Frames of 1/60 s with physics at 50 Hz; the countdown (4 s) is run before
-// timing starts. A racer that reaches the finish, or stops moving on, starts a new race out of
-// the timing. We aim below 0.1 ms per frame; on the build machine (RelWithDebInfo) a frame
-// takes about 3.5 to 6 us.
+// (assets/prefabs/Racer.json, with the camera rig) and five rivals (assets/prefabs/Rival.json,
+// where a level of five places them, at their start values without part lists) on a track of
+// forty obstacles built from the track pieces (assets/prefabs/Track/*.json): the eight kinds in
+// turn, five of each, with a 3-unit straight before each, and the finish after them. Nobody
+// steers, so the racer keeps to the middle lane. Frames of 1/60 s with physics at 50 Hz; the
+// countdown (4 s) is run before timing starts. A race ends when the racer or a rival reaches
+// the finish, or when the racer stops moving on; the next race is built out of the timing. We
+// aim below 0.1 ms per frame; on the build machine (RelWithDebInfo) a frame takes about 7 us
+// with the rivals (about 2 us for the racer alone). The racer wins, ten units ahead of the
+// first rival.
 //   BM_RaceFrame        one race frame, over a whole race; counters: obstacles reached (of
-//                       40) and the farthest z the racer reached
+//                       40), the farthest z of the racer and of the rivals, races a rival won
 //   BM_RaceFrameStart   the first 600 frames of the race only (pool, walls, climb, bridge)
 #include <benchmark/benchmark.h>
 
@@ -28,6 +31,7 @@
 #include "platform/looks/Light.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Prefabs.h"
+#include "race/Bot.h"
 #include "race/MainCharacter.h"
 
 namespace {
@@ -38,6 +42,10 @@ constexpr int OBSTACLES = 40;
 constexpr float STRAIGHT = 3.0f;
 constexpr float RACER_START_Z = 2.0f;
 constexpr float ROAD = 9.0f;  // between the rails, as the pieces are built
+// The five rivals (assets/prefabs/Rival.json) where a level of five puts them: (x, z from
+// the racer's start).
+constexpr std::array<glm::vec2, 5> RIVAL_STARTS = {
+    {{-3.0f, 4.0f}, {3.0f, 4.0f}, {-1.5f, 1.5f}, {1.5f, 1.5f}, {-3.0f, -1.5f}}};
 
 // The obstacle pieces and their lengths along z, as tools/make-levels lays them end to end.
 struct Piece {
@@ -89,6 +97,7 @@ mf::SceneNode* Place(const Piece& piece, mf::SceneNode* track, const std::string
 struct RaceScene {
     mf::Engine engine;
     mf::MainCharacter* racer = nullptr;
+    std::vector<mf::Bot*> rivals;
     std::vector<float> obstacleStarts;  // z of each obstacle piece
     float finishZ = 0.0f;
 
@@ -132,11 +141,28 @@ struct RaceScene {
         racer = node->GetComponent<mf::MainCharacter>();
         if (!racer) Fail("the racer prefab has no MainCharacter");
         racer->finishLine = finish->FindDeep("Finish");
+        for (std::size_t i = 0; i < RIVAL_STARTS.size(); ++i) {
+            mf::SceneNode* rival = mf::Prefabs::Instantiate("Rival", nullptr, false, &error);
+            if (!rival) Fail("cannot make a rival: " + error);
+            rival->SetName("Rival" + std::to_string(i + 1));
+            rival->SetLocalPosition({RIVAL_STARTS[i].x, 0.0f, RACER_START_Z + RIVAL_STARTS[i].y});
+            rivals.push_back(rival->GetComponent<mf::Bot>());
+            if (!rivals.back()) Fail("the rival prefab has no Bot");
+        }
         for (int i = 0; i < COUNTDOWN_FRAMES; ++i) engine.Step(FRAME);
         if (racer->state != "race") Fail("the race did not start (state \"" + racer->state + "\")");
     }
 
     float RacerZ() const { return racer->Node().Position().z; }
+    bool RivalWon() const {
+        return std::any_of(rivals.begin(), rivals.end(),
+                           [](const mf::Bot* b) { return b->HasFinished(); });
+    }
+    float RivalZ() const {
+        float z = 0.0f;
+        for (const mf::Bot* b : rivals) z = std::max(z, b->Node().Position().z);
+        return z;
+    }
     int ObstaclesReached() const {
         return int(std::upper_bound(obstacleStarts.begin(), obstacleStarts.end(), RacerZ()) -
                    obstacleStarts.begin());
@@ -151,19 +177,22 @@ void RunRaces(benchmark::State& state, int limit) {
     int frames = 0, stuckFrames = 0;
     float lastZ = scene->RacerZ();
     int reached = 0;
-    float endZ = 0.0f;
+    float endZ = 0.0f, rivalZ = 0.0f;
+    int rivalWins = 0;
     for (auto _ : state) {
         scene->engine.Step(FRAME);
         ++frames;
         const float z = scene->RacerZ();
         stuckFrames = z > lastZ + 0.01f ? 0 : stuckFrames + 1;
         if (stuckFrames == 0) lastZ = z;
-        const bool over =
-            z > scene->finishZ + FINISH.length || stuckFrames > 600 || (limit && frames >= limit);
+        const bool over = z > scene->finishZ + FINISH.length || scene->RivalWon() ||
+                          stuckFrames > 600 || (limit && frames >= limit);
         if (over) {
             state.PauseTiming();
             reached = std::max(reached, scene->ObstaclesReached());
             endZ = std::max(endZ, z);
+            rivalZ = std::max(rivalZ, scene->RivalZ());
+            rivalWins += scene->RivalWon() ? 1 : 0;
             scene.reset();
             scene = std::make_unique<RaceScene>();
             scene->Build();
@@ -174,8 +203,11 @@ void RunRaces(benchmark::State& state, int limit) {
     }
     reached = std::max(reached, scene->ObstaclesReached());
     endZ = std::max(endZ, scene->RacerZ());
+    rivalZ = std::max(rivalZ, scene->RivalZ());
     state.counters["obstacles_reached"] = double(reached);
     state.counters["racer_z"] = double(endZ);
+    state.counters["rival_z"] = double(rivalZ);
+    state.counters["rival_wins"] = double(rivalWins);
 }
 
 void BM_RaceFrame(benchmark::State& state) {

@@ -75,6 +75,8 @@ FrameTask MainCharacter::StartRaceAfterCountdown() {
     // The game manager opens a level paused; the game start lifts the pause a frame later.
     co_await NextFrame();
     if (Singleton* game = Singleton::Instance.get()) game->gamePaused = false;
+    // The rivals draw their parts and show themselves as the game starts.
+    Bot::ShowBots();
     co_await Wait(COUNTDOWN_TIME);
     RaceStarted();
 }

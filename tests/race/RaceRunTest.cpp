@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/input/Input.h"
+#include "race/Bot.h"
 
 namespace mf::test {
 namespace {
@@ -137,6 +138,8 @@ TEST_P(LevelRun, TheLevelsTrackTakesTheRacerIntoItsBase) {
     ASSERT_NE(Racer()->finishLine.get(), nullptr);
     EXPECT_EQ(Racer()->finishLine->Name(), "Finish");
     SetAllPowers(GetParam().power);
+    // The track alone: the level's rivals are taken off (their races are in BotRunTest).
+    Bot::DisableBots();
     StartRace();
     RunUntilState("base", 120.0);
     EXPECT_EQ(Racer()->state, "base") << "stuck at z " << At().z << ", y " << At().y;

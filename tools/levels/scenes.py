@@ -1,6 +1,7 @@
 """The level scenes: the design table of each level's track, and the test tracks."""
 from .common import (EDGE, FLOOR, GRASS, GROUND_COLOURS, LANES, METAL, ROAD, SCIENCE_LEVELS, WOOD,
     deco, floor, node, rails, solid, volume)
+from .rival import part_lists, rivals
 from .track import piece_length
 
 
@@ -24,6 +25,11 @@ LEVEL1_TRACK = [
 ]
 RACER_START_Z = 7.0
 PLAZA = 30.0
+
+
+def rivals_on(n):
+    """How many rivals race on level n: two on the first levels, one more every few, up to five."""
+    return 2 if n <= 5 else 3 if n <= 12 else 4 if n <= 20 else 5
 
 
 def straight(name, z, length, bricks, counter):
@@ -119,7 +125,7 @@ def landscape(length, colour):
         deco("Grass", [0, -2.7, length / 2], [220, 0.2, length + 200], {"color": colour}), *trees])
 
 
-def race_scene(n, layout, used):
+def race_scene(n, layout, used, rival_count=0, extra=()):
     track, length = build_track(layout)
     plaza = plaza_ground()
     plaza["position"] = [0, 0, length]
@@ -138,6 +144,8 @@ def race_scene(n, layout, used):
         base(length),
         {"prefab": "JoystickCanvas"},
         {"name": "Powers", "components": [powers(used)]},
+        *rivals(rival_count, start),
+        *extra,
     ]}
 
 
@@ -165,7 +173,7 @@ def level(n):
     layout = LEVEL1_TRACK if n == 1 else later_track(n)
     needed = {POWER_OF[k] for k in layout if isinstance(k, str) and k in POWER_OF}
     used = {word: word in needed for word in ("Swim", "Climb", "Fly", "Strong", "Science")}
-    return race_scene(n, layout, used)
+    return race_scene(n, layout, used, rivals_on(n))
 
 
 # Test tracks for the whole-run tests: one with every obstacle, and one piece at a time.
@@ -182,3 +190,14 @@ TEST_TRACKS["RaceLane"] = [("Straight", 14, []), ("At", "Lane", 3.0), ("Straight
                            ("Straight", 4, []), "Gate", "Finish"]
 for _kind in ["Pool", "WallRow", "Climb", "Bridge", "MonkeyBars", "Hurdle", "Gate", "HackingSpot"]:
     TEST_TRACKS["Race" + _kind] = [("Straight", 12, []), _kind, ("Straight", 4, []), "Finish"]
+
+
+# Test tracks with rivals beside the player: every obstacle, with part lists whose every part
+# makes a rival fast or slow (a rival draws four parts; the sums are held in the powers' bounds);
+# and one piece at a time, where a test gives the rivals their powers.
+RIVAL_TRACKS = {
+    "RivalsFast": (TEST_TRACKS["RaceAllPieces"], 2, [part_lists(1.0, ["Swim", "Strong", "Climb", "Fly"])]),
+    "RivalsSlow": (TEST_TRACKS["RaceAllPieces"], 2, [part_lists(-0.5)]),
+}
+for _kind in ["Pool", "WallRow", "Climb", "Bridge", "MonkeyBars", "Hurdle", "HackingSpot"]:
+    RIVAL_TRACKS["Rivals" + _kind] = (TEST_TRACKS["Race" + _kind], 2, [])

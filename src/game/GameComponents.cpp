@@ -23,6 +23,7 @@
 #include "race/Rainbow.h"
 #include "race/Wall.h"
 #include "screens/GetWindow.h"
+#include "screens/LuckyWheel.h"
 #include "screens/HUD.h"
 #include "screens/PickWindow.h"
 #include "screens/Reward.h"
@@ -52,6 +53,7 @@ void RegisterGameComponents() {
     r.Ensure<Bot>();
     r.Ensure<HUD>();
     r.Ensure<GetWindow>();
+    r.Ensure<LuckyWheel>();
     r.Ensure<PickWindow>();
     r.Ensure<Reward>();
     r.Ensure<PartsPick>();

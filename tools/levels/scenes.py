@@ -137,6 +137,7 @@ def race_scene(n, layout, used):
         landscape(length + PLAZA, GROUND_COLOURS[(n - 1) % len(GROUND_COLOURS)]),
         base(length),
         {"prefab": "JoystickCanvas"},
+        {"prefab": "HUD"},
         {"name": "Powers", "components": [powers(used)]},
     ]}
 

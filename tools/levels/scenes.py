@@ -138,6 +138,9 @@ def race_scene(n, layout, used):
         base(length),
         {"prefab": "JoystickCanvas"},
         {"prefab": "HUD"},
+        # The assembly's controller: until its screen is in, it hands the character from tap to
+        # play to the countdown.
+        {"name": "PartsPick", "components": [{"type": "PartsPick"}]},
         {"name": "Powers", "components": [powers(used)]},
     ]}
 

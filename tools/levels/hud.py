@@ -169,21 +169,23 @@ def power_icons():
 
 
 def power_bars():
-    """The six power bars of the assembly: the worn value, its preview (green) and a drop (red)."""
+    """The six power bars of the assembly, one column each: the worn value, its preview (green)
+    and a drop (red). The row closes up round the powers the player has."""
     bars = []
-    for i, (word, sprite, colour) in enumerate(zip(POWER_WORDS, POWER_SPRITES, POWER_COLOURS)):
-        col, row = i // 3, i % 3
-        fill = lambda name, c, amount: el(name, (158, 14), comps=[
-            image("UI/ProgressFill", c, fillMethod="Horizontal", fillAmount=amount)])
-        bars.append(el("Bar" + word, (226, 44), (-116 + col * 232, 52 - row * 50), kids=[
-            el("BarIcon" + word, (42, 42), (-92, 0), comps=[image(sprite)]),
-            el("Trough" + word, (172, 26), (24, 0), comps=[image("UI/ProgressBack")], kids=[
+    for word, sprite, colour in zip(POWER_WORDS, POWER_SPRITES, POWER_COLOURS):
+        fill = lambda name, c, amount: el(name, (14, 84), comps=[
+            image("UI/BarFill", c, fillMethod="Vertical", fillAmount=amount)])
+        bars.append(el("Bar" + word, (64, 148), kids=[
+            el("BarIcon" + word, (50, 50), (0, 46), comps=[image(sprite)]),
+            el("Trough" + word, (28, 92), (0, -24), comps=[image("UI/ProgressBack")], kids=[
                 fill("Green" + word, [0.45, 0.95, 0.4, 1], 0.33),
                 fill("Red" + word, [1.0, 0.35, 0.35, 1], 0),
                 fill("Fill" + word, colour, 0.33),
             ]),
         ]))
-    return el("PowerBars", (492, 168), (0, -226), TOP, [image("UI/Panel")], bars)
+    row = {"type": "HorizontalLayout", "padding": [16, 16, 10, 10], "spacing": 14,
+           "childAlignment": "MiddleCenter"}
+    return el("PowerBars", (492, 168), (0, -226), TOP, [image("UI/Panel"), row], bars)
 
 
 def rarity_slider():
@@ -229,12 +231,12 @@ def hint(name, text, pos, sprite, travel, active=True, animated=False):
 
 
 def end_panels():
-    spin = clip("Shine", 8.0, [track("rotation", [[0, [0, 0, 0]], [8.0, [0, 0, -360]]], smooth=False)],
-                loop=True)
+    shine = clip("Shine", 1.6, [track("scale", [[0, [1, 1, 1]], [0.8, [1.06, 1.06, 1]], [1.6, [1, 1, 1]]])],
+                 loop=True)
     finished = el("LevelFinished", (540, 440), (0, 130), comps=[animation([
         clip("Appear", 0.6, [track("scale", [[0, [0.2, 0.2, 1]], [0.4, [1.12, 1.12, 1]], [0.6, [1, 1, 1]]], "Ribbon"),
                              track("scale", [[0, [0, 0, 1]], [0.5, [1, 1, 1]]], "Burst")])])], kids=[
-        el("Burst", (400, 400), (0, 40), comps=[image("UI/StarBurst"), animation([spin], auto=True)]),
+        el("Burst", (400, 400), (0, 40), comps=[image("UI/StarBurst"), animation([shine], auto=True)]),
         el("Ribbon", (460, 110), (0, -150), comps=[image("UI/Ribbon", [0.35, 0.78, 0.3, 1])], kids=[
             text_el("LevelFinishedTitle", "LEVEL COMPLETE!", 36, (360, 70), (0, 8))]),
     ], active=False)
@@ -460,10 +462,10 @@ def hud():
         text_el("OpenPacketText", "TAP TO OPEN", 34, (360, 64), (0, -300), TOP,
                 backing=image("UI/CounterPill")),
         text_el("Countdown", "3", 100, (300, 170), (0, 90), backing=image("UI/CounterPill")),
-        hint("PickTutorial", "Tap a part to put it on", (0, 330), "UI/HintSwipe", 90,
+        hint("PickTutorial", "Tap a part to put it on", (0, 365), "UI/HintSwipe", 90,
              animated=True),
-        hint("HomeTutorial", "Stand on a build spot to build", (0, 330), "UI/HintTap", 0, active=False),
-        hint("PackTutorial", "Tap the packet to open it", (0, 330), "UI/HintTap", 0, active=False),
+        hint("HomeTutorial", "Stand on a build spot to build", (0, 365), "UI/HintTap", 0, active=False),
+        hint("PackTutorial", "Tap the packet to open it", (0, 365), "UI/HintTap", 0, active=False),
         el("Pick", (540, 960), active=False),
         *end_panels(),
         rarity_slider(),

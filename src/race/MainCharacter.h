@@ -30,7 +30,6 @@ class MainCharacter : public Component {
 public:
     static inline Ref<MainCharacter> Instance;
 
-
     static constexpr float BASE_SPEED = 5.5f;  // walking speed in the home base
     static constexpr float ANIM_FAST = 1.1f;
     static constexpr float ANIM_SLOW = 1.0f;

@@ -92,7 +92,8 @@ protected:
     // be pressed.
     ::testing::AssertionResult Tap(const std::string& name) {
         Button* b = Pressable(name);
-        if (!b) return ::testing::AssertionFailure() << name << " is not on the screen to be tapped";
+        if (!b)
+            return ::testing::AssertionFailure() << name << " is not on the screen to be tapped";
         return TapAt(MiddleOf(b->Node()));
     }
     ::testing::AssertionResult TapAt(glm::vec2 point) {

@@ -14,8 +14,9 @@ namespace mf::test {
 namespace {
 
 // Names the HUD registers as it wakes (labels) and as it starts (buttons).
-const char* const LABELS[] = {"CurrentLevelText", "NextLevelText", "Countdown", "MoneyText",
-                              "DiamondsText", "OpenPacketText", "ChoosePacketText", "TapToPlayText"};
+const char* const LABELS[] = {"CurrentLevelText", "NextLevelText", "Countdown",
+                              "MoneyText",        "DiamondsText",  "OpenPacketText",
+                              "ChoosePacketText", "TapToPlayText"};
 const char* const BUTTONS[] = {"TapToPlayButton", "CloseButton", "DoneButton",
                                "ClaimButton",     "GetPacket",   "ClosePacket",
                                "CommonButton",    "EpicButton",  "CloseRewardButton"};
@@ -59,9 +60,11 @@ TEST_F(HUDPrefab, TheCountersPanelsAndButtonsHaveTheStructureTheHUDReliesOn) {
     HUD& hud = LevelFlow::Hud();
     EXPECT_EQ(hud.Label("MoneyText")->Node().Parent()->Name(), "Coins");
     EXPECT_EQ(hud.Label("DiamondsText")->Node().Parent()->Name(), "Diamonds");
-    EXPECT_EQ(hud.Label("TapToPlayText")->Node().Parent(), &hud.RegisteredButton("TapToPlayButton")->Node())
+    EXPECT_EQ(hud.Label("TapToPlayText")->Node().Parent(),
+              &hud.RegisteredButton("TapToPlayButton")->Node())
         << "the caption is the play button's own child";
-    EXPECT_NE(hud.RegisteredButton("DoneButton")->Node().GetComponentInChildren<Animation>(true), nullptr);
+    EXPECT_NE(hud.RegisteredButton("DoneButton")->Node().GetComponentInChildren<Animation>(true),
+              nullptr);
     for (SceneNode* animated : {hud.pickTutorial.get(), hud.levelFinished.get(), hud.gameOver.get(),
                                 hud.partUnlocked.get(), hud.reward.get()}) {
         ASSERT_NE(animated, nullptr);
@@ -72,18 +75,22 @@ TEST_F(HUDPrefab, TheCountersPanelsAndButtonsHaveTheStructureTheHUDReliesOn) {
     ASSERT_NE(fade, nullptr);
     EXPECT_NE(fade->GetClip("EndTransition"), nullptr);
     for (int i = 0; i < HUD::POWERS; ++i) {
-        ASSERT_TRUE(hud.obstacleIcons[i] && hud.obstaclePickedIcons[i] && hud.obstacleLowIcons[i]) << i;
-        EXPECT_EQ(hud.obstacleIcons[i]->Node().Parent(), hud.obstacleIcons[0]->Node().Parent()) << i;
+        ASSERT_TRUE(hud.obstacleIcons[i] && hud.obstaclePickedIcons[i] && hud.obstacleLowIcons[i])
+            << i;
+        EXPECT_EQ(hud.obstacleIcons[i]->Node().Parent(), hud.obstacleIcons[0]->Node().Parent())
+            << i;
         ASSERT_TRUE(hud.properties[i] && hud.propertiesGreen[i] && hud.propertiesRed[i]) << i;
         // The whole bar of a power is the grandparent of its fill, inside the bars panel.
-        EXPECT_EQ(hud.properties[i]->Node().Parent()->Parent()->Parent(), hud.propertiesObj.get()) << i;
+        EXPECT_EQ(hud.properties[i]->Node().Parent()->Parent()->Parent(), hud.propertiesObj.get())
+            << i;
     }
-    for (auto* window : {hud.getBricks.get(), hud.getBricks25.get(), hud.getCar.get(),
-                         hud.cityUpgrade.get(), hud.diamondReward.get(), hud.brickReward.get(),
-                         hud.warning.get()})
+    for (auto* window :
+         {hud.getBricks.get(), hud.getBricks25.get(), hud.getCar.get(), hud.cityUpgrade.get(),
+          hud.diamondReward.get(), hud.brickReward.get(), hud.warning.get()})
         EXPECT_NE(window, nullptr);
     EXPECT_EQ(hud.getBricks->mode, "Bricks");
-    EXPECT_EQ(hud.getBricks->getDiamondButton.get(), nullptr) << "the brick offer has no diamond price";
+    EXPECT_EQ(hud.getBricks->getDiamondButton.get(), nullptr)
+        << "the brick offer has no diamond price";
     EXPECT_NE(hud.getCar->mode, "Bricks");
     EXPECT_NE(hud.getCar->getDiamondButton.get(), nullptr);
     EXPECT_EQ(hud.animals->mode, "Pets");

@@ -102,7 +102,8 @@ struct TutorialCase {
     bool tutorial;
 };
 
-class PlayTutorialFlow : public LevelFlowTest, public ::testing::WithParamInterface<TutorialCase> {};
+class PlayTutorialFlow : public LevelFlowTest,
+                         public ::testing::WithParamInterface<TutorialCase> {};
 
 TEST_P(PlayTutorialFlow, ThePlayButtonsHintShowsOnlyOnTheFirstLevel) {
     const TutorialCase& c = GetParam();

@@ -34,7 +34,8 @@ protected:
     // cover the screen are hidden.
     Text* ShowLabel(const std::string& name) {
         HUD& hud = *HUD::Instance;
-        for (SceneNode* window : {hud.transition.get(), hud.luckyWheel.get(), hud.partUnlocked.get()})
+        for (SceneNode* window :
+             {hud.transition.get(), hud.luckyWheel.get(), hud.partUnlocked.get()})
             if (window) window->SetActive(false);
         Text* t = hud.Label(name);
         if (!t) return nullptr;
@@ -48,7 +49,8 @@ protected:
         for (int y = int(g.corners[0].y); y < int(g.corners[2].y); ++y)
             for (int x = int(g.corners[0].x); x < int(g.corners[2].x); ++x) {
                 const int row = without.height - 1 - y;
-                const std::size_t i = (std::size_t(row) * std::size_t(without.width) + std::size_t(x)) * 4;
+                const std::size_t i =
+                    (std::size_t(row) * std::size_t(without.width) + std::size_t(x)) * 4;
                 const glm::ivec3 before(without.rgba[i], without.rgba[i + 1], without.rgba[i + 2]);
                 const glm::ivec3 d = glm::abs(Pixel(x, y) - before);
                 if (d.x + d.y + d.z > 60) ++changed;

@@ -190,13 +190,14 @@ def power_bars():
 
 def rarity_slider():
     """The part selector: common and epic strips. The HUD switches the chosen tab's alpha."""
-    tab = lambda name, sprite, x, text, alpha, kids=(): el(name, (176, 56), (x, 0), comps=[
+    # Touch targets 72 high, 16 apart.
+    tab = lambda name, sprite, x, text, alpha, kids=(): el(name, (168, 72), (x, 0), comps=[
         image(sprite, [1, 1, 1, alpha], hit=True), {"type": "Button", "transition": "None"}], kids=[
-        text_el(name.replace("Button", "Text"), text, 26, (176, 56), (0, 2)), *kids])
-    return el("RaritySlider", (372, 68), (0, 470), BOTTOM, [image("UI/CounterPill")], [
+        text_el(name.replace("Button", "Text"), text, 26, (168, 64), (0, 3)), *kids])
+    return el("RaritySlider", (380, 88), (0, 470), BOTTOM, [image("UI/CounterPill")], [
         tab("CommonButton", "UI/TabCommon", -92, "COMMON", 1),
         tab("EpicButton", "UI/TabEpic", 92, "EPIC ★", 0, [
-            el("NewEpicPart", (26, 26), (78, 22), comps=[image("UI/circle", RED)], active=False)]),
+            el("NewEpicPart", (26, 26), (74, 28), comps=[image("UI/circle", RED)], active=False)]),
     ], active=False)
 
 

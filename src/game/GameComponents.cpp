@@ -23,6 +23,7 @@
 #include "race/Rainbow.h"
 #include "race/Wall.h"
 #include "screens/GetWindow.h"
+#include "screens/HUDSceneChecks.h"
 #include "screens/LuckyWheel.h"
 #include "screens/HUD.h"
 #include "screens/PickWindow.h"
@@ -67,6 +68,7 @@ void RegisterGameComponents() {
     r.Ensure<AliveObject>();
 
     RegisterGameSceneChecks();
+    RegisterHUDSceneChecks();
 }
 
 }  // namespace mf

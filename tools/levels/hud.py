@@ -218,16 +218,18 @@ def done_button():
     ])
 
 
-def hint(name, text, pos, sprite, travel, active=True, animated=False):
-    """A tutorial hint: a pill with a line of text and a hand that moves."""
+def hint(name, text, pos, sprite, travel, active=True, animated=False, anchor=BOTTOM, hand_x=0):
+    """A tutorial hint: a pill with a line of text and a hand below it that swipes (by `travel`
+    either way) or taps."""
     if travel:
-        keys = [[0, [-travel, -70, 0]], [1.0, [travel, -70, 0]], [2.0, [-travel, -70, 0]]]
+        keys = [[0, [hand_x - travel, -70, 0]], [1.0, [hand_x + travel, -70, 0]],
+                [2.0, [hand_x - travel, -70, 0]]]
     else:
-        keys = [[0, [0, -70, 0]], [0.5, [0, -56, 0]], [1.0, [0, -70, 0]]]
+        keys = [[0, [hand_x, -70, 0]], [0.5, [hand_x, -56, 0]], [1.0, [hand_x, -70, 0]]]
     move = clip("Show", 2.0 if travel else 1.0, [track("position", keys, "Hand")], loop=True)
-    return el(name, (420, 60), pos, BOTTOM, [image("UI/CounterPill", hit=False), animation([move], auto=not animated)], [
+    return el(name, (420, 60), pos, anchor, [image("UI/CounterPill"), animation([move], auto=not animated)], [
         text_el(name + "Text", text, 26, (400, 56), (0, 1)),
-        hand("Hand", sprite, (110, 110), (0, -70)),
+        hand("Hand", sprite, (110, 110), (hand_x, -70)),
     ], active=active)
 
 
@@ -465,7 +467,9 @@ def hud():
         text_el("Countdown", "3", 100, (300, 170), (0, 90), backing=image("UI/CounterPill")),
         hint("PickTutorial", "Tap a part to put it on", (0, 365), "UI/HintSwipe", 90,
              animated=True),
-        hint("HomeTutorial", "Stand on a build spot to build", (0, 365), "UI/HintTap", 0, active=False),
+        # Above the racer, who stands in the middle of the base's view.
+        hint("HomeTutorial", "Stand on a build spot to build", (0, -250), "UI/HintTap", 0, active=False,
+             anchor=TOP, hand_x=150),
         hint("PackTutorial", "Tap the packet to open it", (0, 365), "UI/HintTap", 0, active=False),
         el("Pick", (540, 960), active=False),
         *end_panels(),

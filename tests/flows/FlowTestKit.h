@@ -9,6 +9,7 @@
 #include "platform/core/SceneNode.h"
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
+#include "platform/looks/Camera.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Button.h"
@@ -95,6 +96,16 @@ protected:
         if (!b)
             return ::testing::AssertionFailure() << name << " is not on the screen to be tapped";
         return TapAt(MiddleOf(b->Node()));
+    }
+    // A tap on a thing of the world (a part on the assembly's strip, a packet): at the screen
+    // point where the main camera shows the node, which the game's ray casts then find.
+    ::testing::AssertionResult TapWorld(const SceneNode& node) {
+        Camera* camera = Camera::Main();
+        if (!camera) return ::testing::AssertionFailure() << "no main camera";
+        const glm::vec3 p = camera->WorldToScreenPoint(node.Position());
+        if (p.z <= 0.0f || p.x < 0 || p.y < 0 || p.x > Screen::width || p.y > Screen::height)
+            return ::testing::AssertionFailure() << node.Name() << " is not on the screen";
+        return TapAt(glm::vec2(p));
     }
     ::testing::AssertionResult TapAt(glm::vec2 point) {
         Input().PointerDown(0, point);

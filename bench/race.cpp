@@ -37,7 +37,7 @@
 namespace {
 
 constexpr float FRAME = 1.0f / 60;
-constexpr int COUNTDOWN_FRAMES = 250;  // 4 s of countdown and a few frames to start running
+constexpr int START_FRAMES = 10;  // the racer's start and a few frames standing
 constexpr int OBSTACLES = 40;
 constexpr float STRAIGHT = 3.0f;
 constexpr float RACER_START_Z = 2.0f;
@@ -107,7 +107,6 @@ struct RaceScene {
         mf::Random::Seed(1);
         mf::Screen::width = 540;
         mf::Screen::height = 960;
-        mf::MainCharacter::startRaceAtOnce = true;
 
         mf::SceneNode* light = mf::SceneNode::Create("Directional Light");
         light->SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
@@ -149,7 +148,12 @@ struct RaceScene {
             rivals.push_back(rival->GetComponent<mf::Bot>());
             if (!rivals.back()) Fail("the rival prefab has no Bot");
         }
-        for (int i = 0; i < COUNTDOWN_FRAMES; ++i) engine.Step(FRAME);
+        // What the HUD's countdown ends in: the racer shown and running.
+        for (int i = 0; i < START_FRAMES; ++i) engine.Step(FRAME);
+        racer->ShowCharacter();
+        mf::Bot::ShowBots();
+        racer->RaceStarted();
+        engine.Step(FRAME);
         if (racer->state != "race") Fail("the race did not start (state \"" + racer->state + "\")");
     }
 

@@ -91,7 +91,6 @@ mf_scene_fault(syntax_level_game syntax:Level1 game 1 err
 mf_scene_fault(unknown_type_level_game unknown:Level1 game 1 err
                "^marrowfen: cannot open scene .Level1.: .*/scenes/Level1[.]json: node .Ground., component Nope: no such component type")
 
-# --race: the racer shows itself, counts down and runs on a track of its own; Level1 runs too.
-add_test(NAME launcher.headless_race
-         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_race.sh ${launcher} ${launcher_dir}
-                 ${MF_TEST_FIXTURES}/race/assets)
+# A level played by scripted taps on the HUD's buttons: tap to play, the race, done, the next level.
+add_test(NAME launcher.headless_level_by_taps
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_level_by_taps.sh ${launcher} ${launcher_dir})

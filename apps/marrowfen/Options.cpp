@@ -18,9 +18,8 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* UsageText() {
     return "usage:\n"
            "  marrowfen [--data-dir DIR] [--window WxH] [--seed N] [--frames N] [--input FILE]\n"
-           "            [--screenshot FILE.png] [--scene NAME] [--assets DIR] [--race]\n"
-           "  marrowfen --headless [--frames N] [--input FILE] [--seed N] [--data-dir DIR] "
-           "[--race]\n"
+           "            [--screenshot FILE.png] [--scene NAME] [--assets DIR]\n"
+           "  marrowfen --headless [--frames N] [--input FILE] [--seed N] [--data-dir DIR]\n"
            "  marrowfen check [--assets DIR]\n"
            "  marrowfen save dump FILE | save write FILE < JSON\n";
 }
@@ -53,8 +52,6 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             o.mode = LaunchOptions::Mode::HELP;
         } else if (a == "--headless") {
             if (o.mode == LaunchOptions::Mode::WINDOW) o.mode = LaunchOptions::Mode::HEADLESS;
-        } else if (a == "--race") {
-            o.race = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--assets") {

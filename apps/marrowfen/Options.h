@@ -20,8 +20,6 @@ struct LaunchOptions {
     std::optional<int> frames;
     std::string inputFile;
     std::string screenshotFile;
-    // The racer starts at once (shown, counted down, running) instead of waiting for the HUD.
-    bool race = false;
     std::vector<std::string> subArgs;  // words after "save"
 };
 

@@ -19,7 +19,6 @@
 #include "platform/scene/SceneCheck.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/window/FrameLoop.h"
-#include "race/MainCharacter.h"
 #if HAVE_MF_SDL
 #include "platform/sdl/DesktopWindow.h"
 #endif
@@ -53,17 +52,6 @@ std::size_t TellSaveProblems(std::size_t from) {
     return problems.size();
 }
 
-// With --race, where the racer ended: its state and its place along the track.
-std::string DescribeRacer() {
-    const MainCharacter* racer = MainCharacter::Instance.get();
-    if (!racer) return "racer none";
-    char line[128];
-    std::snprintf(line, sizeof line, "racer %s, z %.2f",
-                  racer->state.empty() ? "(no state)" : racer->state.c_str(),
-                  double(racer->Node().Position().z));
-    return line;
-}
-
 int RunHeadlessGame(const LaunchOptions& o, const WindowOptions& window, Engine& engine) {
     if (!o.screenshotFile.empty()) return Fail("--screenshot needs a window, not --headless");
     WindowOptions w = window;
@@ -78,7 +66,6 @@ int RunHeadlessGame(const LaunchOptions& o, const WindowOptions& window, Engine&
         run = RunHeadless(w, engine, stop);
     else
         run.scene = engine.SceneName();  // --frames 0: the scene opened, nothing more
-    if (o.race) std::printf("%s\n", DescribeRacer().c_str());
     std::printf("%s\n", DescribeHeadlessRun(run).c_str());
     if (!run.error.empty()) return Fail(run.error);
     return run.exitCode;
@@ -92,7 +79,6 @@ int RunGame(const LaunchOptions& o) {
     if (ec) return Fail("cannot use the data folder " + dataDir + ": " + ec.message());
     Application::persistentDataPath = dataDir;
     if (o.seed) Random::Seed(*o.seed);
-    MainCharacter::startRaceAtOnce = o.race;
     Resources::SetRoot(assetsDir);
 
     Engine engine;

@@ -23,6 +23,8 @@
 #include "race/Rainbow.h"
 #include "race/Wall.h"
 #include "screens/GetWindow.h"
+#include "screens/HUDSceneChecks.h"
+#include "screens/LuckyWheel.h"
 #include "screens/HUD.h"
 #include "screens/PickWindow.h"
 #include "screens/Reward.h"
@@ -52,6 +54,7 @@ void RegisterGameComponents() {
     r.Ensure<Bot>();
     r.Ensure<HUD>();
     r.Ensure<GetWindow>();
+    r.Ensure<LuckyWheel>();
     r.Ensure<PickWindow>();
     r.Ensure<Reward>();
     r.Ensure<PartsPick>();
@@ -65,6 +68,7 @@ void RegisterGameComponents() {
     r.Ensure<AliveObject>();
 
     RegisterGameSceneChecks();
+    RegisterHUDSceneChecks();
 }
 
 }  // namespace mf

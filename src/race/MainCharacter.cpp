@@ -67,18 +67,6 @@ void MainCharacter::Start() {
         distanceFromStart = glm::distance(Node().Position(), finish->Position());
     // targetPosition comes from the assembly screen's scroll object with the assembly work.
     if (SceneNode* m = mesh.get()) m->SetActive(false);
-    if (startRaceAtOnce) StartTask(StartRaceAfterCountdown());
-}
-
-FrameTask MainCharacter::StartRaceAfterCountdown() {
-    ShowCharacter();
-    // The game manager opens a level paused; the game start lifts the pause a frame later.
-    co_await NextFrame();
-    if (Singleton* game = Singleton::Instance.get()) game->gamePaused = false;
-    // The rivals draw their parts and show themselves as the game starts.
-    Bot::ShowBots();
-    co_await Wait(COUNTDOWN_TIME);
-    RaceStarted();
 }
 
 void MainCharacter::PickState() {

@@ -30,11 +30,6 @@ class MainCharacter : public Component {
 public:
     static inline Ref<MainCharacter> Instance;
 
-    // Set by the launcher's --race: with no HUD to start the race, the racer shows itself at
-    // its Start, counts down and runs (what the HUD's game start does).
-    static inline bool startRaceAtOnce = false;
-    static constexpr float COUNTDOWN_TIME = 4.0f;
-
     static constexpr float BASE_SPEED = 5.5f;  // walking speed in the home base
     static constexpr float ANIM_FAST = 1.1f;
     static constexpr float ANIM_SLOW = 1.0f;
@@ -164,7 +159,6 @@ private:
     void BaseWalkingByMouse(float dt);
     void FollowWithCamera(float dt);
     void ShowJoystick(bool shown);
-    FrameTask StartRaceAfterCountdown();
 
     // MainCharacterContacts.cpp
     void BackToRace();

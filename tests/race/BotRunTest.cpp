@@ -25,7 +25,15 @@ protected:
     void SetUp() override {
         RaceRun::SetUp();
         Bot::Instances.clear();
-        MainCharacter::startRaceAtOnce = true;
+    }
+
+    // What the game start and the countdown's end do: the racer shows itself, the pause lifts,
+    // the rivals draw their parts and show themselves, and everybody runs.
+    void StartRaceWithRivals() {
+        Racer()->ShowCharacter();
+        if (Singleton* game = Singleton::Instance.get()) game->gamePaused = false;
+        Bot::ShowBots();
+        Racer()->RaceStarted();
     }
 
     std::vector<Bot*> Rivals() const {
@@ -71,6 +79,7 @@ TEST_P(RaceOutcome, TheFirstRacerAtTheFinishWinsAndEveryOtherLoses) {
     const std::vector<Bot*> rivals = Rivals();
     ASSERT_EQ(rivals.size(), 2u);
     for (Bot* b : rivals) EXPECT_FALSE(b->mesh->ActiveSelf()) << "hidden until the game starts";
+    StartRaceWithRivals();
 
     std::set<std::string> states;
     RunUntil(
@@ -143,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(RivalRace, RaceOutcome,
 // A rival looks like a rival: its suit and its name tag are its own, not the player's.
 TEST_F(RivalRace, EachRivalWearsItsOwnSuitAndName) {
     ASSERT_TRUE(LoadLevel("Level1"));
+    StartRaceWithRivals();
     RunFor(0.1);
     const std::vector<Bot*> rivals = Rivals();
     ASSERT_EQ(rivals.size(), 2u);
@@ -169,7 +179,6 @@ TEST_F(RivalRace, EachRivalWearsItsOwnSuitAndName) {
 // The game manager opens a level: the rivals of the level left are forgotten, and the list
 // holds the new level's rivals alone, live in its scene.
 TEST_F(RivalRace, ALevelOpeningHoldsOnlyThatLevelsRivals) {
-    MainCharacter::startRaceAtOnce = false;
     Singleton* game = CreateManager();
     RunUntil([&] { return Racer() != nullptr; }, 1.0);
     ASSERT_NE(Racer(), nullptr) << "the first level opened";
@@ -230,6 +239,7 @@ TEST_P(LevelRivals, TheLevelsRivalsRunItsTrackAgainstThePlayer) {
     SetAllPowers(c.playerPower);
     // The rivals at their start values, whatever the level's part lists would give them.
     for (Bot* b : rivals) b->powersSet = true;
+    StartRaceWithRivals();
     RunUntil([&] { return RaceOver(); }, 150.0);
     const bool rivalsWin = c.playerPower == Powers::MIN_SPEED;
     if (rivalsWin) {
@@ -295,7 +305,6 @@ TEST_P(RivalCrossing, EachRivalCrossesAtItsOwnPower) {
     const CrossingCase& c = *GetParam().c;
     const float v = GetParam().value;
     // The rivals alone: the player's racer waits at the start.
-    MainCharacter::startRaceAtOnce = false;
     ASSERT_TRUE(LoadTrack(c.track));
     const std::vector<Bot*> rivals = Rivals();
     ASSERT_EQ(rivals.size(), 2u);
@@ -338,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(RivalRace, RivalCrossing, ::testing::ValuesIn(CrossingR
 // A hurdle in each rival's lane is jumped at the fly value and cleared; the rival lands in its
 // lane and runs on.
 TEST_F(RivalRace, EachRivalJumpsTheHurdleInItsLane) {
-    MainCharacter::startRaceAtOnce = false;  // the rivals alone
+    // The rivals alone.
     ASSERT_TRUE(LoadTrack("RivalsHurdle"));
     const std::vector<Bot*> rivals = Rivals();
     ASSERT_EQ(rivals.size(), 2u);

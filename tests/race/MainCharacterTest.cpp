@@ -262,20 +262,5 @@ TEST_F(MainCharacterTest, StatesSwitchedFromOutside) {
     EXPECT_TRUE(racer->once);
 }
 
-TEST_F(MainCharacterTest, StartingTheRaceAtOnceShowsCountsDownFourSecondsThenRuns) {
-    MainCharacter::startRaceAtOnce = true;
-    game->gamePaused = true;  // as the game manager opens a level
-    Frame(FRAME);
-    EXPECT_TRUE(model->ActiveSelf());
-    EXPECT_EQ(racer->state, "countdown");
-    RunFor(3.95);
-    EXPECT_FALSE(game->gamePaused) << "lifted a frame after the start";
-    EXPECT_EQ(racer->state, "countdown");
-    RunFor(0.05 + FRAME);
-    EXPECT_EQ(racer->state, "race");
-    EXPECT_FLOAT_EQ(racer->walkSpeed, Powers::BASE_SPEED);
-    MainCharacter::startRaceAtOnce = false;
-}
-
 }  // namespace
 }  // namespace mf::test

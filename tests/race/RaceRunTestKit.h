@@ -31,10 +31,8 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         InstallSceneLoader(engine);
-        MainCharacter::startRaceAtOnce = false;
     }
     void TearDown() override {
-        MainCharacter::startRaceAtOnce = false;
         GameTest::TearDown();
     }
 

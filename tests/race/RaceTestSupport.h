@@ -39,7 +39,6 @@ class RaceTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        MainCharacter::startRaceAtOnce = false;
         Bot::Instances.clear();
         game = CreateManager();
         // The manager opens its level: the world is cleared but for the manager's node.

@@ -143,6 +143,10 @@ def race_scene(n, layout, used, rival_count=0, extra=()):
         landscape(length + PLAZA, GROUND_COLOURS[(n - 1) % len(GROUND_COLOURS)]),
         base(length),
         {"prefab": "JoystickCanvas"},
+        {"prefab": "HUD"},
+        # The assembly's controller: until its screen is in, it hands the character from tap to
+        # play to the countdown.
+        {"name": "PartsPick", "components": [{"type": "PartsPick"}]},
         {"name": "Powers", "components": [powers(used)]},
         *rivals(rival_count, start),
         *extra,

@@ -1,0 +1,102 @@
+#include "screens/HUDSceneChecks.h"
+
+#include <charconv>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/core/SceneNode.h"
+#include "platform/scene/SceneCheck.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/HUD.h"
+
+namespace mf {
+namespace {
+
+constexpr std::string_view LABELS[] = {"CurrentLevelText", "NextLevelText", "Countdown",
+                                       "MoneyText",        "DiamondsText",  "OpenPacketText",
+                                       "ChoosePacketText", "TapToPlayText"};
+constexpr std::string_view BUTTONS[] = {"TapToPlayButton", "CloseButton", "DoneButton",
+                                        "ClaimButton",     "GetPacket",   "ClosePacket",
+                                        "CommonButton",    "EpicButton",  "CloseRewardButton"};
+
+bool IsLevelScene(std::string_view name) {
+    constexpr std::string_view PREFIX = "Level";
+    if (name.substr(0, PREFIX.size()) != PREFIX) return false;
+    const std::string_view digits = name.substr(PREFIX.size());
+    int n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return ec == std::errc() && end == digits.data() + digits.size() && n >= 1;
+}
+
+// The nodes of type T the HUD registers: those on active nodes, with `shown` counted as active
+// (the HUD shows them while it registers), keyed by node name.
+template <class T>
+void Registered(const SceneNode& node, const std::set<const SceneNode*>& shown,
+                std::map<std::string, std::vector<const SceneNode*>>& out) {
+    if (!node.ActiveSelf() && !shown.count(&node)) return;
+    if (!node.GetComponents<T>().empty()) out[node.Name()].push_back(&node);
+    for (const auto& child : node.Children()) Registered<T>(*child, shown, out);
+}
+
+template <class T>
+const SceneNode* NodeOf(const Ref<T>& ref) {
+    const T* c = ref.get();
+    return c ? &c->Node() : nullptr;
+}
+
+template <std::size_t N>
+void CheckNames(const HUD& hud, const char* kind, const std::string_view (&wanted)[N],
+                const std::map<std::string, std::vector<const SceneNode*>>& found,
+                SceneCheckReport& report) {
+    for (std::string_view name : wanted)
+        if (!found.count(std::string(name)))
+            report.Problem(&hud.Node(), "HUD", "",
+                           std::string("no ") + kind + " \"" + std::string(name) +
+                               "\" among the ones the HUD registers (active, under its node)");
+    for (const auto& [name, nodes] : found)
+        if (nodes.size() > 1)
+            report.Problem(nodes[1], "HUD", "",
+                           std::string("a second ") + kind + " named \"" + name +
+                               "\": the HUD keeps only the first of a name");
+}
+
+void CheckHUD(const HUD& hud, SceneCheckReport& report) {
+    const SceneNode* bar = hud.progress ? hud.progress->Node().Parent() : nullptr;
+    std::map<std::string, std::vector<const SceneNode*>> labels, buttons;
+    Registered<Text>(hud.Node(), {bar, hud.reward.get()}, labels);
+    Registered<Button>(hud.Node(),
+                       {hud.reward.get(), hud.partUnlocked.get(), hud.raritySlider.get()}, buttons);
+    CheckNames(hud, "label", LABELS, labels, report);
+    CheckNames(hud, "button", BUTTONS, buttons, report);
+    auto caption = labels.find("TapToPlayText");
+    auto play = buttons.find("TapToPlayButton");
+    if (caption != labels.end() && play != buttons.end() &&
+        caption->second[0]->Parent() != play->second[0])
+        report.Problem(caption->second[0], "HUD", "",
+                       "\"TapToPlayText\" must be a direct child of \"TapToPlayButton\"");
+}
+
+}  // namespace
+
+void RegisterHUDSceneChecks() {
+    SceneChecks::Add("level scenes hold one HUD with its labels and buttons, each once",
+                     [](const CheckedScene& scene, SceneCheckReport& report) {
+                         if (!IsLevelScene(scene.name)) return;
+                         std::vector<HUD*> huds;
+                         for (const auto& root : scene.roots)
+                             for (HUD* h : root->GetComponentsInChildren<HUD>(true))
+                                 huds.push_back(h);
+                         if (huds.size() != 1) {
+                             report.Problem("a level scene holds exactly one HUD, this one holds " +
+                                            std::to_string(huds.size()));
+                             return;
+                         }
+                         CheckHUD(*huds[0], report);
+                     });
+}
+
+}  // namespace mf

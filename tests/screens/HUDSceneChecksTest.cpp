@@ -1,0 +1,148 @@
+#include "screens/HUDSceneChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "game/GameTestSupport.h"
+#include "platform/scene/SceneCheck.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneTestSupport.h"
+
+namespace mf::test {
+namespace {
+
+using nlohmann::json;
+
+json Ui(const std::string& name, const std::string& type, json children = json::array(),
+        bool active = true) {
+    json n = json::object();
+    n["name"] = name;
+    if (!active) n["active"] = false;
+    n["components"] = json::array({json{{"type", "RectTransform"}}, json{{"type", type}}});
+    if (!children.empty()) n["children"] = std::move(children);
+    return n;
+}
+
+const char* const POWERS_NODE = R"({"name": "Powers", "components": [{"type": "Powers"}]})";
+
+// A level with the smallest HUD that holds every name it looks up: the progress bar and the
+// reward panel hidden, as the HUD shows them only while it registers.
+json Level(const std::function<void(json& hud)>& change = {}) {
+    json kids = json::array();
+    kids.push_back(
+        Ui("Bar", "Image", {Ui("Fill", "Image"), Ui("CurrentLevelText", "Text")}, false));
+    for (const char* label : {"NextLevelText", "Countdown", "OpenPacketText", "ChoosePacketText"})
+        kids.push_back(Ui(label, "Text"));
+    kids.push_back(Ui("Coins", "Image", {Ui("MoneyText", "Text")}));
+    kids.push_back(Ui("Diamonds", "Image", {Ui("DiamondsText", "Text")}));
+    kids.push_back(Ui("TapToPlayButton", "Button", {Ui("TapToPlayText", "Text")}));
+    for (const char* button : {"CloseButton", "DoneButton", "GetPacket", "ClosePacket"})
+        kids.push_back(Ui(button, "Button"));
+    kids.push_back(Ui("Reward", "Image", {Ui("CloseRewardButton", "Button")}, false));
+    kids.push_back(Ui("Unlocked", "Image", {Ui("ClaimButton", "Button")}, false));
+    kids.push_back(
+        Ui("Rarity", "Image", {Ui("CommonButton", "Button"), Ui("EpicButton", "Button")}, false));
+    // A window hidden in the data: its names are not registered, so they may repeat.
+    kids.push_back(
+        Ui("Window", "Image", {Ui("MoneyText", "Text"), Ui("CloseButton", "Button")}, false));
+    json hud = json::parse(R"({"name": "HUD", "components": [{"type": "RectTransform"},
+        {"type": "HUD", "progress": "Canvas/HUD/Bar/Fill", "reward": "Canvas/HUD/Reward",
+         "partUnlocked": "Canvas/HUD/Unlocked", "raritySlider": "Canvas/HUD/Rarity"}]})");
+    hud["children"] = std::move(kids);
+    if (change) change(hud);
+    json canvas = json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}]})");
+    canvas["children"] = json::array({hud});
+    return json{{"nodes", json::array({canvas, json::parse(POWERS_NODE)})}};
+}
+
+json& Child(json& node, const std::string& name) {
+    for (json& c : node["children"])
+        if (c["name"] == name) return c;
+    ADD_FAILURE() << "no child " << name;
+    return node;
+}
+
+struct CheckCase {
+    const char* name;
+    std::function<void(json& hud)> change;
+    const char* problem;  // a part of the one problem found; "" for none
+};
+
+class HUDSceneCheck : public GameTest, public ::testing::WithParamInterface<CheckCase> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        InstallSceneLoader(engine);
+    }
+};
+
+TEST_P(HUDSceneCheck, NamesWhatTheHUDWouldNotFindOrWouldFindTwice) {
+    const CheckCase& c = GetParam();
+    BuiltScene built = BuildScene(engine, Level(c.change), "test.json");
+    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
+    std::vector<SceneProblem> problems;
+    SceneCheckReport report("test.json", problems);
+    const std::string name = "Level4", file = "test.json";
+    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+    if (!*c.problem) {
+        EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
+        return;
+    }
+    ASSERT_EQ(problems.size(), 1u) << JoinProblems(problems);
+    EXPECT_NE(problems[0].message.find(c.problem), std::string::npos) << problems[0].Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Huds, HUDSceneCheck,
+    ::testing::Values(
+        CheckCase{"EveryNameOnceAndTwiceOnlyInAHiddenWindow", {}, ""},
+        CheckCase{"ALabelMissing", [](json& h) { Child(h, "Countdown")["name"] = "Count"; },
+                  "no label \"Countdown\""},
+        CheckCase{"AButtonUnderAHiddenNode",
+                  [](json& h) { Child(h, "DoneButton")["active"] = false; },
+                  "no button \"DoneButton\""},
+        CheckCase{
+            "ALabelTwiceInThePanelShownWhileRegistering",
+            [](json& h) { Child(h, "Reward")["children"].push_back(Ui("Countdown", "Text")); },
+            "a second label named \"Countdown\""},
+        CheckCase{"AButtonTwice",
+                  [](json& h) { h["children"].push_back(Ui("GetPacket", "Button")); },
+                  "a second button named \"GetPacket\""},
+        CheckCase{"TheCaptionBesideThePlayButton",
+                  [](json& h) {
+                      json& play = Child(h, "TapToPlayButton");
+                      play["children"] = {Ui("Face", "Image", {Ui("TapToPlayText", "Text")})};
+                  },
+                  "direct child"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class HUDSceneCount : public HUDSceneCheck {};
+
+TEST_F(HUDSceneCount, ALevelHoldsExactlyOneHUDAndOtherScenesNeedNone) {
+    struct Case {
+        const char* scene;
+        int huds;
+        bool problem;
+    } cases[] = {{"Level2", 0, true}, {"Level2", 2, true}, {"Menu", 0, false}};
+    for (const Case& c : cases) {
+        json doc = json{{"nodes", json::array({json::parse(POWERS_NODE)})}};
+        for (int i = 0; i < c.huds; ++i)
+            doc["nodes"].push_back(json{{"name", "HUD" + std::to_string(i)},
+                                        {"components", json::array({json{{"type", "HUD"}}})}});
+        BuiltScene built = BuildScene(engine, doc, "test.json");
+        ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
+        std::vector<SceneProblem> problems;
+        SceneCheckReport report("test.json", problems);
+        const std::string name = c.scene, file = "test.json";
+        SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+        EXPECT_EQ(problems.size(), c.problem ? 1u : 0u)
+            << c.scene << " with " << c.huds << ": " << JoinProblems(problems);
+        if (c.problem && !problems.empty())
+            EXPECT_NE(problems[0].message.find("exactly one HUD"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace mf::test

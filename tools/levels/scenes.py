@@ -2,6 +2,7 @@
 from .common import (EDGE, FLOOR, GRASS, GROUND_COLOURS, LANES, METAL, ROAD, SCIENCE_LEVELS, WOOD,
     deco, floor, node, rails, solid, volume)
 from .track import piece_length
+from . import packet
 
 
 # Level 1: a short track of every obstacle but the hacking spot, then the base. Each entry is a
@@ -132,12 +133,13 @@ def race_scene(n, layout, used):
         light(),
         {"prefab": "Racer", "position": start, "overrides": [
             {"path": ".", "component": "MainCharacter", "field": "finishLine",
-             "value": f"Track/{finish_name}/Finish"}]},
+             "value": f"Track/{finish_name}/Finish"}, *packet.racer_fields()]},
         node("Track", children=track),
         landscape(length + PLAZA, GROUND_COLOURS[(n - 1) % len(GROUND_COLOURS)]),
         base(length),
         {"prefab": "JoystickCanvas"},
         {"name": "Powers", "components": [powers(used)]},
+        *packet.scene_nodes(start, length),
     ]}
 
 

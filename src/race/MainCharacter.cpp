@@ -115,7 +115,8 @@ void MainCharacter::Update() {
         {"race", &MainCharacter::RaceMovement}, {"walk", &MainCharacter::RaceMovement},
         {"gate", &MainCharacter::RaceMovement}, {"disableControls", &MainCharacter::RunOut},
         {"base", &MainCharacter::BaseWalking},
-        {"packPick", &MainCharacter::PacketPickInput}, {"packet", &MainCharacter::PacketOpening},
+        {"packPick", &MainCharacter::PacketPickInput},
+        {"packet", &MainCharacter::PacketOpening},
         {"packetHome", &MainCharacter::HomePacketOpening},
     };
     const float dt = Time::deltaTime;

@@ -130,7 +130,8 @@ FrameTask MainCharacter::MovePacks(int chosen) {
             co_await NextFrame();
             elapsed += Time::deltaTime;
             if (Camera* c = narrowed.get())
-                c->fieldOfView = Lerp(from, PACKET_OPEN_FIELD_OF_VIEW, Clamp01(elapsed / PACKS_MOVE_TIME));
+                c->fieldOfView =
+                    Lerp(from, PACKET_OPEN_FIELD_OF_VIEW, Clamp01(elapsed / PACKS_MOVE_TIME));
         }
         if (Camera* c = narrowed.get()) c->fieldOfView = PACKET_OPEN_FIELD_OF_VIEW;
     }
@@ -166,7 +167,8 @@ float MainCharacter::PacketDrag(bool hint) {
         h = Input::GetAxis("Horizontal");
         if (hint && hud && h > 0.0f) hud->HidePackTutorial();
     }
-    if (Input::touchCount > 0) fingerPosition = Input::GetTouch(0).position.x / float(Screen::width);
+    if (Input::touchCount > 0)
+        fingerPosition = Input::GetTouch(0).position.x / float(Screen::width);
     return h;
 }
 
@@ -186,7 +188,8 @@ void MainCharacter::TurnFlap(const std::vector<Ref<SceneNode>>& bones, float h, 
     const glm::vec3 angles = flap->LocalEulerAngles();
     const float b = angles.z > 180.0f ? angles.z - 360.0f : angles.z;
     const float turn = h * FLAP_TURN * dt;
-    flap->SetLocalEulerAngles({angles.x, angles.y, Clamp(turn + b, PACKET_ROT_MIN, PACKET_ROT_MAX)});
+    flap->SetLocalEulerAngles(
+        {angles.x, angles.y, Clamp(turn + b, PACKET_ROT_MIN, PACKET_ROT_MAX)});
     if (turn < 0.0f && b <= PACKET_ROT_MIN)
         currentPacket = Clamp(currentPacket - 1, 0, count - 1);
     else if (b >= PACKET_ROT_MAX - FLAP_OPEN_TOLERANCE)
@@ -233,7 +236,8 @@ FrameTask MainCharacter::OpenPacket() {
     co_await Wait(PACKET_BURST_TIME);
 
     if (Camera* camera = Camera::Main())
-        if (Animation* clips = camera->Node().GetComponent<Animation>()) clips->Play("CamPacketEnd");
+        if (Animation* clips = camera->Node().GetComponent<Animation>())
+            clips->Play("CamPacketEnd");
     if (PartsPick* parts = PartsPick::Instance.get()) {
         parts->ShowNewSymbol(shown);
         parts->ResetScroll();

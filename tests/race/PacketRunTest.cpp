@@ -124,7 +124,8 @@ TEST_F(PacketRun, AFingerAcrossTheScreenOpensTheLevelsPacketAndLiftsItsPartsOut)
          {&Racer()->parts0, &Racer()->parts1, &Racer()->parts2})
         EXPECT_TRUE((*parts)[7]->ActiveSelf());
     RunFor(1.2);
-    SceneNode* reveal = Racer()->parts0[7]->Parent()->Parent();
+    SceneNode* reveal = Racer()->packet->FindDeep("Reveal");
+    ASSERT_NE(reveal, nullptr);
     EXPECT_TRUE(reveal->ActiveInHierarchy());
     EXPECT_GT(reveal->Position().y, Racer()->packet->Position().y + 0.8f)
         << "lifted out of the box";

@@ -32,12 +32,17 @@ PACKET_PARTS = [
 PIECE = {"Head": ("HeadItem{}", "Head{}"), "Body": ("BodyItem{}", "Body{}"),
          "Hand": ("HandItemR{}", "HandR{}"), "Leg": ("LegItemR{}", "LegR{}")}
 # How large a piece is shown, and its height above the packet's body once lifted out.
-PIECE_SCALE = {"Head": 0.7, "Body": 0.65, "Hand": 1.2, "Leg": 1.1}
+PIECE_SCALE = {"Head": 0.9, "Body": 0.9, "Hand": 1.5, "Leg": 1.3}
+# The three places of the parts once lifted out, left to right.
+PLACES = ["Left", "Middle", "Right"]
+PLACES_X = [-0.58, 0, 0.58]
+CAMERA_PITCH = 14  # CamPacketStart's look down
 
 PICK_COLOURS = ["Materials/Packets/Packet0", "Materials/Packets/Packet6", "Materials/Packets/Packet4"]
 LABEL = {"color": [0.98, 0.97, 0.92]}
 INSIDE = {"color": [0.2, 0.12, 0.3]}
-STAGE = {"color": [0.5, 0.42, 0.8]}
+STAGE = {"color": [0.42, 0.66, 0.94]}
+STAGE_RIM = {"color": [0.98, 0.97, 0.92]}
 
 # The box: width, height, depth; the flaps cover its top.
 W, H, D = 0.85, 1.0, 0.55
@@ -46,9 +51,9 @@ FLAP_T = 0.04
 PACKET_AT = [0, 1.0, 0]
 TILT = [-24, 0, 0]  # its top turned a little towards the camera
 # The first level's picks: nearer the camera, whose wide view (105 degrees) makes them small.
-PICK_SCALE = 0.8
+PICK_SCALE = 0.9
 STAGE_TOP = 0.55
-PICKS_AT = [[x, STAGE_TOP + H * PICK_SCALE / 2, -1.1] for x in (-1.0, 0, 1.0)]
+PICKS_AT = [[x, STAGE_TOP + H * PICK_SCALE / 2, -1.1] for x in (-1.05, 0, 1.05)]
 HOME_AT = [0, 1.0, 12]  # in the base, from its entry
 HOME_SCALE = 1.4
 
@@ -147,14 +152,18 @@ def reveal():
     """Three holders lifted out by PacketEnd, each with the part of that place of every packet;
     the packet opening shows the one of the packet unlocked last."""
     materials = read_model()
-    spin = {"name": "Spin", "length": 4.0, "loop": True, "tracks": [
-        {"property": "rotation", "keys": [[0, [0, 0, 0]], [2.0, [0, 180, 0]], [4.0, [0, 360, 0]]]}]}
-    holders = []
-    for place, x in enumerate([-0.5, 0, 0.5]):
+    spin = {"name": "Spin", "length": 6.0, "loop": True, "tracks": [
+        {"property": "rotation", "keys": [[0, [0, 0, 0]], [3.0, [0, 180, 0]], [6.0, [0, 360, 0]]]}]}
+    places = []
+    for place, x in enumerate(PLACES_X):
         parts = [part_node(i, *PACKET_PARTS[i][place], materials) for i in range(len(PACKET_PARTS))]
-        holders.append(node(["Left", "Middle", "Right"][place], [x, 0, 0], children=parts, components=[
-            {"type": "Animation", "clips": [spin], "playAutomatically": True}]))
-    return node("Reveal", [0, 0.2, 0], active=False, children=holders)
+        # The glow stands still behind the turning part, facing the camera over the packet's tilt.
+        glow = node("Glow", [0, -0.08, 0.2], [CAMERA_PITCH - TILT[0], 0, 0], components=[
+            {"type": "SpriteRenderer", "sprite": "Effects/PartGlow", "color": [1, 1, 1, 1]}])
+        turning = node("Turn", children=parts, components=[
+            {"type": "Animation", "clips": [spin], "playAutomatically": True}])
+        places.append(node(PLACES[place], [x, 0, 0], children=[glow, turning]))
+    return node("Reveal", [0, 0.2, 0], active=False, children=places)
 
 
 def packet_end():
@@ -200,14 +209,14 @@ def pick(i):
 def backdrop():
     """Rays behind the three packets, facing the camera, and the round stage they stand on."""
     return node("PacketPickBg", active=False, children=[
-        node("Rays", [0, 1.6, 5.0], [-14, 0, 0], components=[
+        node("Rays", [0, 1.6, 1.4], [-14, 0, 0], components=[
             {"type": "SpriteRenderer", "sprite": "Effects/Sunburst", "color": [1, 1, 1, 1]}]),
         node("Stage", [0, STAGE_TOP / 2, -0.9], components=[
-            {"type": "MeshRenderer", "mesh": {"primitive": "cylinder", "radius": 1.9, "height": STAGE_TOP,
+            {"type": "MeshRenderer", "mesh": {"primitive": "cylinder", "radius": 2.3, "height": STAGE_TOP,
                                               "segments": 40}, "materials": [STAGE]}]),
         node("StageRim", [0, STAGE_TOP - 0.09, -0.9], components=[
-            {"type": "MeshRenderer", "mesh": {"primitive": "cylinder", "radius": 1.95, "height": 0.06,
-                                              "segments": 40}, "materials": [LABEL]}]),
+            {"type": "MeshRenderer", "mesh": {"primitive": "cylinder", "radius": 2.35, "height": 0.08,
+                                              "segments": 40}, "materials": [STAGE_RIM]}]),
     ])
 
 
@@ -252,8 +261,8 @@ def racer_fields():
     """The racer's packet fields, as overrides of its prefab in a level scene."""
     def field(name, value):
         return {"path": ".", "component": "MainCharacter", "field": name, "value": value}
-    parts = [[f"Packets/Packet/Reveal/{place}/Packet{i}{PACKET_PARTS[i][k][0]}"
-              for i in range(len(PACKET_PARTS))] for k, place in enumerate(["Left", "Middle", "Right"])]
+    parts = [[f"Packets/Packet/Reveal/{place}/Turn/Packet{i}{PACKET_PARTS[i][k][0]}"
+              for i in range(len(PACKET_PARTS))] for k, place in enumerate(PLACES)]
     return [
         field("packet", "Packets/Packet"),
         field("packetPickBg", "Packets/PacketPickBg"),

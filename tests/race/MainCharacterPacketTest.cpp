@@ -208,13 +208,44 @@ TEST_F(PacketTest, AFirstLevelPacketWithTwoPicksStillFliesTheOtherOff) {
     EXPECT_NEAR(racer->packetPicks[0]->Position().z, from.z + 18.0f, 1e-4f);
 }
 
-// --- the flaps
-// ------------------------------------------------------------------------------------
+TEST_F(PacketTest, OnWindowsAMousePressPicksAPacket) {
+    SystemInfo::operatingSystem = "Windows 11";
+    Input().mouseActsAsTouch = false;
+    OpenLevelWithPacket(1);
+    const glm::vec2 at = ScreenPointOf(racer->packetPicks[2].get());
+    Input().MouseButton(0, true, at);
+    Frame(FRAME);
+    EXPECT_EQ(racer->state, "null");
+    Input().MouseButton(0, false, at);
+    RunFor(1.6);
+    EXPECT_EQ(packetNode->GetComponent<MeshRenderer>()->SharedMaterial()->name, "Packet2");
+}
+
+// --- the flaps -----------------------------------------------------------------------------------
 
 TEST_F(PacketTest, ALaterLevelOpensWithThePacketAtOnce) {
     OpenLevelWithPacket(4);
     EXPECT_EQ(racer->state, "packet");
     EXPECT_TRUE(packetNode->ActiveSelf());
+}
+
+TEST_F(PacketTest, OnWindowsTheRightArrowTurnsTheFlapAndHidesTheHint) {
+    SystemInfo::operatingSystem = "Windows 11";
+    OpenLevelWithPacket(4);
+    Input().Key(KeyCode::RightArrow, true);
+    Frames(30);
+    EXPECT_GT(Angle(racer->packetBones[0]), 0.0f);
+    EXPECT_FALSE(hud->packTutorial->ActiveSelf());
+    Input().Key(KeyCode::RightArrow, false);
+}
+
+TEST_F(PacketTest, AwayFromWindowsTheArrowKeysTurnNoFlap) {
+    OpenLevelWithPacket(4);
+    Input().Key(KeyCode::RightArrow, true);
+    Frames(30);
+    EXPECT_NEAR(Angle(racer->packetBones[0]), 0.0f, 1e-4f);
+    EXPECT_TRUE(hud->packTutorial->ActiveSelf());
+    Input().Key(KeyCode::RightArrow, false);
 }
 
 TEST_F(PacketTest, AFingerMovingOnePercentOfTheWidthAFrameTurnsAFlapSixAndAQuarterDegrees) {

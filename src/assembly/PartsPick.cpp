@@ -39,6 +39,12 @@ void PartsPick::ShowCommon() {}
 // Missing: the epic strip, its detectors and the drag bounds.
 void PartsPick::ShowEpic() {}
 
+// Missing: the new-part symbols on the parts of that packet.
+void PartsPick::ShowNewSymbol(int) {}
+
+// Missing: the strip put back at its start position.
+void PartsPick::ResetScroll() {}
+
 // Missing: the worn parts attached to the holder, its and the camera's start clips, the
 // preview frame hidden and the powers fixed; only the hand-over to the countdown is here.
 void PartsPick::OnGameStarted() {

@@ -42,6 +42,10 @@ public:
     void ShowEpic();
     // The end of the assembly: the character is handed to the countdown.
     void OnGameStarted();
+    // Called when a packet has opened: the new-part symbols of packet `packIndex`, the strip
+    // back at its start.
+    void ShowNewSymbol(int packIndex);
+    void ResetScroll();
 
 private:
     FrameTask WaitForPickedAnimationFinish();

@@ -94,8 +94,7 @@ void MainCharacter::RaceStarted() {
 }
 
 // What each state does in a frame; states not listed ("countdown", "punch", "hack", "null",
-// "newParts", "home", "") do nothing. The packet states and "pick" come with the packet and
-// assembly work.
+// "newParts", "home", "") do nothing. "pick" comes with the assembly work.
 void MainCharacter::Update() {
     using Behaviour = void (MainCharacter::*)(float);
     struct Row {
@@ -106,6 +105,9 @@ void MainCharacter::Update() {
         {"race", &MainCharacter::RaceMovement}, {"walk", &MainCharacter::RaceMovement},
         {"gate", &MainCharacter::RaceMovement}, {"disableControls", &MainCharacter::RunOut},
         {"base", &MainCharacter::BaseWalking},
+        {"packPick", &MainCharacter::PacketPickInput},
+        {"packet", &MainCharacter::PacketOpening},
+        {"packetHome", &MainCharacter::HomePacketOpening},
     };
     const float dt = Time::deltaTime;
     for (const Row& row : TABLE) {

@@ -35,6 +35,21 @@ public:
     static constexpr float ANIM_SLOW = 1.0f;
     static constexpr float PACKET_ROT_MIN = 0.0f;
     static constexpr float PACKET_ROT_MAX = 60.0f;
+    // --- packet opening (MainCharacterPacket.cpp) ---------------------------------------
+    static constexpr int PACKET_PICKS = 3;  // packets offered on the first level
+    // The packets not chosen fly this far along z while the chosen one comes to the packet.
+    static constexpr float PACKS_FLY_DISTANCE = 18.0f;
+    static constexpr float PACKS_MOVE_TIME = 0.75f;  // the flight, then the camera's narrowing
+    static constexpr float PACKET_OPEN_FIELD_OF_VIEW = 60.0f;
+    static constexpr float FLAP_DRAG = 250.0f;  // drag value per screen width of finger travel
+    static constexpr float FLAP_TURN = 150.0f;  // degrees a second per drag value
+    // A flap read back this close to PACKET_ROT_MAX is open.
+    static constexpr float FLAP_OPEN_TOLERANCE = 0.01f;
+    // The opened packet's parts on show, the confetti, the camera's way back.
+    static constexpr float PACKET_PARTS_TIME = 3.0f;
+    static constexpr float PACKET_BURST_TIME = 2.0f;
+    static constexpr float PACKET_CAMERA_TIME = 1.0f;
+    // --- end of packet opening ----------------------------------------------------------
     // A lane target below this counts as none; NO_LANE is what "none" is written as.
     static constexpr float NO_LANE_BELOW = -1000.0f;
     static constexpr float NO_LANE = -2000.0f;
@@ -81,9 +96,8 @@ public:
     Ref<ParticleEffect> windEffect;
     Ref<ParticleEffect> cloudsEffect;
     Ref<Wall> curentWall;
-    // Packet opening and the assembly screen's input come with later work; their fields are
-    // here so scenes can name them, and the states "packet", "packetHome", "packPick" and
-    // "pick" do nothing yet.
+    // Packet opening (MainCharacterPacket.cpp): the first level's three packets and their
+    // background, the packet to open with its flaps in opening order, the home base's packet.
     Ref<SceneNode> packet;
     Ref<SceneNode> packetPickBg;
     std::vector<Ref<SceneNode>> packetPicks;
@@ -131,6 +145,11 @@ public:
     void OnExtraBricksClaimed(int val);
     void ShowPickedBricks();
     void HideBrick();
+
+    // Packet opening (MainCharacterPacket.cpp). PartPick(k) takes the first level's packet k
+    // (0 to 2) once; ShowHomePack() opens the home base's packet.
+    void PartPick(int index);
+    void ShowHomePack();
 
     // Index of a place from digits in a volume's name: sidewalks and attractions try
     // `count` - 1 down to 0, houses 0 up to `count` - 1; 0 when none is contained.
@@ -210,6 +229,16 @@ private:
     FrameTask PileGrant();
     FrameTask GrowBricksFrom(int first);
     FrameTask ShrinkBrick();
+
+    // MainCharacterPacket.cpp
+    void PacketPickInput(float dt);
+    void PacketOpening(float dt);
+    void HomePacketOpening(float dt);
+    float PacketDrag(bool hint);
+    void TurnFlap(const std::vector<Ref<SceneNode>>& bones, float h, float dt);
+    FrameTask MovePacks(int chosen);
+    FrameTask OpenPacket();
+    void OnHomePackOpened();
 
     Ref<CharacterMover> controller_;
     Ref<Animator> animator_;

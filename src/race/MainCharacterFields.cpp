@@ -79,7 +79,8 @@ void MainCharacter::Describe(FieldList& f) {
         .Method("ShowPickedBricks", &MainCharacter::ShowPickedBricks)
         .Method("ShowExtraPickedBricks", &MainCharacter::ShowExtraPickedBricks)
         .Method("ShowExtraPickedBricks25", &MainCharacter::ShowExtraPickedBricks25)
-        .Method("HideBrick", &MainCharacter::HideBrick);
+        .Method("HideBrick", &MainCharacter::HideBrick)
+        .Method("ShowHomePack", &MainCharacter::ShowHomePack);
 }
 
 }  // namespace mf

@@ -110,6 +110,8 @@ TEST_P(HUDPacketOpening, HidesThePlayButtonAndThePowerIconsAndSavesThePacketAsSh
     BuildLevel();
     scene = hudScene.get();
     racer->packet = SceneNode::Create("Packet");
+    for (const char* flap : {"Flap0", "Flap1"})  // a packet without flaps would open at once
+        racer->packetBones.push_back(SceneNode::Create(flap, racer->packet.get()));
     racer->packet->SetActive(false);
     racer->packetPickBg = SceneNode::Create("PacketBg");
     racer->packetPickBg->SetActive(false);

@@ -1,6 +1,7 @@
 """The level scenes: the design table of each level's track, and the test tracks."""
 from .common import (EDGE, FLOOR, GRASS, GROUND_COLOURS, LANES, METAL, ROAD, SCIENCE_LEVELS, WOOD,
     deco, floor, node, rails, solid, volume)
+from . import packet
 from .rival import part_lists, rivals
 from .track import piece_length
 
@@ -138,7 +139,7 @@ def race_scene(n, layout, used, rival_count=0, extra=()):
         light(),
         {"prefab": "Racer", "position": start, "overrides": [
             {"path": ".", "component": "MainCharacter", "field": "finishLine",
-             "value": f"Track/{finish_name}/Finish"}]},
+             "value": f"Track/{finish_name}/Finish"}, *packet.racer_fields()]},
         node("Track", children=track),
         landscape(length + PLAZA, GROUND_COLOURS[(n - 1) % len(GROUND_COLOURS)]),
         base(length),
@@ -150,6 +151,7 @@ def race_scene(n, layout, used, rival_count=0, extra=()):
         {"name": "Powers", "components": [powers(used)]},
         *rivals(rival_count, start),
         *extra,
+        *packet.scene_nodes(start, length),
     ]}
 
 

@@ -1,5 +1,6 @@
 #include "assembly/PartsPick.h"
 
+#include "assembly/PartProperties.h"
 #include "platform/core/FieldList.h"
 #include "platform/core/SceneNode.h"
 #include "race/MainCharacter.h"
@@ -44,6 +45,15 @@ void PartsPick::ShowEpic() {}
 void PartsPick::OnGameStarted() {
     StartTask(WaitForPickedAnimationFinish());
 }
+
+bool PartsPick::TryMoveHead(int) { return false; }
+bool PartsPick::TryMoveBody(int) { return false; }
+bool PartsPick::TryMoveHands(int) { return false; }
+bool PartsPick::TryMoveLegs(int) { return false; }
+void PartsPick::SetPropertiesHead(PartProperties*) {}
+void PartsPick::SetPropertiesBody(PartProperties*) {}
+void PartsPick::SetPropertiesHand(PartProperties*) {}
+void PartsPick::SetPropertiesLeg(PartProperties*) {}
 
 FrameTask PartsPick::WaitForPickedAnimationFinish() {
     co_await Wait(PICKED_ANIMATION_TIME);

@@ -8,6 +8,8 @@
 
 namespace mf {
 
+class PartProperties;
+
 // The assembly screen's controller. Still a stub: the worn parts (which outlive levels), the
 // nodes the HUD switches, the strip's mode, the part lists the rivals draw from and the
 // hand-over to the countdown; the strips, exchanges and set-up are missing.
@@ -16,6 +18,17 @@ class PartsPick : public Component {
 public:
     // The character's start animation before the countdown.
     static constexpr float PICKED_ANIMATION_TIME = 2.0f;
+    static constexpr int HEADS_COUNT = 8;
+    static constexpr int BODIES_COUNT = 9;
+    static constexpr int HANDS_COUNT = 7;
+    static constexpr int LEGS_COUNT = 7;
+
+    bool transforming = false;
+    // The worn records of the slots as far as power sums go; none when the level gives none.
+    Ref<PartProperties> propertiesHead;
+    Ref<PartProperties> propertiesBody;
+    Ref<PartProperties> propertiesHand;
+    Ref<PartProperties> propertiesLeg;
 
     Ref<SceneNode> moveObject;
     Ref<SceneNode> scrollObject;
@@ -40,6 +53,15 @@ public:
     void Init();
     void ShowCommon();
     void ShowEpic();
+    // Missing: the exchanges of a tapped part.
+    bool TryMoveHead(int index);
+    bool TryMoveBody(int index);
+    bool TryMoveHands(int index);
+    bool TryMoveLegs(int index);
+    void SetPropertiesHead(PartProperties* newProperties);
+    void SetPropertiesBody(PartProperties* newProperties);
+    void SetPropertiesHand(PartProperties* newProperties);
+    void SetPropertiesLeg(PartProperties* newProperties);
     // The end of the assembly: the character is handed to the countdown.
     void OnGameStarted();
 

@@ -2,6 +2,9 @@
 
 #include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
+#include "assembly/PowerAnimation.h"
+#include "assembly/PreviewFrame.h"
+#include "assembly/SideCheck.h"
 #include "base/PeopleController.h"
 #include "base/PlayerBase.h"
 #include "game/AudioEffects.h"
@@ -56,6 +59,9 @@ void RegisterGameComponents() {
     r.Ensure<Reward>();
     r.Ensure<PartsPick>();
     r.Ensure<PartProperties>();
+    r.Ensure<PreviewFrame>();
+    r.Ensure<SideCheck>();
+    r.Ensure<PowerAnimation>();
     r.Ensure<PlayerBase>();
     r.Ensure<PeopleController>();
     r.Ensure<BrickPile>();

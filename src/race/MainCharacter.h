@@ -86,9 +86,8 @@ public:
     Ref<ParticleEffect> windEffect;
     Ref<ParticleEffect> cloudsEffect;
     Ref<Wall> curentWall;
-    // Packet opening and the assembly screen's input come with later work; their fields are
-    // here so scenes can name them, and the states "packet", "packetHome", "packPick" and
-    // "pick" do nothing yet.
+    // Packet opening comes with later work; its fields are here so scenes can name them, and
+    // the states "packet", "packetHome" and "packPick" do nothing yet.
     Ref<SceneNode> packet;
     Ref<SceneNode> packetPickBg;
     std::vector<Ref<SceneNode>> packetPicks;
@@ -209,6 +208,13 @@ private:
 
     // MainCharacterLooks.cpp
     FrameTask HideWindLater();
+
+    // MainCharacterPick.cpp: the assembly screen's drag and tap input in the state "pick".
+    void PickInput(float dt);
+    // A touch that ends having dragged less than a tap's worth, or a desktop click.
+    bool PickTapped(glm::vec2& pointer) const;
+    void PickTap(glm::vec2 pointer);
+    void HidePickTutorialOnce();
 
     // MainCharacterBricks.cpp
     FrameTask StackDisplay();

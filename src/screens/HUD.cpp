@@ -16,6 +16,7 @@
 #include "screens/GetWindow.h"
 #include "screens/PickWindow.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace mf {
@@ -304,12 +305,38 @@ void HUD::ShowPartSlider() {
     SetActive(raritySlider.get(), true);
 }
 
+// Missing: the wheel's spin, diamond and close buttons and the diamond counter; the wheel's
+// window is shown.
+void HUD::CallShowLuckyWheel() {
+    SetActive(luckyWheel.get(), true);
+}
+
 // --- power bars and the start warning -----------------------------------------------------
 
 // Missing here: the start warning (its window and the weak-power check come with the power
 // bars), so every start is allowed.
 bool HUD::CanStart() {
     return true;
+}
+
+// Missing: the bars' 0.2-second blend and their colours; the preview value is kept and the
+// preview bar shows it at once.
+void HUD::CallUpdatePreviewProperties(int index, float newValue) {
+    if (index < 0 || index >= POWERS) return;
+    propertyValuesGreen[index] = newValue / 3.0f + 0.33f;
+    if (Image* fill = propertiesGreen[index].get())
+        fill->fillAmount = std::clamp(propertyValuesGreen[index], 0.0f, 1.0f);
+}
+
+glm::vec3 HUD::GetPowerIconPosition(const std::string& powerName) const {
+    static constexpr std::string_view NAMES[POWERS] = {"run",    "swim",   "climb",
+                                                       "fly",    "strong", "smart"};
+    for (int i = 0; i < POWERS; ++i) {
+        if (NAMES[i] != powerName) continue;
+        const Image* icon = obstaclePickedIcons[i].get();
+        return icon ? icon->Node().Position() : glm::vec3(0.0f);
+    }
+    return glm::vec3(0.0f);
 }
 
 void HUD::PreparePowersUI() {

@@ -1,7 +1,10 @@
 #include "game/GameComponents.h"
 
+#include "assembly/PartLock.h"
 #include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
+#include "assembly/PreviewFrame.h"
+#include "assembly/SideCheck.h"
 #include "base/PeopleController.h"
 #include "base/PlayerBase.h"
 #include "game/AudioEffects.h"
@@ -56,6 +59,9 @@ void RegisterGameComponents() {
     r.Ensure<Reward>();
     r.Ensure<PartsPick>();
     r.Ensure<PartProperties>();
+    r.Ensure<PartLock>();
+    r.Ensure<PreviewFrame>();
+    r.Ensure<SideCheck>();
     r.Ensure<PlayerBase>();
     r.Ensure<PeopleController>();
     r.Ensure<BrickPile>();

@@ -51,21 +51,12 @@ void ShowNewSymbolOf(const SceneNode& part) {
 
 // Shows one strip and its detectors, hides the other strip and its detectors, previews the
 // part last previewed on the strip shown and sets the drag range.
-struct StripSwitch {
-    const char* mode;
-    Ref<SceneNode> shown, hidden;
-    const Ref<SideCheck>&shownL, &shownR, &hiddenL, &hiddenR;
-    float min, max;
-};
-
-}  // namespace
-
-void PartsPick::ShowStrip(bool epic) {
-    Ref<SceneNode>& shownStrip = epic ? scrollObjectEpic : scrollObjectCommon;
+void ShowStrip(PartsPick& parts, bool epic) {
+    const Ref<SceneNode>& shownStrip = epic ? parts.scrollObjectEpic : parts.scrollObjectCommon;
     // A press for the strip already shown changes nothing: previewing again would make the
     // other strip remember this strip's part.
-    if (mode == (epic ? "epic" : "common") && scrollObject == shownStrip) return;
-    scrollObject = shownStrip;
+    if (PartsPick::mode == (epic ? "epic" : "common") && parts.scrollObject == shownStrip) return;
+    parts.scrollObject = shownStrip;
     const Ref<SideCheck>& shownL = epic ? SideCheck::epicL : SideCheck::commonL;
     const Ref<SideCheck>& shownR = epic ? SideCheck::epicR : SideCheck::commonR;
     const Ref<SideCheck>& hiddenL = epic ? SideCheck::commonL : SideCheck::epicL;
@@ -74,7 +65,7 @@ void PartsPick::ShowStrip(bool epic) {
         SetDetectorActive(hiddenL, false);
         SetDetectorActive(hiddenR, false);
     }
-    SetActive((epic ? scrollObjectCommon : scrollObjectEpic).get(), false);
+    SetActive((epic ? parts.scrollObjectCommon : parts.scrollObjectEpic).get(), false);
     SetActive(shownStrip.get(), true);
     if (PreviewFrame* frame = PreviewFrame::Instance.get())
         frame->SetCurrentProperty(std::string(epic ? "epic" : "common"));
@@ -96,12 +87,14 @@ void PartsPick::ShowStrip(bool epic) {
     }
 }
 
+}  // namespace
+
 void PartsPick::ShowCommon() {
-    ShowStrip(false);
+    ShowStrip(*this, false);
 }
 
 void PartsPick::ShowEpic() {
-    ShowStrip(true);
+    ShowStrip(*this, true);
 }
 
 void PartsPick::ShowNewSymbol(int packIndex) {
@@ -187,11 +180,11 @@ void PartsPick::OnGameStarted() {
 
 FrameTask PartsPick::WaitForPickedAnimationFinish() {
     co_await Wait(PICKED_ANIMATION_TIME);
-    co_await Wait(PICKED_ANIMATION_TAIL);
+    co_await Wait(PICKED_ANIMATION_END);
     PlayDefault(moveObject.get());
     if (MainCharacter* racer = MainCharacter::Instance.get()) racer->ShowCharacter();
     if (HUD* hud = HUD::Instance.get()) hud->OnCharacterPicked();
-    co_await Wait(SCREEN_OFF_DELAY);
+    co_await Wait(ASSEMBLY_OFF_DELAY);
     Node().SetActive(false);
 }
 

@@ -151,8 +151,12 @@ void PreviewFrame::CentreStripOn(const PartProperties& prop) {
 }
 
 void PreviewFrame::SetCurrentProperty(PartProperties* prop) {
-    if (!prop) return;
     propertiesOver.clear();
+    // Nothing to preview: the strip stays where it is.
+    if (!prop) {
+        previewProperty = nullptr;
+        return;
+    }
     propertiesOver.emplace_back(prop);
     previewProperty = prop;
     SetProperties();

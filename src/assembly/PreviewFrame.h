@@ -12,19 +12,32 @@ class Collider;
 class PartProperties;
 class SpriteRenderer;
 
-// The fixed frame at the centre of the strip row. The part whose volume stands alone inside
-// the frame's volume is the previewed part: the strip glides to centre it and the HUD's
+// The fixed frame over the middle of the strip's row. A part whose volume is alone inside
+// the frame's volume becomes the previewed part: the strip glides to centre it and the HUD's
 // preview bars show the powers the character would have with it.
 class PreviewFrame : public Component {
     MF_COMPONENT(PreviewFrame)
 public:
-    static inline Ref<PreviewFrame> Instance;
-
     Ref<PartProperties> previewProperty;  // none when nothing is previewed
+private:
+    std::vector<Ref<PartProperties>> propertiesOver;
+    Ref<SpriteRenderer> renderer;
+    Ref<Animation> animation;
+
+public:
+    // The part to preview first when each strip is shown; remembered across switches.
     Ref<PartProperties> commonStartProperty;
     Ref<PartProperties> epicStartProperty;
-    // The strip rests on a part; while false a part passing under the frame is not glided to.
-    bool canCollideP = true;
+
+private:
+    bool canCollide = true;  // the frame is shown and previews update
+public:
+    bool canCollideP = true;  // the strip rests on a part
+private:
+    std::string currentMode;
+
+public:
+    static inline Ref<PreviewFrame> Instance;
 
     static void Describe(FieldList& f);
     void Awake() override;
@@ -41,8 +54,8 @@ public:
     void HideFrame();
     // Previews `prop` and centres the shown strip on it.
     void SetCurrentProperty(PartProperties* prop);
-    // After a strip switch ("epic" or anything else for common): previews the part remembered
-    // for that strip and remembers the one previewed on the other.
+    // After a strip switch ("epic", or anything else for common): previews the part
+    // remembered for that strip and remembers the one previewed on the other.
     void SetCurrentProperty(const std::string& mode);
     // Keeps the remembered part of the shown strip in step with an exchange.
     void TryChangePartProperty(PartProperties* oldProp, PartProperties* newProp);
@@ -53,12 +66,6 @@ public:
 private:
     // Moves the shown strip so that `prop` is centred and makes that the glide target.
     static void CentreStripOn(const PartProperties& prop);
-
-    std::vector<Ref<PartProperties>> propertiesOver;
-    Ref<SpriteRenderer> renderer;
-    Ref<Animation> animation;
-    bool canCollide = true;
-    std::string currentMode;
 };
 
 }  // namespace mf

@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "assembly/PartLock.h"
 #include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
 #include "assembly/PowerAnimation.h"
@@ -59,6 +60,7 @@ void RegisterGameComponents() {
     r.Ensure<Reward>();
     r.Ensure<PartsPick>();
     r.Ensure<PartProperties>();
+    r.Ensure<PartLock>();
     r.Ensure<PreviewFrame>();
     r.Ensure<SideCheck>();
     r.Ensure<PowerAnimation>();

@@ -109,7 +109,7 @@ void Singleton::OpenLevel() {
     coins = 0;
     // The rivals of the level left behind; the next level's rivals add themselves.
     Bot::Instances.clear();
-    // The strip detectors of the level left behind, and whether they were switched off.
+    // The strips' end detectors and bounds belong to the level left behind.
     SideCheck::ResetStatics();
     currentLevelReal = LevelScene(currentLevelReal);
     Engine::Current().LoadScene("Level" + std::to_string(currentLevelReal));

@@ -339,6 +339,15 @@ glm::vec3 HUD::GetPowerIconPosition(const std::string& powerName) const {
     return glm::vec3(0.0f);
 }
 
+// Missing: the bar's glide to its new fill, its colours and the picked and low icons; the
+// bar takes its new value at once.
+void HUD::CallUpdateProperties(int index, float newValue) {
+    if (index < 0 || index >= POWERS) return;
+    propertyValuesReal[index] += newValue / 3.0f;
+    if (Image* fill = properties[index].get())
+        fill->fillAmount = std::clamp(propertyValuesReal[index], 0.0f, 1.0f);
+}
+
 void HUD::PreparePowersUI() {
     Powers* powers = Powers::Instance.get();
     if (!powers) return;
@@ -402,6 +411,10 @@ void HUD::OnClaimButtonPressed() {}
 
 // Missing: the rewarded packet offer (it comes with the offers).
 void HUD::OnGetPacketPressed() {}
+
+void HUD::ShowNewEpicPart() {
+    if (Image* badge = newEpicPart.get()) badge->Node().SetActive(true);
+}
 
 void HUD::SetGetBricksCount(int val) {
     if (Text* t = getBricksCount.get()) t->text = "x" + std::to_string(val);

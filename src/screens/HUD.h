@@ -132,6 +132,8 @@ public:
 
     // Power bars and the start warning.
     bool CanStart();
+    // A worn part changed power `index` (0 speed ... 5 science) by `newValue`.
+    void CallUpdateProperties(int index, float newValue);
     void PreparePowersUI();
     void SetPowersVisibility();
     // The preview bar of power `index` (0 speed … 5 science) for a power value of `newValue`.
@@ -146,6 +148,8 @@ public:
     void OnRewardedAdSuccess();
     void OnClaimButtonPressed();
     void OnGetPacketPressed();
+    // The notice of a newly won epic part.
+    void ShowNewEpicPart();
     // The brick pile chose how many bricks it gives: the offer's label shows "x" and the count.
     void SetGetBricksCount(int val);
 

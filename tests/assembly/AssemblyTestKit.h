@@ -18,9 +18,9 @@
 
 namespace mf::test {
 
-// The row of parts stands here, straight ahead of the race camera of RaceTest (at (0, 7, -12)
-// looking along +z), so the screen centre looks at the part under the preview frame.
-inline constexpr glm::vec3 ROW{0.0f, 7.0f, 0.0f};
+// The row of parts stands here, ahead of the race camera of RaceTest (at (0, 7, -12) looking
+// along +z), in the upper part of the screen, clear of the HUD's buttons.
+inline constexpr glm::vec3 ROW{0.0f, 9.8f, 0.0f};
 inline constexpr float STEP = 2.3f;
 
 // A level with its assembly screen built in code as a level scene holds it: the controller's
@@ -64,7 +64,10 @@ protected:
     // Builds the level and the assembly screen and runs the first frames (the set-up).
     void BuildAssembly(const std::vector<Part>& partList = DefaultParts()) {
         BuildLevel();
-        assembly = SceneNode::Create("PartsPick");
+        // Built apart and brought to life whole, as scene loading does it: the controller
+        // takes the strip's start position when it wakes.
+        auto root = std::make_unique<SceneNode>("PartsPick");
+        assembly = root.get();
         holder = SceneNode::Create("MoveObject", assembly);
         holder->SetPosition({0, 2, 0});
         HUDScene::Animated(holder);
@@ -87,13 +90,22 @@ protected:
         parts->bodies = slotLists[1];
         parts->hands = slotLists[2];
         parts->legs = slotLists[3];
+        parts->shopParts = shopParts;
+        engine.AttachRoot(std::move(root));
         powerAnimation = BuildPowerAnimation();
+        // The HUD's picked icons, where flying power icons land.
+        for (int i = 0; i < HUD::POWERS; ++i)
+            hud->obstaclePickedIcons[i] =
+                HUDScene::Box("Picked" + std::to_string(i), hudScene->root,
+                              {40.0f + 80.0f * float(i), 700.0f}, {40, 40})
+                    ->AddComponent<Image>();
         Frames(3);
     }
 
     void BuildFrame() {
         frameNode = SceneNode::Create("PreviewFrame", assembly);
         frameNode->SetPosition(ROW);
+        frameNode->SetLayer(Layers::IGNORE_RAYCAST);  // taps go through to the part
         BoxCollider* box = frameNode->AddComponent<BoxCollider>();
         box->SetSize({1, 1, 1});
         box->SetTrigger(true);
@@ -104,8 +116,10 @@ protected:
     }
 
     SceneNode* Detector(const std::string& name) {
+        // Placed by the set-up; until then far from the row.
         SceneNode* d = SceneNode::Create(name, assembly);
         d->SetPosition(ROW + glm::vec3(name.find('R') != std::string::npos ? 50 : -50, 0, 0));
+        d->SetLayer(Layers::IGNORE_RAYCAST);
         BoxCollider* box = d->AddComponent<BoxCollider>();
         box->SetSize({1, 1, 1});
         box->SetTrigger(true);
@@ -220,6 +234,7 @@ protected:
     PartsPick* parts = nullptr;
     PowerAnimation* powerAnimation = nullptr;
     std::vector<Ref<SceneNode>> slotLists[4];
+    std::vector<Ref<SceneNode>> shopParts;
     std::map<std::string, PartProperties*> records;
 };
 

@@ -206,6 +206,16 @@ protected:
         Input().PointerUp(1, at);
         Frame(FRAME);
     }
+    // A finger down and up on a HUD button; the click comes in the frame after the lift. The
+    // play button is made pressable first (the set-up enables it only once a part was picked).
+    void Press(const std::string& button) {
+        if (button == "TapToPlayButton") hud->SetPlayButtonInteractivity(true, false);
+        Input().PointerDown(0, HUDScene::Middle(button));
+        Frame(FRAME);
+        Input().PointerUp(0, HUDScene::Middle(button));
+        Frame(FRAME);
+        Frame(FRAME);
+    }
     // The screen point of a node through the main camera.
     glm::vec2 ScreenPointOf(const SceneNode* node) {
         return glm::vec2(camera->WorldToScreenPoint(node->Position()));

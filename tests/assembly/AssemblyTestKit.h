@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ namespace mf::test {
 // along +z), in the upper part of the screen, clear of the HUD's buttons.
 inline constexpr glm::vec3 ROW{0.0f, 9.8f, 0.0f};
 inline constexpr float STEP = 2.3f;
+inline constexpr float WORN_HEIGHT = 3.0f;
 
 // A level with its assembly screen built in code as a level scene holds it: the controller's
 // node with the character holder "MoveObject" (part 0 of each slot), the common and the epic
@@ -35,6 +37,8 @@ protected:
         std::string name;      // the part node's name, e.g. "HeadFast3"
         std::string pickName;  // e.g. "PickHead3"
         std::string strip;     // "common", "epic" or "holder"
+        std::string key = "";  // of `records`; the pick name when empty
+        bool listed = true;    // an entry of its slot list
     };
 
     void SetUp() override {
@@ -62,14 +66,18 @@ protected:
     }
 
     // Builds the level and the assembly screen and runs the first frames (the set-up).
-    void BuildAssembly(const std::vector<Part>& partList = DefaultParts()) {
+    // `beforeLive` may change the screen before it wakes, as level data would have it.
+    void BuildAssembly(const std::vector<Part>& partList = DefaultParts(),
+                       const std::function<void()>& beforeLive = {}) {
         BuildLevel();
         // Built apart and brought to life whole, as scene loading does it: the controller
         // takes the strip's start position when it wakes.
         auto root = std::make_unique<SceneNode>("PartsPick");
         assembly = root.get();
+        // The holder stands in the row's plane (centring a part puts the strip at its height
+        // and depth); the worn parts sit above the frame.
         holder = SceneNode::Create("MoveObject", assembly);
-        holder->SetPosition({0, 2, 0});
+        holder->SetPosition(ROW);
         HUDScene::Animated(holder);
         common = SceneNode::Create("ScrollCommon", assembly);
         common->SetPosition(ROW);
@@ -90,6 +98,7 @@ protected:
         parts->bodies = slotLists[1];
         parts->hands = slotLists[2];
         parts->legs = slotLists[3];
+        if (beforeLive) beforeLive();
         parts->shopParts = shopParts;
         engine.AttachRoot(std::move(root));
         powerAnimation = BuildPowerAnimation();
@@ -138,7 +147,7 @@ protected:
     SceneNode* AddPart(const Part& p) {
         SceneNode* parent = p.strip == "holder" ? holder : p.strip == "epic" ? epic : common;
         SceneNode* part = SceneNode::Create(p.name, parent);
-        part->SetLocalPosition({0, 0, 0});
+        part->SetLocalPosition({0, parent == holder ? WORN_HEIGHT : 0.0f, 0});
         SceneNode* pick = SceneNode::Create(p.pickName, part);
         BoxCollider* box = pick->AddComponent<BoxCollider>();
         box->SetSize({1, 1, 1});
@@ -152,12 +161,14 @@ protected:
         SceneNode* symbol = SceneNode::Create("NewIndicator", part);
         symbol->AddComponent<SpriteRenderer>()->color = {1, 1, 1, 0};
         HUDScene::Animated(symbol);
-        const int slot = SlotOf(p.pickName);
-        const int index = p.pickName.back() - '0';
-        auto& list = slotLists[slot];
-        if (int(list.size()) <= index) list.resize(index + 1);
+        records[p.key.empty() ? p.pickName : p.key] = record;
+        // The part number ends the pick node's name; the special head has none.
+        const char last = p.pickName.back();
+        if (!p.listed || last < '0' || last > '9') return part;
+        auto& list = slotLists[SlotOf(p.pickName)];
+        const std::size_t index = std::size_t(last - '0');
+        if (list.size() <= index) list.resize(index + 1);
         list[index] = part;
-        records[p.pickName] = record;
         return part;
     }
 

@@ -1,7 +1,8 @@
 // Missing: the preview frame's contacts and preview values, the end detectors' wrap-around,
 // the racer's powers from the worn parts, the flying power icons, strip switching, new-part
 // symbols and the try part. What is here are the small pieces the set-up and the exchanges
-// call: the frame's instance, hiding and centring, and the detectors' registration.
+// call: the frame's instance, hiding, centring and its remembered parts, and the detectors'
+// registration.
 
 #include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
@@ -166,7 +167,37 @@ void PreviewFrame::SetCurrentProperty(PartProperties* prop) {
     }
 }
 
-void PreviewFrame::SetCurrentProperty(const std::string&) {}
+void PreviewFrame::SetCurrentProperty(const std::string& mode) {
+    PartProperties* start = nullptr;
+    if (mode == "epic") {
+        start = epicStartProperty.get();
+        commonStartProperty = previewProperty;
+    } else {
+        start = commonStartProperty.get();
+        epicStartProperty = previewProperty;
+    }
+    propertiesOver.clear();
+    // No part remembered for that strip: it stays where it is and nothing is previewed.
+    if (!start) {
+        previewProperty = nullptr;
+        return;
+    }
+    PartsPick* parts = PartsPick::Instance.get();
+    if (SceneNode* strip = parts ? parts->scrollObject.get() : nullptr) {
+        glm::vec3 p = strip->Position();
+        p.x = -start->target;
+        strip->SetPosition(p);
+        if (MainCharacter* racer = MainCharacter::Instance.get()) racer->targetPosition = p.x;
+    }
+    const SceneNode* part = start->Node().Parent();
+    const SceneNode* holder = part ? part->Parent() : nullptr;
+    if (holder && holder->Name().find("MoveObject") != std::string::npos)
+        start = nullptr;  // worn on the character
+    else
+        propertiesOver.push_back(start);
+    previewProperty = start;
+    SetProperties();
+}
 
 void PreviewFrame::TryChangePartProperty(PartProperties* oldProp, PartProperties* newProp) {
     if (PartsPick::mode == "common") {

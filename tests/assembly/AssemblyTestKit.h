@@ -149,6 +149,12 @@ protected:
         engine.AttachRoot(std::move(root));
         Frame(FRAME);
     }
+    // And the HUD's buttons are registered (in its first frame), so the play button shows
+    // what the set-up made of it.
+    void OpenAndSettle() {
+        Open();
+        RunFor(0.2);
+    }
 
     static PartProperties* RecordOf(const SceneNode* part) { return PartsPick::RecordOf(part); }
     Button* Play() const { return hud->RegisteredButton("TapToPlayButton"); }

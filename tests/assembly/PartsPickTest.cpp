@@ -376,8 +376,7 @@ TEST_P(PartsPickPlayButton, CanBePressedOnlyWithAPartOtherThanPart0) {
     // Head 2 is a store part not owned: a try part worn in the level before.
     AddPart(common, 0, 2, {"HeadClimb2", "PickHead2", {}, 0, 5});
     PartsPick::pickedParts = c.picked;
-    Open();
-    RunFor(0.2);  // the HUD's buttons are registered in its own first frame
+    OpenAndSettle();
     EXPECT_EQ(Play()->interactable, c.interactable);
     EXPECT_TRUE(Rarity()->interactable) << "the set-up leaves the rarity buttons alone";
 }

@@ -8,6 +8,7 @@
 #include "assembly/PartsPick.h"
 #include "assembly/PreviewFrame.h"
 #include "assembly/SideCheck.h"
+#include "game/Singleton.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/FieldList.h"
 #include "platform/core/SceneNode.h"
@@ -107,6 +108,8 @@ void PreviewFrame::Awake() {
 void PreviewFrame::Start() {
     renderer = Node().GetComponent<SpriteRenderer>();
     animation = Node().GetComponent<Animation>();
+    const Singleton* game = Singleton::Instance.get();
+    currentMode = game && game->packetsUnlocked[3] ? "head" : "common";
 }
 
 void PreviewFrame::OnDestroy() {

@@ -178,6 +178,22 @@ TEST_F(PartsPickSetUp, BoundsOfAnEarlierLayoutDoNotSurviveOnASideWithoutParts) {
     EXPECT_NEAR(SideCheck::epicMax, STEP, NEAR);
 }
 
+TEST_F(PartsPickSetUp, ASecondSetUpBringsBackTheCommonDetectorsAndHidesTheEpicOnes) {
+    AddPart(common, 0, -1, {"HeadFast3", "PickHead3"}, 0.0f);
+    AddPart(epic, 0, -1, {"HeadFly", "PickHead5"}, 0.0f);
+    Open();
+    // As the epic strip's button leaves them.
+    detectors[0]->SetActive(false);
+    detectors[1]->SetActive(false);
+    detectors[2]->SetActive(true);
+    detectors[3]->SetActive(true);
+    parts->Init();
+    EXPECT_TRUE(detectors[0]->ActiveSelf());
+    EXPECT_TRUE(detectors[1]->ActiveSelf());
+    EXPECT_FALSE(detectors[2]->ActiveSelf());
+    EXPECT_FALSE(detectors[3]->ActiveSelf());
+}
+
 TEST_F(PartsPickSetUp, OpeningALevelForgetsTheDetectorsAndTheBounds) {
     Open();
     ASSERT_TRUE(SideCheck::commonL);

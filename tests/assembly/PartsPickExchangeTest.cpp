@@ -42,6 +42,59 @@ protected:
     SceneNode* legs1 = nullptr;
 };
 
+// --- through the HUD's play button ---------------------------------------------------------
+
+class PartsPickPlay : public ExchangeTest {
+protected:
+    // A finger down and up on the play button; the click comes in the frame after.
+    void PressPlay() {
+        Input().PointerDown(0, HUDScene::Middle("TapToPlayButton"));
+        Frame(FRAME);
+        Input().PointerUp(0, HUDScene::Middle("TapToPlayButton"));
+        Frames(2);
+    }
+    void Exchange(SceneNode* part, bool (PartsPick::*tryMove)(int), int index = 1) {
+        UnderTheFrame(part);
+        ASSERT_TRUE((parts->*tryMove)(index));
+        RunFor(1.15);
+        ASSERT_FALSE(parts->transforming);
+    }
+};
+
+TEST_F(PartsPickPlay, TheRaceStartsOnlyOnceAPartOtherThanPart0IsWorn) {
+    OpenAndSettle();
+    PressPlay();
+    EXPECT_EQ(hud->state, "Menu") << "every slot wears part 0";
+    Exchange(head1, &PartsPick::TryMoveHead);
+    PressPlay();
+    EXPECT_EQ(hud->state, "IG");
+}
+
+TEST_F(PartsPickPlay, ExchangingBackToPart0DisablesThePlayButtonAgain) {
+    OpenAndSettle();
+    Exchange(head1, &PartsPick::TryMoveHead);
+    EXPECT_TRUE(Play()->interactable);
+    Exchange(Worn(0, 0), &PartsPick::TryMoveHead, 0);  // part 0 is now on the strip
+    EXPECT_EQ(PartsPick::pickedParts[0], 0);
+    EXPECT_FALSE(Play()->interactable);
+    EXPECT_TRUE(Rarity()->interactable);
+    PressPlay();
+    EXPECT_EQ(hud->state, "Menu");
+}
+
+TEST_F(PartsPickPlay, InLevelOneThePlayButtonComesWithBody1AndLegs1) {
+    game->currentLevel = 1;
+    OpenAndSettle();
+    EXPECT_FALSE(hudScene->Shown("TapToPlayButton"));
+    Exchange(body1, &PartsPick::TryMoveBody);
+    EXPECT_FALSE(hudScene->Shown("TapToPlayButton"));
+    Exchange(legs1, &PartsPick::TryMoveLegs);
+    ASSERT_TRUE(hudScene->Shown("TapToPlayButton"));
+    EXPECT_TRUE(Play()->interactable);
+    PressPlay();
+    EXPECT_EQ(hud->state, "IG");
+}
+
 // --- the head and the legs ------------------------------------------------------------------
 
 struct FlightCase {

@@ -367,6 +367,10 @@ void PartsPick::LayOutCommon(bool hideLocked) {
     if (l && rgt) {
         PlaceAtX(l->Node(), -SideCheck::step * float(left + 1));
         PlaceAtX(rgt->Node(), SideCheck::step * float(right + 1));
+        // The set-up leaves the common strip shown: its detectors are on, whatever a strip
+        // switch before a second set-up made of them.
+        l->Node().SetActive(true);
+        rgt->Node().SetActive(true);
     }
 
     PartProperties* startRecord = nullptr;

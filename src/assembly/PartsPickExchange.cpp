@@ -66,6 +66,22 @@ Arms ArmsOf(SceneNode* part) {
     return arms;
 }
 
+// What a tap on a part of each slot starts, by slot number.
+struct SlotTap {
+    FrameTask (PartsPick::*sequence)(int);
+    // Level 1's tutorial hooks for part 1 of the slot (body and legs); the other slots' taps
+    // hide the pick tutorial in every level.
+    void (HUD::*tutorialStart)(SceneNode*, SceneNode*);
+    void (HUD::*tutorialEnd)(SceneNode*, SceneNode*);
+};
+
+const SlotTap SLOT_TAPS[PartsPick::SLOTS] = {
+    {&PartsPick::MoveHead, nullptr, nullptr},
+    {&PartsPick::MoveBody, &HUD::OnStrongBodyPickedStart, &HUD::OnStrongBodyPickedEnd},
+    {&PartsPick::MoveHands, nullptr, nullptr},
+    {&PartsPick::MoveLegs, &HUD::OnSportLegsPickedStart, &HUD::OnSportLegsPickedEnd},
+};
+
 }  // namespace
 
 // --- taps -----------------------------------------------------------------------------------
@@ -87,7 +103,8 @@ bool PartsPick::TryMoveLegs(int index) {
 }
 
 bool PartsPick::TryMove(int slot, int index) {
-    if (transforming || index == pickedParts[std::size_t(slot)]) return false;
+    if (slot < 0 || slot >= SLOTS || transforming || index == pickedParts[std::size_t(slot)])
+        return false;
     SceneNode* part = SlotPart(slot, index);
     PartProperties* record = RecordOf(part);
     PreviewFrame* frame = PreviewFrame::Instance.get();
@@ -95,32 +112,16 @@ bool PartsPick::TryMove(int slot, int index) {
     if (!record || !frame || record != frame->previewProperty.get()) return false;
 
     HUD* hud = HUD::Instance.get();
-    const bool firstLevel = LevelNumber() == 1;
-    switch (slot) {
-        case 0:
-            StartTask(MoveHead(index));
-            if (hud) hud->HidePickTutorial();
-            break;
-        case 2:
-            StartTask(MoveHands(index));
-            if (hud) hud->HidePickTutorial();
-            break;
-        case 1:
-            if (hud && !firstLevel)
-                hud->HidePickTutorial();
-            else if (hud && index == 1)
-                hud->OnStrongBodyPickedStart(SlotPart(1, 1), SlotPart(3, 1));
-            StartTask(MoveBody(index));
-            break;
-        case 3:
-            if (hud && !firstLevel)
-                hud->HidePickTutorial();
-            else if (hud && index == 1)
-                hud->OnSportLegsPickedStart(SlotPart(1, 1), SlotPart(3, 1));
-            StartTask(MoveLegs(index));
-            break;
-        default:
-            return false;
+    const SlotTap& tap = SLOT_TAPS[slot];
+    if (!tap.tutorialStart) {
+        StartTask((this->*tap.sequence)(index));
+        if (hud) hud->HidePickTutorial();
+    } else {
+        if (hud && LevelNumber() != 1)
+            hud->HidePickTutorial();
+        else if (hud && index == 1)
+            (hud->*tap.tutorialStart)(SlotPart(1, 1), SlotPart(3, 1));
+        StartTask((this->*tap.sequence)(index));
     }
     HideNewSymbol(part);
     if (PreviewFrame* f = PreviewFrame::Instance.get()) f->HideFrame();
@@ -191,11 +192,9 @@ void PartsPick::EndExchange(int slot, int newIndex, Ref<SceneNode> worn, Ref<Sce
     UpdatePartPower(slot);
     if (PreviewFrame* frame = PreviewFrame::Instance.get())
         frame->TryChangePartProperty(nRecord, cRecord);
-    if (LevelNumber() == 1 && newIndex == 1)
-        if (HUD* hud = HUD::Instance.get()) {
-            if (slot == 1) hud->OnStrongBodyPickedEnd(SlotPart(1, 1), SlotPart(3, 1));
-            if (slot == 3) hud->OnSportLegsPickedEnd(SlotPart(1, 1), SlotPart(3, 1));
-        }
+    const SlotTap& tap = SLOT_TAPS[slot];
+    if (tap.tutorialEnd && LevelNumber() == 1 && newIndex == 1)
+        if (HUD* hud = HUD::Instance.get()) (hud->*tap.tutorialEnd)(SlotPart(1, 1), SlotPart(3, 1));
     PlayButtonAsPicksAllow(true);
 }
 

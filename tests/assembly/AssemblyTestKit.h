@@ -1,262 +1,176 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <map>
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "assembly/PartLock.h"
 #include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
-#include "assembly/PowerAnimation.h"
 #include "assembly/PreviewFrame.h"
 #include "assembly/SideCheck.h"
 #include "platform/anim/Animation.h"
+#include "platform/core/SceneNode.h"
+#include "platform/looks/Material.h"
+#include "platform/looks/MeshRenderer.h"
 #include "platform/looks/SpriteRenderer.h"
-#include "platform/physics/BoxCollider.h"
 #include "race/RaceTestSupport.h"
 
 namespace mf::test {
 
-// The row of parts stands here, ahead of the race camera of RaceTest (at (0, 7, -12) looking
-// along +z), in the upper part of the screen, clear of the HUD's buttons.
-inline constexpr glm::vec3 ROW{0.0f, 9.8f, 0.0f};
-inline constexpr float STEP = 2.3f;
-inline constexpr float WORN_HEIGHT = 3.0f;
+// One part of a test catalogue: its node names, its six values in power order, the packet that
+// unlocks it and its store index.
+struct PartSpec {
+    std::string name;  // the part node's name ("HeadFast3")
+    std::string pick;  // the pick node's name ("PickHead3")
+    std::array<float, 6> values{};
+    int packet = 0;
+    int store = -1;
+};
 
-// A level with its assembly screen built in code as a level scene holds it: the controller's
-// node with the character holder "MoveObject" (part 0 of each slot), the common and the epic
-// strip, the preview frame at the centre of the row and the four end detectors. A part node is
-// named by its slot word and power word; its pick node ("PickHead3") carries the record and a
-// 1-unit contact volume, the frame marker and a power icon. The controller lays the strips out
-// itself when the level starts.
+// A level with an assembly screen built in code as a level scene holds it: the controller's
+// node with the character holder, the common and the epic strip, the four end detectors and
+// the preview frame, around the racer and the HUD of RaceTest. Parts are added before the
+// screen goes live (`Open`), so every component wakes with its fields wired, as after a scene
+// load. The strips and the holder stand at the world origin; the holder's parts stand at
+// z = HOLDER_Z, the strips' parts at z = 0, all at the resting height.
 class AssemblyTest : public RaceTest {
 protected:
-    struct Part {
-        std::string name;      // the part node's name, e.g. "HeadFast3"
-        std::string pickName;  // e.g. "PickHead3"
-        std::string strip;     // "common", "epic" or "holder"
-        std::string key = "";  // of `records`; the pick name when empty
-        bool listed = true;    // an entry of its slot list
-    };
+    static constexpr float HOLDER_Z = -3.0f;
+    static constexpr float REST_Y = PartsPick::POS_Y_IDLE;
 
     void SetUp() override {
         RaceTest::SetUp();
+        ResetStatics();
         game->currentLevel = 2;
-        SideCheck::ResetStatics();
-        PartsPick::pickedParts = {0, 0, 0, 0};
-    }
-    void TearDown() override {
-        PartsPick::pickedParts = {0, 0, 0, 0};
-        SideCheck::ResetStatics();
-        RaceTest::TearDown();
-    }
-
-    // The common strip of these tests: head 3 in the centre, heads 1 and 2 to the left, bodies
-    // 1 and 2 to the right; one head on the epic strip; part 0 of every slot worn.
-    static std::vector<Part> DefaultParts() {
-        return {
-            {"HeadFast0", "PickHead0", "holder"},   {"BodyFast0", "PickBody0", "holder"},
-            {"HandsFast0", "PickHands0", "holder"}, {"LegsFast0", "PickLegs0", "holder"},
-            {"HeadFast3", "PickHead3", "common"},   {"HeadSwim1", "PickHead1", "common"},
-            {"HeadClimb2", "PickHead2", "common"},  {"BodyStrong1", "PickBody1", "common"},
-            {"BodyFly2", "PickBody2", "common"},    {"HeadScience4", "PickHead4", "epic"},
-        };
-    }
-
-    // Builds the level and the assembly screen and runs the first frames (the set-up).
-    // `beforeLive` may change the screen before it wakes, as level data would have it.
-    void BuildAssembly(const std::vector<Part>& partList = DefaultParts(),
-                       const std::function<void()>& beforeLive = {}) {
         BuildLevel();
-        // Built apart and brought to life whole, as scene loading does it: the controller
-        // takes the strip's start position when it wakes.
-        auto root = std::make_unique<SceneNode>("PartsPick");
-        assembly = root.get();
-        // The holder stands in the row's plane (centring a part puts the strip at its height
-        // and depth); the worn parts sit above the frame.
-        holder = SceneNode::Create("MoveObject", assembly);
-        holder->SetPosition(ROW);
+        auto node = std::make_unique<SceneNode>("PartsPick");
+        root = std::move(node);
+        screen = root.get();
+        parts = screen->AddComponent<PartsPick>();
+        holder = SceneNode::Create("MoveObject", screen);
         HUDScene::Animated(holder);
-        common = SceneNode::Create("ScrollCommon", assembly);
-        common->SetPosition(ROW);
-        epic = SceneNode::Create("ScrollEpic", assembly);
-        epic->SetPosition(ROW);
-        BuildFrame();
-        for (const char* name : {"SideCheck commonR", "SideCheck commonL", "SideCheck epicR",
-                                 "SideCheck epicL"})
-            Detector(name);
-        for (const Part& p : partList) AddPart(p);
-        parts = assembly->AddComponent<PartsPick>();
+        common = SceneNode::Create("CommonStrip", screen);
+        epic = SceneNode::Create("EpicStrip", screen);
         parts->moveObject = holder;
         parts->scrollObject = common;
         parts->scrollObjectCommon = common;
         parts->scrollObjectEpic = epic;
-        parts->previewFrame = frameNode;
-        parts->heads = slotLists[0];
-        parts->bodies = slotLists[1];
-        parts->hands = slotLists[2];
-        parts->legs = slotLists[3];
-        if (beforeLive) beforeLive();
-        parts->shopParts = shopParts;
-        engine.AttachRoot(std::move(root));
-        powerAnimation = BuildPowerAnimation();
-        // The HUD's picked icons, where flying power icons land.
-        for (int i = 0; i < HUD::POWERS; ++i)
-            hud->obstaclePickedIcons[i] =
-                HUDScene::Box("Picked" + std::to_string(i), hudScene->root,
-                              {40.0f + 80.0f * float(i), 700.0f}, {40, 40})
-                    ->AddComponent<Image>();
-        Frames(3);
-    }
-
-    void BuildFrame() {
-        frameNode = SceneNode::Create("PreviewFrame", assembly);
-        frameNode->SetPosition(ROW);
-        frameNode->SetLayer(Layers::IGNORE_RAYCAST);  // taps go through to the part
-        BoxCollider* box = frameNode->AddComponent<BoxCollider>();
-        box->SetSize({1, 1, 1});
-        box->SetTrigger(true);
-        frameSprite = frameNode->AddComponent<SpriteRenderer>();
-        Animation* a = HUDScene::Animated(frameNode);
-        a->clips.push_back(HUDScene::Clip("HideFrame"));
+        for (const char* name : {"commonL", "commonR", "epicL", "epicR"}) {
+            SceneNode* d = SceneNode::Create(name, screen);
+            d->SetLocalPosition({0, 1, 0});
+            detectors.push_back(d);
+            d->AddComponent<SideCheck>();
+        }
+        SceneNode* frameNode = SceneNode::Create("PreviewFrame", screen);
+        frameNode->AddComponent<SpriteRenderer>();
+        HUDScene::Animated(frameNode, "Appear")->clips.push_back(HUDScene::Clip("HideFrame"));
         frame = frameNode->AddComponent<PreviewFrame>();
+        parts->previewFrame = frameNode;
+        parts->darkMaterial = std::make_shared<Material>();
+        parts->darkMaterial->name = "Dark";
     }
 
-    SceneNode* Detector(const std::string& name) {
-        // Placed by the set-up; until then far from the row.
-        SceneNode* d = SceneNode::Create(name, assembly);
-        d->SetPosition(ROW + glm::vec3(name.find('R') != std::string::npos ? 50 : -50, 0, 0));
-        d->SetLayer(Layers::IGNORE_RAYCAST);
-        BoxCollider* box = d->AddComponent<BoxCollider>();
-        box->SetSize({1, 1, 1});
-        box->SetTrigger(true);
-        d->AddComponent<SideCheck>();
-        return d;
+    void TearDown() override {
+        ResetStatics();
+        RaceTest::TearDown();
     }
 
-    // Slot number of a pick-node name.
-    static int SlotOf(const std::string& pickName) {
-        const char* words[] = {"PickHead", "PickBody", "PickHands", "PickLegs"};
-        for (int s = 0; s < 4; ++s)
-            if (pickName.find(words[s]) != std::string::npos) return s;
-        return 0;
+    static void ResetStatics() {
+        PartsPick::pickedParts = {0, 0, 0, 0};
+        PartsPick::abShowLocked = true;
+        PartsPick::mode = "common";
+        SideCheck::commonR = SideCheck::commonL = SideCheck::epicR = SideCheck::epicL = nullptr;
+        SideCheck::disableSides = false;
+        SideCheck::commonMax = SideCheck::commonMin = 0.0f;
+        SideCheck::epicMax = SideCheck::epicMin = 0.0f;
     }
 
-    SceneNode* AddPart(const Part& p) {
-        SceneNode* parent = p.strip == "holder" ? holder : p.strip == "epic" ? epic : common;
-        SceneNode* part = SceneNode::Create(p.name, parent);
-        part->SetLocalPosition({0, parent == holder ? WORN_HEIGHT : 0.0f, 0});
-        SceneNode* pick = SceneNode::Create(p.pickName, part);
-        BoxCollider* box = pick->AddComponent<BoxCollider>();
-        box->SetSize({1, 1, 1});
-        box->SetTrigger(true);
-        PartProperties* record = pick->AddComponent<PartProperties>();
-        SceneNode* marker = SceneNode::Create("PreviewFrameMarker", pick);
-        marker->AddComponent<SpriteRenderer>();
+    // A part node under `parent` at local x, entered into its slot list at `index`; with
+    // `index` -1 it is on the strip but in no list.
+    SceneNode* AddPart(SceneNode* parent, int slot, int index, const PartSpec& spec,
+                       float x = 0.0f) {
+        SceneNode* part = SceneNode::Create(spec.name, parent);
+        part->SetLocalPosition({x, REST_Y, parent == holder ? HOLDER_Z : 0.0f});
+        SceneNode* pick = SceneNode::Create(spec.pick, part);
+        PartProperties* r = pick->AddComponent<PartProperties>();
+        r->partSpeed = spec.values[0];
+        r->partSwim = spec.values[1];
+        r->partClimb = spec.values[2];
+        r->partFly = spec.values[3];
+        r->partStrong = spec.values[4];
+        r->partScience = spec.values[5];
+        r->packet = spec.packet;
+        r->storePartIndex = spec.store;
+        SceneNode::Create("PreviewFrameMarker", pick)->AddComponent<SpriteRenderer>();
         SceneNode* icon = SceneNode::Create("PowerIcon", part);
         icon->SetLocalPosition({0, 1, 0});
         icon->AddComponent<SpriteRenderer>();
+        Animation* clips = HUDScene::Animated(icon, "ShowPowerIcon");
+        clips->clips.push_back(HUDScene::Clip("HidePowerIcon"));
         SceneNode* symbol = SceneNode::Create("NewIndicator", part);
         symbol->AddComponent<SpriteRenderer>()->color = {1, 1, 1, 0};
-        HUDScene::Animated(symbol);
-        records[p.key.empty() ? p.pickName : p.key] = record;
-        // The part number ends the pick node's name; the special head has none.
-        const char last = p.pickName.back();
-        if (!p.listed || last < '0' || last > '9') return part;
-        auto& list = slotLists[SlotOf(p.pickName)];
-        const std::size_t index = std::size_t(last - '0');
-        if (list.size() <= index) list.resize(index + 1);
-        list[index] = part;
+        HUDScene::Animated(symbol, "Fade");
+        SceneNode* lock = SceneNode::Create("Lock", part);
+        lock->AddComponent<PartLock>();
+        lock->AddComponent<SpriteRenderer>()->color = {1, 1, 1, 0};
+        SceneNode* mesh = SceneNode::Create("Mesh", part);
+        auto own = std::make_shared<Material>();
+        own->name = "Own";
+        mesh->AddComponent<MeshRenderer>()->materials = {own, own};
+        if (slot == 2) {
+            SceneNode::Create("Arm_Left", part)->SetLocalPosition({-0.5f, 0, 0});
+            SceneNode::Create("Arm_Right", part)->SetLocalPosition({0.5f, 0, 0});
+        }
+        if ((slot == 1 || slot == 3) && index == 1) {
+            SceneNode* arrow = SceneNode::Create("Arrow", part);
+            HUDScene::Animated(arrow);
+            arrow->SetActive(false);
+        }
+        if (index >= 0) {
+            std::vector<Ref<SceneNode>>& list = *parts->SlotList(slot);
+            if (list.size() <= std::size_t(index)) list.resize(std::size_t(index) + 1);
+            list[std::size_t(index)] = part;
+        }
         return part;
     }
 
-    PowerAnimation* BuildPowerAnimation() {
-        PowerAnimation* pa =
-            SceneNode::Create("PowerAnimation", hudScene->canvas)->AddComponent<PowerAnimation>();
-        Ref<SceneNode> PowerAnimation::*icons[] = {&PowerAnimation::run,    &PowerAnimation::swim,
-                                                   &PowerAnimation::climb,  &PowerAnimation::fly,
-                                                   &PowerAnimation::strong, &PowerAnimation::smart};
-        const char* names[] = {"RunIcon", "SwimIcon", "ClimbIcon", "FlyIcon", "StrongIcon", "SmartIcon"};
-        for (int i = 0; i < 6; ++i) {
-            SceneNode* icon = HUDScene::Box(names[i], &pa->Node(), {0, 0}, {40, 40});
-            icon->AddComponent<Image>();
-            HUDScene::Animated(icon);
-            icon->SetActive(false);
-            pa->*icons[i] = icon;
-        }
-        return pa;
+    // Part 0 of every slot on the holder, values 0, of packet 0.
+    void StartingParts() {
+        AddPart(holder, 0, 0, {"HeadFast0", "PickHead0"});
+        AddPart(holder, 1, 0, {"BodyFast0", "PickBody0"});
+        AddPart(holder, 2, 0, {"HandFast0", "PickHands0"});
+        AddPart(holder, 3, 0, {"LegsFast0", "PickLegs0"});
     }
 
-    // The part node and the record of a pick node.
-    SceneNode* PartNode(const std::string& pickName) { return records.at(pickName)->Node().Parent(); }
-    PartProperties* Record(const std::string& pickName) { return records.at(pickName); }
-
-    // The strip on show and where it stands.
-    SceneNode* Strip() { return parts->scrollObject.get(); }
-    float StripX() { return Strip()->Position().x; }
-
-    // A finger dragged across the screen from `fromX` by `dx` pixels in `frames` equal moves,
-    // then lifted, all at the screen's middle height, one move a frame of `dt`.
-    void Drag(float fromX, float dx, int frames, float dt = FRAME) {
-        const float y = 480.0f;
-        Input().PointerDown(1, {fromX, y});
-        Frame(dt);
-        for (int i = 1; i <= frames; ++i) {
-            Input().PointerMove(1, {fromX + dx * float(i) / float(frames), y});
-            Frame(dt);
-        }
-        Input().PointerUp(1, {fromX + dx, y});
-        Frame(dt);
-    }
-    // A finger down and up at a screen point.
-    void Tap(glm::vec2 at) {
-        Input().PointerDown(1, at);
-        Frame(FRAME);
-        Input().PointerUp(1, at);
+    // The screen goes live; its Start (the set-up) runs in the next frame.
+    void Open() {
+        engine.AttachRoot(std::move(root));
         Frame(FRAME);
     }
-    // A finger down and up on a HUD button; the click comes in the frame after the lift. The
-    // play button is made pressable first (the set-up enables it only once a part was picked).
-    void Press(const std::string& button) {
-        if (button == "TapToPlayButton") hud->SetPlayButtonInteractivity(true, false);
-        Input().PointerDown(0, HUDScene::Middle(button));
-        Frame(FRAME);
-        Input().PointerUp(0, HUDScene::Middle(button));
-        Frame(FRAME);
-        Frame(FRAME);
-    }
-    // The screen point of a node through the main camera.
-    glm::vec2 ScreenPointOf(const SceneNode* node) {
-        return glm::vec2(camera->WorldToScreenPoint(node->Position()));
-    }
-    // Frames until the strip stands still for `still` frames in a row; false after `limit`.
-    bool Settle(float dt = FRAME, int limit = 600, int still = 5) {
-        int quiet = 0;
-        float last = StripX();
-        for (int i = 0; i < limit; ++i) {
-            Frame(dt);
-            const float x = StripX();
-            quiet = x == last ? quiet + 1 : 0;
-            last = x;
-            if (quiet >= still) return true;
-        }
-        return false;
+    // And the HUD's buttons are registered (in its first frame), so the play button shows
+    // what the set-up made of it.
+    void OpenAndSettle() {
+        Open();
+        RunFor(0.2);
     }
 
-    SceneNode* assembly = nullptr;
+    static PartProperties* RecordOf(const SceneNode* part) { return PartsPick::RecordOf(part); }
+    Button* Play() const { return hud->RegisteredButton("TapToPlayButton"); }
+    Button* Rarity() const { return hud->RegisteredButton("EpicButton"); }
+    SideCheck* Detector(int i) const {
+        return detectors[std::size_t(i)]->GetComponent<SideCheck>();
+    }
+
+    std::unique_ptr<SceneNode> root;
+    SceneNode* screen = nullptr;
+    PartsPick* parts = nullptr;
     SceneNode* holder = nullptr;
     SceneNode* common = nullptr;
     SceneNode* epic = nullptr;
-    SceneNode* frameNode = nullptr;
-    SpriteRenderer* frameSprite = nullptr;
+    std::vector<SceneNode*> detectors;  // commonL, commonR, epicL, epicR
     PreviewFrame* frame = nullptr;
-    PartsPick* parts = nullptr;
-    PowerAnimation* powerAnimation = nullptr;
-    std::vector<Ref<SceneNode>> slotLists[4];
-    std::vector<Ref<SceneNode>> shopParts;
-    std::map<std::string, PartProperties*> records;
 };
 
 }  // namespace mf::test

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "assembly/AssemblyTestKit.h"
+#include "assembly/PickScreenTestKit.h"
 
 namespace mf::test {
 namespace {
 
-class PartsPickPowersTest : public AssemblyTest {
+class PartsPickPowersTest : public PickScreenTest {
 protected:
     void SetUp() override {
-        AssemblyTest::SetUp();
+        PickScreenTest::SetUp();
         BuildAssembly();
         ASSERT_TRUE(Settle());
     }

@@ -2,14 +2,14 @@
 
 #include <limits>
 
-#include "assembly/AssemblyTestKit.h"
+#include "assembly/PickScreenTestKit.h"
 
 namespace mf::test {
 namespace {
 
 constexpr float UNBOUNDED = std::numeric_limits<float>::max();
 
-class PartsPickStripsTest : public AssemblyTest {
+class PartsPickStripsTest : public PickScreenTest {
 protected:
     void Open(int level, std::vector<Part> partList = DefaultParts()) {
         game->currentLevel = level;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assembly/AssemblyTestKit.h"
+#include "assembly/PickScreenTestKit.h"
 
 namespace mf::test {
 namespace {
@@ -12,10 +12,10 @@ float Bar(float value) {
     return value / 3.0f + 0.33f;
 }
 
-class PreviewFrameTest : public AssemblyTest {
+class PreviewFrameTest : public PickScreenTest {
 protected:
     void SetUp() override {
-        AssemblyTest::SetUp();
+        PickScreenTest::SetUp();
         BuildAssembly();
         ASSERT_TRUE(Settle());
     }

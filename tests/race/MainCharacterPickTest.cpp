@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "assembly/AssemblyTestKit.h"
+#include "assembly/PickScreenTestKit.h"
 
 namespace mf::test {
 namespace {
@@ -11,10 +11,10 @@ namespace {
 // The racer's input on the assembly screen: drags move the strip, a lifted finger lets it
 // coast and glide until a part stands centred under the preview frame, a tap on the centred
 // part starts its exchange.
-class MainCharacterPickTest : public AssemblyTest {
+class MainCharacterPickTest : public PickScreenTest {
 protected:
     void SetUp() override {
-        AssemblyTest::SetUp();
+        PickScreenTest::SetUp();
         BuildAssembly();
         ASSERT_EQ(racer->state, "pick");
         ASSERT_TRUE(Settle());
@@ -231,10 +231,10 @@ INSTANTIATE_TEST_SUITE_P(Pick, WrapAround,
                          ::testing::Values(WrapCase{300, "PickBody2"},
                                            WrapCase{-300, "PickHead2"}));
 
-class LevelOnePick : public AssemblyTest {
+class LevelOnePick : public PickScreenTest {
 protected:
     void SetUp() override {
-        AssemblyTest::SetUp();
+        PickScreenTest::SetUp();
         game->currentLevel = 1;
         BuildAssembly();
         ASSERT_TRUE(Settle());

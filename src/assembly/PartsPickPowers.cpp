@@ -24,7 +24,7 @@ struct IconName {
     std::string_view power;
 };
 constexpr IconName ICON_NAMES[] = {
-    {"Climb", "climb"},  {"Swim", "swim"},     {"Fly", "fly"},
+    {"Climb", "climb"},   {"Swim", "swim"},     {"Fly", "fly"},
     {"Science", "smart"}, {"Strong", "strong"}, {"Fast", "run"},
 };
 
@@ -85,12 +85,14 @@ void PartsPick::MovePowerIcon(SceneNode* part, bool epic) {
     if (!epic) {
         const std::string power = IconPowerOf(part->Name());
         if (power.empty()) return;
-        const SpriteRenderer* icon = part->FindInChildrenWithWord<SpriteRenderer>("PowerIcon", true);
+        const SpriteRenderer* icon =
+            part->FindInChildrenWithWord<SpriteRenderer>("PowerIcon", true);
         Fly(power, icon ? icon->Node().Position() : part->Position());
         return;
     }
     // An epic part sends one icon per power icon it carries, each named by its power.
-    for (SpriteRenderer* icon : part->FindAllInChildrenWithWord<SpriteRenderer>("PowerIcon", true)) {
+    for (SpriteRenderer* icon :
+         part->FindAllInChildrenWithWord<SpriteRenderer>("PowerIcon", true)) {
         const std::string power = IconPowerOf(icon->Node().Name());
         if (power.empty()) continue;
         Fly(power, icon->Node().Position());

@@ -139,7 +139,8 @@ void PartsPick::ShowTryPart(int storeIndex) {
     PartProperties* record = tryPart->GetComponentInChildren<PartProperties>(true);
     SceneNode* special = specialPart.get();
     if (special) {
-        if (const PartProperties* s = special->GetComponentInChildren<PartProperties>(true); s && record)
+        if (const PartProperties* s = special->GetComponentInChildren<PartProperties>(true);
+            s && record)
             record->target = s->target;
         special->SetActive(false);
         const glm::vec3 at = tryPart->Position();
@@ -172,7 +173,8 @@ void PartsPick::OnGameStarted() {
         PlayDefault(holder);
     }
     if (Camera* camera = Camera::Main())
-        if (Animation* clips = camera->Node().GetComponent<Animation>()) clips->Play("CamGameStart");
+        if (Animation* clips = camera->Node().GetComponent<Animation>())
+            clips->Play("CamGameStart");
     SetActive(previewFrame.get(), false);
     StartTask(WaitForPickedAnimationFinish());
     SetPowers();

@@ -88,7 +88,8 @@ void PreviewFrame::OnContactStay(Collider& other) {
     // A part becomes the previewed one only while it is alone under the frame.
     if (previewProperty.get() == p || propertiesOver.size() > 1) return;
     if (canCollideP && canCollide) {
-        if (MainCharacter* racer = MainCharacter::Instance.get()) racer->targetPosition = -p->target;
+        if (MainCharacter* racer = MainCharacter::Instance.get())
+            racer->targetPosition = -p->target;
     }
     previewProperty = p;
     if (canCollide) SetProperties();

@@ -116,7 +116,7 @@ void MainCharacter::Update() {
     static constexpr Row TABLE[] = {
         {"race", &MainCharacter::RaceMovement}, {"walk", &MainCharacter::RaceMovement},
         {"gate", &MainCharacter::RaceMovement}, {"disableControls", &MainCharacter::RunOut},
-        {"base", &MainCharacter::BaseWalking}, {"pick", &MainCharacter::PickInput},
+        {"base", &MainCharacter::BaseWalking},  {"pick", &MainCharacter::PickInput},
     };
     const float dt = Time::deltaTime;
     for (const Row& row : TABLE) {

@@ -30,9 +30,9 @@ bool Contains(std::string_view text, std::string_view word) {
     return text.find(word) != std::string_view::npos;
 }
 
-constexpr float TAP_DRAG = 0.05f;       // a touch that dragged less than this is a tap
-constexpr float DRAG_FACTOR = 35.0f;    // of the finger's change as a fraction of the width
-constexpr float SWIPE_MAX = 10.0f;      // pixels per frame that scale a drag at most
+constexpr float TAP_DRAG = 0.05f;     // a touch that dragged less than this is a tap
+constexpr float DRAG_FACTOR = 35.0f;  // of the finger's change as a fraction of the width
+constexpr float SWIPE_MAX = 10.0f;    // pixels per frame that scale a drag at most
 constexpr float COAST_MAX = 12.0f;
 constexpr float COAST_MIN = 2.0f;       // below this the coasting ends and the glide begins
 constexpr float COAST_DECAY = 20.0f;    // per second

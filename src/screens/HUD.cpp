@@ -329,8 +329,8 @@ void HUD::CallUpdatePreviewProperties(int index, float newValue) {
 }
 
 glm::vec3 HUD::GetPowerIconPosition(const std::string& powerName) const {
-    static constexpr std::string_view NAMES[POWERS] = {"run",    "swim",   "climb",
-                                                       "fly",    "strong", "smart"};
+    static constexpr std::string_view NAMES[POWERS] = {"run", "swim",   "climb",
+                                                       "fly", "strong", "smart"};
     for (int i = 0; i < POWERS; ++i) {
         if (NAMES[i] != powerName) continue;
         const Image* icon = obstaclePickedIcons[i].get();

@@ -75,7 +75,9 @@ struct PartPowerCase {
     std::string partName;  // of the part worn in the slot
     std::string word;      // recorded
 };
-void PrintTo(const PartPowerCase& c, std::ostream* os) { *os << c.slot << " " << c.partName; }
+void PrintTo(const PartPowerCase& c, std::ostream* os) {
+    *os << c.slot << " " << c.partName;
+}
 
 class PartPower : public PartsPickPowersTest,
                   public ::testing::WithParamInterface<PartPowerCase> {};
@@ -107,7 +109,9 @@ struct IconCase {
     std::string partName;
     Ref<SceneNode> PowerAnimation::*icon;  // null: none flies
 };
-void PrintTo(const IconCase& c, std::ostream* os) { *os << c.partName; }
+void PrintTo(const IconCase& c, std::ostream* os) {
+    *os << c.partName;
+}
 
 class CommonIcon : public PartsPickPowersTest, public ::testing::WithParamInterface<IconCase> {};
 
@@ -162,8 +166,8 @@ TEST_F(PartsPickPowersTest, AnEpicPartFliesOneIconPerPowerIconItCarriesAndHidesE
     plain->AddComponent<SpriteRenderer>();
     parts->MovePowerIcon(part, true);
     const std::vector<SceneNode*> flying = FlyingIcons();
-    EXPECT_EQ(flying, (std::vector<SceneNode*>{powerAnimation->fly.get(),
-                                               powerAnimation->strong.get()}));
+    EXPECT_EQ(flying,
+              (std::vector<SceneNode*>{powerAnimation->fly.get(), powerAnimation->strong.get()}));
     EXPECT_TRUE(clips->IsPlaying("HidePowerIcon"));
 }
 

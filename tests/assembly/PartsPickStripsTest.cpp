@@ -93,7 +93,9 @@ struct NewSymbolCase {
     int level;
     bool centresFirst;
 };
-void PrintTo(const NewSymbolCase& c, std::ostream* os) { *os << "level " << c.level; }
+void PrintTo(const NewSymbolCase& c, std::ostream* os) {
+    *os << "level " << c.level;
+}
 
 class NewSymbols : public PartsPickStripsTest,
                    public ::testing::WithParamInterface<NewSymbolCase> {};

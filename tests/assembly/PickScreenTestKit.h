@@ -84,8 +84,8 @@ protected:
         epic = SceneNode::Create("ScrollEpic", assembly);
         epic->SetPosition(ROW);
         BuildFrame();
-        for (const char* name : {"SideCheck commonR", "SideCheck commonL", "SideCheck epicR",
-                                 "SideCheck epicL"})
+        for (const char* name :
+             {"SideCheck commonR", "SideCheck commonL", "SideCheck epicR", "SideCheck epicL"})
             Detector(name);
         for (const Part& p : partList) AddPart(p);
         parts = assembly->AddComponent<PartsPick>();
@@ -178,7 +178,8 @@ protected:
         Ref<SceneNode> PowerAnimation::*icons[] = {&PowerAnimation::run,    &PowerAnimation::swim,
                                                    &PowerAnimation::climb,  &PowerAnimation::fly,
                                                    &PowerAnimation::strong, &PowerAnimation::smart};
-        const char* names[] = {"RunIcon", "SwimIcon", "ClimbIcon", "FlyIcon", "StrongIcon", "SmartIcon"};
+        const char* names[] = {"RunIcon", "SwimIcon",   "ClimbIcon",
+                               "FlyIcon", "StrongIcon", "SmartIcon"};
         for (int i = 0; i < 6; ++i) {
             SceneNode* icon = HUDScene::Box(names[i], &pa->Node(), {0, 0}, {40, 40});
             icon->AddComponent<Image>();
@@ -190,7 +191,9 @@ protected:
     }
 
     // The part node and the record of a pick node.
-    SceneNode* PartNode(const std::string& pickName) { return records.at(pickName)->Node().Parent(); }
+    SceneNode* PartNode(const std::string& pickName) {
+        return records.at(pickName)->Node().Parent();
+    }
     PartProperties* Record(const std::string& pickName) { return records.at(pickName); }
 
     // The strip on show and where it stands.

@@ -4,8 +4,8 @@
 
 #include "game/Powers.h"
 #include "platform/anim/Animation.h"
-#include "race/RaceTestSupport.h"
 #include "platform/core/Maths.h"
+#include "race/RaceTestSupport.h"
 
 namespace mf::test {
 namespace {
@@ -24,11 +24,12 @@ protected:
     PowerAnimation* BuildIcons() {
         PowerAnimation* pa =
             SceneNode::Create("PowerAnimation", hudScene->canvas)->AddComponent<PowerAnimation>();
-        Ref<SceneNode> PowerAnimation::*fields[] = {&PowerAnimation::run,    &PowerAnimation::swim,
-                                                    &PowerAnimation::climb,  &PowerAnimation::fly,
-                                                    &PowerAnimation::strong, &PowerAnimation::smart};
+        Ref<SceneNode> PowerAnimation::*fields[] = {
+            &PowerAnimation::run, &PowerAnimation::swim,   &PowerAnimation::climb,
+            &PowerAnimation::fly, &PowerAnimation::strong, &PowerAnimation::smart};
         for (int i = 0; i < 6; ++i) {
-            SceneNode* icon = HUDScene::Box("Icon" + std::to_string(i), &pa->Node(), {0, 0}, {40, 40});
+            SceneNode* icon =
+                HUDScene::Box("Icon" + std::to_string(i), &pa->Node(), {0, 0}, {40, 40});
             icon->AddComponent<Image>();
             HUDScene::Animated(icon);
             icon->SetActive(false);

@@ -101,7 +101,8 @@ TEST_F(PreviewFrameTest, ThePreviewSumsThePartWithTheWornPartsOfTheOtherSlotsOnl
     SetValues(Record("PickBody1"), {0.5f, 1, 0, 0, 2, 0});
     frame->SetCurrentProperty(Record("PickBody1"));
     const float expected[6] = {1.5f, 1, 2, 0, 2.5f, -1};
-    for (int k = 0; k < 6; ++k) EXPECT_NEAR(hud->propertyValuesGreen[k], Bar(expected[k]), 1e-5f) << k;
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(hud->propertyValuesGreen[k], Bar(expected[k]), 1e-5f) << k;
 }
 
 TEST_F(PreviewFrameTest, CentringOnAPartMovesTheShownStripAndTheTargetAtOnce) {
@@ -118,7 +119,9 @@ struct HideCase {
     float alpha;
     bool clip;  // "HideFrame" plays; else the sprite turns transparent at once
 };
-void PrintTo(const HideCase& c, std::ostream* os) { *os << "alpha " << c.alpha; }
+void PrintTo(const HideCase& c, std::ostream* os) {
+    *os << "alpha " << c.alpha;
+}
 
 class Hide : public PreviewFrameTest, public ::testing::WithParamInterface<HideCase> {};
 
@@ -171,7 +174,9 @@ struct TrackCase {
     bool commonFollows;
     bool epicFollows;
 };
-void PrintTo(const TrackCase& c, std::ostream* os) { *os << c.mode; }
+void PrintTo(const TrackCase& c, std::ostream* os) {
+    *os << c.mode;
+}
 
 class Track : public PreviewFrameTest, public ::testing::WithParamInterface<TrackCase> {};
 

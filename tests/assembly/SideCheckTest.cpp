@@ -50,7 +50,9 @@ struct RegistrationCase {
     std::string side;
 };
 
-void PrintTo(const RegistrationCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const RegistrationCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class Registration : public SideCheckTest,
                      public ::testing::WithParamInterface<RegistrationCase> {};
@@ -80,7 +82,9 @@ struct WrapCase {
     float newX, newMin, newMax;
 };
 
-void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.detector << " at " << c.partX; }
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.detector << " at " << c.partX;
+}
 
 class Wrap : public SideCheckTest, public ::testing::WithParamInterface<WrapCase> {};
 

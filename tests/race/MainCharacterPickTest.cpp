@@ -34,7 +34,9 @@ TEST_F(MainCharacterPickTest, TheStripStartsAtRestOnTheCentreHead) {
 struct DragCase {
     float pixels;  // of the finger in one frame
 };
-void PrintTo(const DragCase& c, std::ostream* os) { *os << c.pixels << " px"; }
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.pixels << " px";
+}
 
 class DragStep : public MainCharacterPickTest, public ::testing::WithParamInterface<DragCase> {};
 
@@ -109,8 +111,7 @@ TEST_P(Glide, TheStripSettlesOnTheCentredPartAtAnyFrameRate) {
 INSTANTIATE_TEST_SUITE_P(Pick, Glide,
                          ::testing::Values(GlideCase{0.5f, 0.1f}, GlideCase{-0.5f, 0.1f},
                                            GlideCase{0.3f, 0.1f}, GlideCase{1.2f, 0.2f},
-                                           GlideCase{-0.6f, 1.0f / 16.0f},
-                                           GlideCase{0.9f, FRAME}));
+                                           GlideCase{-0.6f, 1.0f / 16.0f}, GlideCase{0.9f, FRAME}));
 
 TEST_F(MainCharacterPickTest, WithNothingPreviewedTheStripGlidesToTheLastTarget) {
     frame->previewProperty = nullptr;
@@ -136,10 +137,12 @@ TEST_F(MainCharacterPickTest, ATapOnTheCentredPartStartsItsExchangeAndHidesTheTu
 }
 
 struct TapCase {
-    int moves;     // finger moves of 1 px before it is lifted
+    int moves;  // finger moves of 1 px before it is lifted
     bool exchange;
 };
-void PrintTo(const TapCase& c, std::ostream* os) { *os << c.moves << " moves"; }
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.moves << " moves";
+}
 
 class TapOrDrag : public MainCharacterPickTest, public ::testing::WithParamInterface<TapCase> {};
 
@@ -160,9 +163,8 @@ TEST_P(TapOrDrag, ATouchIsATapOnlyWhileItHasDraggedLessThanTheTapDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pick, TapOrDrag,
-                         ::testing::Values(TapCase{0, true}, TapCase{20, true},
-                                           TapCase{36, true}, TapCase{38, false},
-                                           TapCase{80, false}));
+                         ::testing::Values(TapCase{0, true}, TapCase{20, true}, TapCase{36, true},
+                                           TapCase{38, false}, TapCase{80, false}));
 
 TEST_F(MainCharacterPickTest, ATapOnAPartThatIsNotCentredChangesNothingButHidesTheTutorial) {
     Tap(ScreenPointOf(&Record("PickBody1")->Node()));
@@ -197,10 +199,11 @@ struct WrapCase {
     float pixels;          // of the swipes, right (+) or left (-)
     std::string pickName;  // the outermost part ahead: the first to reach the end
 };
-void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.pickName; }
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.pickName;
+}
 
-class WrapAround : public MainCharacterPickTest,
-                   public ::testing::WithParamInterface<WrapCase> {};
+class WrapAround : public MainCharacterPickTest, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(WrapAround, OutsideLevelOneTheStripDragsWithoutEndAndPartsReappearAtTheOtherEnd) {
     const WrapCase& c = GetParam();

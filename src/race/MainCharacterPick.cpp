@@ -47,6 +47,14 @@ struct PickSlot {
     void (PartsPick::*setProperties)(PartProperties*);
 };
 
+// In the order the words are tested.
+constexpr PickSlot PICK_SLOTS[] = {
+    {"PickHead", PartsPick::HEADS_COUNT, &PartsPick::TryMoveHead, &PartsPick::SetPropertiesHead},
+    {"PickBody", PartsPick::BODIES_COUNT, &PartsPick::TryMoveBody, &PartsPick::SetPropertiesBody},
+    {"PickHands", PartsPick::HANDS_COUNT, &PartsPick::TryMoveHands, &PartsPick::SetPropertiesHand},
+    {"PickLegs", PartsPick::LEGS_COUNT, &PartsPick::TryMoveLegs, &PartsPick::SetPropertiesLeg},
+};
+
 }  // namespace
 
 void MainCharacter::HidePickTutorialOnce() {
@@ -83,17 +91,7 @@ void MainCharacter::PickTap(glm::vec2 pointer) {
             state = "";
             applied = true;
         } else {
-            const PickSlot SLOTS[] = {
-                {"PickHead", PartsPick::HEADS_COUNT, &PartsPick::TryMoveHead,
-                 &PartsPick::SetPropertiesHead},
-                {"PickBody", PartsPick::BODIES_COUNT, &PartsPick::TryMoveBody,
-                 &PartsPick::SetPropertiesBody},
-                {"PickHands", PartsPick::HANDS_COUNT, &PartsPick::TryMoveHands,
-                 &PartsPick::SetPropertiesHand},
-                {"PickLegs", PartsPick::LEGS_COUNT, &PartsPick::TryMoveLegs,
-                 &PartsPick::SetPropertiesLeg},
-            };
-            for (const PickSlot& slot : SLOTS) {
+            for (const PickSlot& slot : PICK_SLOTS) {
                 if (!Contains(name, slot.word)) continue;
                 applied = true;
                 for (int k = 0; k < slot.count && parts; ++k) {

@@ -166,13 +166,19 @@ INSTANTIATE_TEST_SUITE_P(Pick, TapOrDrag,
                          ::testing::Values(TapCase{0, true}, TapCase{20, true}, TapCase{36, true},
                                            TapCase{38, false}, TapCase{80, false}));
 
-TEST_F(MainCharacterPickTest, ATapOnAPartThatIsNotCentredChangesNothingButHidesTheTutorial) {
-    Tap(ScreenPointOf(&Record("PickBody1")->Node()));
+class TapRefused : public MainCharacterPickTest,
+                   public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(TapRefused, ATapOnAPartNotCentredOrWornChangesNothingButHidesTheTutorial) {
+    Tap(ScreenPointOf(&Record(GetParam())->Node()));
     EXPECT_FALSE(parts->transforming);
-    EXPECT_EQ(PartsPick::pickedParts[1], 0);
+    EXPECT_EQ(PartsPick::pickedParts, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_FALSE(racer->once);
     EXPECT_FALSE(hud->pickTutorial->ActiveSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Pick, TapRefused,
+                         ::testing::Values("PickBody1", "PickHead2", "PickBody0", "PickHead0"));
 
 TEST_F(MainCharacterPickTest, ATapThatHitsNothingStillShowsTheFrame) {
     frame->HideFrame();

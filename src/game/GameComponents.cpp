@@ -1,7 +1,11 @@
 #include "game/GameComponents.h"
 
+#include "assembly/PartLock.h"
 #include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
+#include "assembly/PowerAnimation.h"
+#include "assembly/PreviewFrame.h"
+#include "assembly/SideCheck.h"
 #include "base/PeopleController.h"
 #include "base/PlayerBase.h"
 #include "game/AudioEffects.h"
@@ -59,6 +63,10 @@ void RegisterGameComponents() {
     r.Ensure<Reward>();
     r.Ensure<PartsPick>();
     r.Ensure<PartProperties>();
+    r.Ensure<PartLock>();
+    r.Ensure<PreviewFrame>();
+    r.Ensure<SideCheck>();
+    r.Ensure<PowerAnimation>();
     r.Ensure<PlayerBase>();
     r.Ensure<PeopleController>();
     r.Ensure<BrickPile>();

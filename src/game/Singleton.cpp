@@ -1,5 +1,6 @@
 #include "game/Singleton.h"
 
+#include "assembly/SideCheck.h"
 #include "game/StoreSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -108,6 +109,8 @@ void Singleton::OpenLevel() {
     coins = 0;
     // The rivals of the level left behind; the next level's rivals add themselves.
     Bot::Instances.clear();
+    // The strips' end detectors and bounds belong to the level left behind.
+    SideCheck::ResetStatics();
     currentLevelReal = LevelScene(currentLevelReal);
     Engine::Current().LoadScene("Level" + std::to_string(currentLevelReal));
 }

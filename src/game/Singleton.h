@@ -69,7 +69,9 @@ public:
     SaveList<bool> packetsUnlocked;
     SaveList<bool> storePartsOwned;
     SaveList<std::int32_t> baseUpgradeProgress;
-    std::optional<std::vector<int>> newParts;  // none until the part-unlock screen makes it
+    // The store indices of the parts unlocked since the assembly was last set up; none until
+    // the part-unlock screen makes it, and again after each set-up.
+    std::optional<std::vector<int>> newParts;
     SaveList<bool> petsOwned;
     SaveList<bool> petsPoolOwned;
     SaveList<bool> carsOwned;

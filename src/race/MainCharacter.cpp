@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "assembly/PartsPick.h"
 #include "base/PlayerBase.h"
 #include "game/Powers.h"
 #include "platform/anim/Animator.h"
@@ -65,7 +66,8 @@ void MainCharacter::Start() {
     if (SceneNode* rig = cameraParent.get()) cameraOffset = Node().Position() - rig->Position();
     if (SceneNode* finish = finishLine.get())
         distanceFromStart = glm::distance(Node().Position(), finish->Position());
-    // targetPosition comes from the assembly screen's scroll object with the assembly work.
+    if (const PartsPick* parts = PartsPick::Instance.get(); parts && parts->scrollObject)
+        targetPosition = parts->scrollObject->Position().x;
     if (SceneNode* m = mesh.get()) m->SetActive(false);
 }
 
@@ -94,7 +96,7 @@ void MainCharacter::RaceStarted() {
 }
 
 // What each state does in a frame; states not listed ("countdown", "punch", "hack", "null",
-// "newParts", "home", "") do nothing. "pick" comes with the assembly work.
+// "newParts", "home", "") do nothing.
 void MainCharacter::Update() {
     using Behaviour = void (MainCharacter::*)(float);
     struct Row {
@@ -105,6 +107,7 @@ void MainCharacter::Update() {
         {"race", &MainCharacter::RaceMovement}, {"walk", &MainCharacter::RaceMovement},
         {"gate", &MainCharacter::RaceMovement}, {"disableControls", &MainCharacter::RunOut},
         {"base", &MainCharacter::BaseWalking},
+        {"pick", &MainCharacter::PickInput},
         {"packPick", &MainCharacter::PacketPickInput},
         {"packet", &MainCharacter::PacketOpening},
         {"packetHome", &MainCharacter::HomePacketOpening},

@@ -223,6 +223,13 @@ private:
     // MainCharacterLooks.cpp
     FrameTask HideWindLater();
 
+    // MainCharacterPick.cpp: the assembly screen's drag and tap input in the state "pick".
+    void PickInput(float dt);
+    // A touch that ends having dragged less than a tap's worth, or a desktop click.
+    bool PickTapped(glm::vec2& pointer) const;
+    void PickTap(glm::vec2 pointer);
+    void HidePickTutorialOnce();
+
     // MainCharacterBricks.cpp
     FrameTask StackDisplay();
     FrameTask BrickGrant(int amount, bool reward);

@@ -16,6 +16,7 @@
 #include "screens/GetWindow.h"
 #include "screens/PickWindow.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace mf {
@@ -304,12 +305,47 @@ void HUD::ShowPartSlider() {
     SetActive(raritySlider.get(), true);
 }
 
+// Missing: the wheel's spin, diamond and close buttons and the diamond counter; the wheel's
+// window is shown.
+void HUD::CallShowLuckyWheel() {
+    SetActive(luckyWheel.get(), true);
+}
+
 // --- power bars and the start warning -----------------------------------------------------
 
 // Missing here: the start warning (its window and the weak-power check come with the power
 // bars), so every start is allowed.
 bool HUD::CanStart() {
     return true;
+}
+
+// Missing: the bars' 0.2-second blend and their colours; the preview value is kept and the
+// preview bar shows it at once.
+void HUD::CallUpdatePreviewProperties(int index, float newValue) {
+    if (index < 0 || index >= POWERS) return;
+    propertyValuesGreen[index] = newValue / 3.0f + 0.33f;
+    if (Image* fill = propertiesGreen[index].get())
+        fill->fillAmount = std::clamp(propertyValuesGreen[index], 0.0f, 1.0f);
+}
+
+glm::vec3 HUD::GetPowerIconPosition(const std::string& powerName) const {
+    static constexpr std::string_view NAMES[POWERS] = {"run", "swim",   "climb",
+                                                       "fly", "strong", "smart"};
+    for (int i = 0; i < POWERS; ++i) {
+        if (NAMES[i] != powerName) continue;
+        const Image* icon = obstaclePickedIcons[i].get();
+        return icon ? icon->Node().Position() : glm::vec3(0.0f);
+    }
+    return glm::vec3(0.0f);
+}
+
+// Missing: the bar's glide to its new fill, its colours and the picked and low icons; the
+// bar takes its new value at once.
+void HUD::CallUpdateProperties(int index, float newValue) {
+    if (index < 0 || index >= POWERS) return;
+    propertyValuesReal[index] += newValue / 3.0f;
+    if (Image* fill = properties[index].get())
+        fill->fillAmount = std::clamp(propertyValuesReal[index], 0.0f, 1.0f);
 }
 
 void HUD::PreparePowersUI() {
@@ -375,6 +411,10 @@ void HUD::OnClaimButtonPressed() {}
 
 // Missing: the rewarded packet offer (it comes with the offers).
 void HUD::OnGetPacketPressed() {}
+
+void HUD::ShowNewEpicPart() {
+    if (Image* badge = newEpicPart.get()) badge->Node().SetActive(true);
+}
 
 void HUD::SetGetBricksCount(int val) {
     if (Text* t = getBricksCount.get()) t->text = "x" + std::to_string(val);

@@ -112,6 +112,8 @@ public:
     void OnCommonPartsPressed();
     void OnEpicPartsPressed();
     void ShowPartSlider();
+    // The lucky wheel, opened by a tap on the special head.
+    void CallShowLuckyWheel();
 
     // Tutorials and the packet phase (HUDTutorials.cpp).
     void HidePickTutorial();
@@ -130,8 +132,15 @@ public:
 
     // Power bars and the start warning.
     bool CanStart();
+    // A worn part changed power `index` (0 speed ... 5 science) by `newValue`.
+    void CallUpdateProperties(int index, float newValue);
     void PreparePowersUI();
     void SetPowersVisibility();
+    // The preview bar of power `index` (0 speed … 5 science) for a power value of `newValue`.
+    void CallUpdatePreviewProperties(int index, float newValue);
+    // The screen point of the HUD's icon of a power ("run", "swim", "climb", "fly", "strong",
+    // "smart"); the zero vector for any other name.
+    glm::vec3 GetPowerIconPosition(const std::string& powerName) const;
 
     // Offers and rewards of the base.
     void ShowGetUI(std::string mode);
@@ -139,6 +148,8 @@ public:
     void OnRewardedAdSuccess();
     void OnClaimButtonPressed();
     void OnGetPacketPressed();
+    // The notice of a newly won epic part.
+    void ShowNewEpicPart();
     // The brick pile chose how many bricks it gives: the offer's label shows "x" and the count.
     void SetGetBricksCount(int val);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
 #include "platform/services/LocalAnalytics.h"
 #include "race/RaceTestSupport.h"
@@ -19,6 +20,7 @@ protected:
     void Open(int level) {
         game->currentLevel = level;
         parts = SceneNode::Create("PartsPick")->AddComponent<PartsPick>();
+        WearASecondHead();
         BuildLevel();
         scene = hudScene.get();
         Frame(FRAME);
@@ -51,6 +53,20 @@ protected:
         }));
     }
     Button* Play() const { return hud->RegisteredButton("TapToPlayButton"); }
+    // The controller holds two heads of the first packet and the second one was picked in an
+    // earlier level: the play button may be pressed (it may not while every slot wears part 0).
+    void WearASecondHead() {
+        for (int i = 0; i < 2; ++i) {
+            SceneNode* head = SceneNode::Create("HeadFast" + std::to_string(i), &parts->Node());
+            SceneNode::Create("PickHead" + std::to_string(i), head)->AddComponent<PartProperties>();
+            parts->heads.push_back(head);
+        }
+        PartsPick::pickedParts = {1, 0, 0, 0};
+    }
+    void TearDown() override {
+        PartsPick::pickedParts = {0, 0, 0, 0};
+        RaceTest::TearDown();
+    }
     void UnlockAllPackets() {
         for (int i = 0; i < Singleton::PACKETS_COUNT; ++i) game->packetsUnlocked.Set(i, true);
     }

@@ -45,6 +45,16 @@ void PartsPick::OnGameStarted() {
     StartTask(WaitForPickedAnimationFinish());
 }
 
+// Missing: choosing the best available parts and putting them on (they come with the
+// exchanges); what follows a choice is here: the play button and the rarity buttons are given
+// back and the pick tutorial goes.
+void PartsPick::AutoEquip() {
+    if (HUD* hud = HUD::Instance.get()) {
+        hud->SetPlayButtonInteractivity(true, true);
+        hud->HidePickTutorial();
+    }
+}
+
 FrameTask PartsPick::WaitForPickedAnimationFinish() {
     co_await Wait(PICKED_ANIMATION_TIME);
     if (MainCharacter* racer = MainCharacter::Instance.get()) racer->ShowCharacter();

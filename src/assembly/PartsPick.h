@@ -42,6 +42,8 @@ public:
     void ShowEpic();
     // The end of the assembly: the character is handed to the countdown.
     void OnGameStarted();
+    // Chooses and puts on the best available parts for the powers the level uses.
+    void AutoEquip();
 
 private:
     FrameTask WaitForPickedAnimationFinish();

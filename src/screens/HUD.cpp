@@ -3,7 +3,6 @@
 #include "assembly/PartsPick.h"
 #include "base/PlayerBase.h"
 #include "game/AudioEffects.h"
-#include "game/Powers.h"
 #include "game/Singleton.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/SceneNode.h"
@@ -302,44 +301,6 @@ void HUD::OnEpicPartsPressed() {
 
 void HUD::ShowPartSlider() {
     SetActive(raritySlider.get(), true);
-}
-
-// --- power bars and the start warning -----------------------------------------------------
-
-// Missing here: the start warning (its window and the weak-power check come with the power
-// bars), so every start is allowed.
-bool HUD::CanStart() {
-    return true;
-}
-
-void HUD::PreparePowersUI() {
-    Powers* powers = Powers::Instance.get();
-    if (!powers) return;
-    const bool used[POWERS] = {powers->usedSpeed, powers->usedSwim,   powers->usedClimb,
-                               powers->usedFly,   powers->usedStrong, powers->usedScience};
-    for (int i = 0; i < POWERS; ++i)
-        if (Image* icon = obstacleIcons[i].get()) icon->Node().SetActive(used[i]);
-}
-
-void HUD::SetPowersVisibility() {
-    Singleton* game = Singleton::Instance.get();
-    if (!game) return;
-    // The whole bar of a power is the grandparent of its fill.
-    auto showBar = [this](int i, bool shown) {
-        if (Image* fill = properties[i].get())
-            if (SceneNode* holder = fill->Node().Parent()) SetActive(holder->Parent(), shown);
-    };
-    if (game->currentLevel == 1) {
-        for (int i : {1, 2, 3, 5}) showBar(i, false);
-        // The first-level tutorial shows the play button once both parts are on.
-        ShowButton("TapToPlayButton", false);
-        SetActive(raritySlider.get(), false);
-        return;
-    }
-    showBar(1, game->packetsUnlocked[2]);
-    showBar(2, game->packetsUnlocked[2]);
-    showBar(3, game->packetsUnlocked[1]);
-    showBar(5, game->packetsUnlocked[4]);
 }
 
 // --- offers and rewards of the base -------------------------------------------------------

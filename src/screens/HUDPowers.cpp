@@ -110,6 +110,7 @@ FrameTask HUD::UpdateProperties(int index, float newValue) {
         co_await NextFrame();
     }
     SetFill(properties[index], to);
+    ApplyBarColours(index);
     UpdatePowersUI(index);
     if (PreviewFrame* frame = PreviewFrame::Instance.get()) frame->SetProperties();
 }
@@ -126,8 +127,11 @@ FrameTask HUD::UpdatePreviewProperties(int index, float newValue) {
         elapsed += Time::deltaTime;
         co_await NextFrame();
     }
-    // The overlay keeps its last step: it is only seen where the preview is weaker.
+    // The overlay ends with the preview too: one frame's step short of it, a full bar
+    // previewing a part that also fills it would show a sliver of red, as if it were weaker.
     SetFill(propertiesGreen[index], to);
+    SetFill(propertiesRed[index], to);
+    ApplyBarColours(index);
 }
 
 void HUD::ApplyBarColours(int index) {

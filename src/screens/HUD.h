@@ -227,5 +227,4 @@ private:
     void ApplyBarColours(int index);
 };
 
-
 }  // namespace mf

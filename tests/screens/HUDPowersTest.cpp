@@ -35,8 +35,8 @@ protected:
 
     // `used` is the level's need of each power (speed is forced on when the Powers wake, so
     // the flags are set after that).
-    void Open(int level, std::array<bool, HUD::POWERS> used = {true, true, true, true, true,
-                                                               false}) {
+    void Open(int level,
+              std::array<bool, HUD::POWERS> used = {true, true, true, true, true, false}) {
         game->currentLevel = level;
         parts = SceneNode::Create("PartsPick")->AddComponent<PartsPick>();
         BuildLevel();
@@ -66,8 +66,8 @@ protected:
                 fill->fillAmount = START_FILL;
                 (*field)[i] = fill;
             }
-            SceneNode* picked = HUDScene::Box("Picked" + n, icons, {40.0f + 80.0f * float(i), 700},
-                                              {40, 40});
+            SceneNode* picked =
+                HUDScene::Box("Picked" + n, icons, {40.0f + 80.0f * float(i), 700}, {40, 40});
             HUDScene::Animated(picked, "Pop");
             hud->obstaclePickedIcons[i] = picked->AddComponent<Image>();
             hud->obstacleLowIcons[i] =
@@ -102,8 +102,9 @@ protected:
     // A finger down and up at the middle of a HUD button or of a warning button.
     void Tap(const std::string& button) {
         const bool warningButton = button.rfind("Warning", 0) == 0;
-        const glm::vec2 at = (warningButton ? WarningButtonAt(button) : HUDScene::ButtonAt(button)) +
-                             glm::vec2(60, 30);
+        const glm::vec2 at =
+            (warningButton ? WarningButtonAt(button) : HUDScene::ButtonAt(button)) +
+            glm::vec2(60, 30);
         Input().PointerDown(0, at);
         Frame(FRAME);
         Input().PointerUp(0, at);
@@ -124,9 +125,7 @@ protected:
     bool Popping(int i) const {
         return hud->obstaclePickedIcons[i]->Node().GetComponent<Animation>()->IsPlaying();
     }
-    bool PlayInteractable() const {
-        return hud->RegisteredButton("TapToPlayButton")->interactable;
-    }
+    bool PlayInteractable() const { return hud->RegisteredButton("TapToPlayButton")->interactable; }
 
     static constexpr glm::vec4 BLUE{0.2f, 0.4f, 1.0f, 1.0f};
     static constexpr glm::vec4 RED{1.0f, 0.2f, 0.2f, 1.0f};
@@ -358,12 +357,12 @@ TEST_P(HUDBarVisibility, TheBarsFollowTheUnlockedPackets) {
 
 INSTANTIATE_TEST_SUITE_P(
     HUD, HUDBarVisibility,
-    ::testing::Values(
-        VisibilityCase{"LevelOneShowsSpeedAndStrongOnly", 1, {0, 1, 2, 3, 4}, {0, 4}},
-        VisibilityCase{"TheFirstTwoPacketsAddFly", 2, {0, 1}, {0, 3, 4}},
-        VisibilityCase{"PacketTwoAddsSwimAndClimb", 2, {0, 1, 2}, {0, 1, 2, 3, 4}},
-        VisibilityCase{"PacketFourAddsScience", 5, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4, 5}},
-        VisibilityCase{"PacketFourWithoutTwo", 5, {0, 1, 4}, {0, 3, 4, 5}}),
+    ::testing::Values(VisibilityCase{"LevelOneShowsSpeedAndStrongOnly", 1, {0, 1, 2, 3, 4}, {0, 4}},
+                      VisibilityCase{"TheFirstTwoPacketsAddFly", 2, {0, 1}, {0, 3, 4}},
+                      VisibilityCase{"PacketTwoAddsSwimAndClimb", 2, {0, 1, 2}, {0, 1, 2, 3, 4}},
+                      VisibilityCase{
+                          "PacketFourAddsScience", 5, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4, 5}},
+                      VisibilityCase{"PacketFourWithoutTwo", 5, {0, 1, 4}, {0, 3, 4, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HUDPowersTest, TheSpeedAndStrongBarsAreLeftAsTheSceneHasThem) {
@@ -426,20 +425,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WarningCase{"NoNeededPowerWarns", {}, {1, 1, 1, 1, 1, 1}, false, {}},
         WarningCase{"TheOneNeededPowerWeakWarns",
-                    ONLY_SPEED, {0.4f, 1, 1, 1, 1, 1}, false, {"ObstacleSpeed"}},
+                    ONLY_SPEED,
+                    {0.4f, 1, 1, 1, 1, 1},
+                    false,
+                    {"ObstacleSpeed"}},
         WarningCase{"TheOneNeededPowerAtHalfStarts", ONLY_SPEED, {0.5f, 0, 0, 0, 0, 0}, true, {}},
-        WarningCase{"OneOfTwoWeakWarns",
-                    SPEED_AND_SWIM, {1, 0.2f, 1, 1, 1, 1}, false, {"ObstacleSwim"}},
-        WarningCase{"OneOfThreeWeakStarts",
-                    THREE, {1, 1, 0.49f, 0, 0, 0}, true, {"ObstacleClimb"}},
+        WarningCase{
+            "OneOfTwoWeakWarns", SPEED_AND_SWIM, {1, 0.2f, 1, 1, 1, 1}, false, {"ObstacleSwim"}},
+        WarningCase{"OneOfThreeWeakStarts", THREE, {1, 1, 0.49f, 0, 0, 0}, true, {"ObstacleClimb"}},
         WarningCase{"TwoOfThreeWeakWarns",
-                    THREE, {0.1f, 1, 0.3f, 0, 0, 0}, false, {"ObstacleSpeed", "ObstacleClimb"}},
+                    THREE,
+                    {0.1f, 1, 0.3f, 0, 0, 0},
+                    false,
+                    {"ObstacleSpeed", "ObstacleClimb"}},
         WarningCase{"AllSixWeakWarnsWithEveryIcon",
-                    ALL, {0.33f, 0.33f, 0.33f, 0.33f, 0.33f, 0.33f}, false,
+                    ALL,
+                    {0.33f, 0.33f, 0.33f, 0.33f, 0.33f, 0.33f},
+                    false,
                     {"ObstacleSpeed", "ObstacleSwim", "ObstacleClimb", "ObstacleFly",
                      "ObstacleStrong", "ObstacleSmart"}},
         WarningCase{"TwoOfFiveWeakStarts",
-                    {true, true, true, true, true, false}, {1, 1, 1, 0.3f, 0.3f, 0}, true,
+                    {true, true, true, true, true, false},
+                    {1, 1, 1, 0.3f, 0.3f, 0},
+                    true,
                     {"ObstacleFly", "ObstacleStrong"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -31,13 +31,11 @@ bool IsLevelScene(std::string_view name) {
 }
 
 // The start warning shows the weak powers by the exact names of its row's icons; a name
-// missing or twice would leave a weak power unshown or the row off centre.
+// missing or twice would leave a weak power unshown or the row off centre. A HUD without the
+// window starts every race without a warning.
 void CheckWarningRow(const HUD& hud, SceneCheckReport& report) {
     const GetWindow* window = hud.warning.get();
-    if (!window) {
-        report.Problem(&hud.Node(), "HUD", "warning", "the start-warning window is not wired");
-        return;
-    }
+    if (!window) return;
     const HorizontalLayout* row = window->Node().GetComponentInChildren<HorizontalLayout>(true);
     if (!row) {
         report.Problem(&window->Node(), "GetWindow", "",
@@ -73,7 +71,7 @@ void RegisterGameSceneChecks() {
                 report.Problem("a level scene holds exactly one Powers, this one holds " +
                                std::to_string(count));
         });
-    SceneChecks::Add("the start warning's row holds the six power icons",
+    SceneChecks::Add("a HUD's start warning has a row of the six power icons, each once",
                      [](const CheckedScene& scene, SceneCheckReport& report) {
                          for (const auto& root : scene.roots)
                              for (HUD* hud : root->GetComponentsInChildren<HUD>(true))

@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "ObstacleFly", "ObstacleStrong", "ObstacleSmart"}),
                   true},
         CheckCase{"WarningWithoutARow", "Menu", WarningScene(SIX_ICONS, false), true},
-        CheckCase{"HUDWithoutAWarning", "Menu",
-                  R"({"nodes": [{"name": "HUD", "components": [{"type": "HUD"}]}]})", true}),
+        CheckCase{"HUDWithoutAWarningStartsWithout", "Menu",
+                  R"({"nodes": [{"name": "HUD", "components": [{"type": "HUD"}]}]})", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameScenesTest, StartUpOpensTheSavedLevelAndKeepsTheManagerWithItsCompanions) {

@@ -4,8 +4,13 @@
 #include "game/Singleton.h"
 #include "platform/core/SceneNode.h"
 #include "platform/scene/SceneCheck.h"
+#include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/Image.h"
+#include "screens/GetWindow.h"
+#include "screens/HUD.h"
 #include "services/IronsourceAdvertisementSystem.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -23,6 +28,29 @@ bool IsLevelScene(std::string_view name) {
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
     return ec == std::errc() && end == digits.data() + digits.size() && n >= 1 &&
            n <= Singleton::LEVELS_COUNT;
+}
+
+// The start warning shows the weak powers by the exact names of its row's icons; a name
+// missing or twice would leave a weak power unshown or the row off centre. A HUD without the
+// window starts every race without a warning.
+void CheckWarningRow(const HUD& hud, SceneCheckReport& report) {
+    const GetWindow* window = hud.warning.get();
+    if (!window) return;
+    const HorizontalLayout* row = window->Node().GetComponentInChildren<HorizontalLayout>(true);
+    if (!row) {
+        report.Problem(&window->Node(), "GetWindow", "",
+                       "the start warning needs a horizontal row of its power icons");
+        return;
+    }
+    const auto images = row->Node().GetComponentsInChildren<Image>(true);
+    for (const char* name : HUD::WARNING_ICONS) {
+        const auto count = std::count_if(images.begin(), images.end(),
+                                         [&](const Image* i) { return i->Node().Name() == name; });
+        if (count != 1)
+            report.Problem(&row->Node(), "HorizontalLayout", "",
+                           std::string("the warning row holds one image named \"") + name +
+                               "\", this one " + std::to_string(count));
+    }
 }
 
 }  // namespace
@@ -43,6 +71,12 @@ void RegisterGameSceneChecks() {
                 report.Problem("a level scene holds exactly one Powers, this one holds " +
                                std::to_string(count));
         });
+    SceneChecks::Add("a HUD's start warning has a row of the six power icons, each once",
+                     [](const CheckedScene& scene, SceneCheckReport& report) {
+                         for (const auto& root : scene.roots)
+                             for (HUD* hud : root->GetComponentsInChildren<HUD>(true))
+                                 CheckWarningRow(*hud, report);
+                     });
     SceneChecks::Add(
         "the ad manager sits on the game manager's node",
         [](const CheckedScene& scene, SceneCheckReport& report) {

@@ -11,8 +11,10 @@ class Button;
 class Text;
 
 // An offer window of the HUD (bricks, a car, a city upgrade, a reward, the start warning),
-// told apart by `mode`. Still a stub: it hides itself when it starts; its buttons' handlers
-// (the rewarded and diamond offers) are missing.
+// told apart by `mode`. When it starts it binds its buttons and hides itself. The start
+// warning ("Warning") is whole: its get button starts the race, its second button equips the
+// best parts and starts, its close button gives the strip back. Still missing: the offers
+// behind the get and diamond buttons of the other modes.
 class GetWindow : public Component {
     MF_COMPONENT(GetWindow)
 public:
@@ -27,6 +29,11 @@ public:
 
     static void Describe(FieldList& f);
     void Start() override;
+
+    // The handlers of the three buttons, by `mode`.
+    void OnGetPressed();
+    void OnDiamondsPressed();
+    void OnClosePressed();
 };
 
 }  // namespace mf

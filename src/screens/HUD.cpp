@@ -3,7 +3,6 @@
 #include "assembly/PartsPick.h"
 #include "base/PlayerBase.h"
 #include "game/AudioEffects.h"
-#include "game/Powers.h"
 #include "game/Singleton.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/SceneNode.h"
@@ -309,73 +308,6 @@ void HUD::ShowPartSlider() {
 // window is shown.
 void HUD::CallShowLuckyWheel() {
     SetActive(luckyWheel.get(), true);
-}
-
-// --- power bars and the start warning -----------------------------------------------------
-
-// Missing here: the start warning (its window and the weak-power check come with the power
-// bars), so every start is allowed.
-bool HUD::CanStart() {
-    return true;
-}
-
-// Missing: the bars' 0.2-second blend and their colours; the preview value is kept and the
-// preview bar shows it at once.
-void HUD::CallUpdatePreviewProperties(int index, float newValue) {
-    if (index < 0 || index >= POWERS) return;
-    propertyValuesGreen[index] = newValue / 3.0f + 0.33f;
-    if (Image* fill = propertiesGreen[index].get())
-        fill->fillAmount = std::clamp(propertyValuesGreen[index], 0.0f, 1.0f);
-}
-
-glm::vec3 HUD::GetPowerIconPosition(const std::string& powerName) const {
-    static constexpr std::string_view NAMES[POWERS] = {"run", "swim",   "climb",
-                                                       "fly", "strong", "smart"};
-    for (int i = 0; i < POWERS; ++i) {
-        if (NAMES[i] != powerName) continue;
-        const Image* icon = obstaclePickedIcons[i].get();
-        return icon ? icon->Node().Position() : glm::vec3(0.0f);
-    }
-    return glm::vec3(0.0f);
-}
-
-// Missing: the bar's glide to its new fill, its colours and the picked and low icons; the
-// bar takes its new value at once.
-void HUD::CallUpdateProperties(int index, float newValue) {
-    if (index < 0 || index >= POWERS) return;
-    propertyValuesReal[index] += newValue / 3.0f;
-    if (Image* fill = properties[index].get())
-        fill->fillAmount = std::clamp(propertyValuesReal[index], 0.0f, 1.0f);
-}
-
-void HUD::PreparePowersUI() {
-    Powers* powers = Powers::Instance.get();
-    if (!powers) return;
-    const bool used[POWERS] = {powers->usedSpeed, powers->usedSwim,   powers->usedClimb,
-                               powers->usedFly,   powers->usedStrong, powers->usedScience};
-    for (int i = 0; i < POWERS; ++i)
-        if (Image* icon = obstacleIcons[i].get()) icon->Node().SetActive(used[i]);
-}
-
-void HUD::SetPowersVisibility() {
-    Singleton* game = Singleton::Instance.get();
-    if (!game) return;
-    // The whole bar of a power is the grandparent of its fill.
-    auto showBar = [this](int i, bool shown) {
-        if (Image* fill = properties[i].get())
-            if (SceneNode* holder = fill->Node().Parent()) SetActive(holder->Parent(), shown);
-    };
-    if (game->currentLevel == 1) {
-        for (int i : {1, 2, 3, 5}) showBar(i, false);
-        // The first-level tutorial shows the play button once both parts are on.
-        ShowButton("TapToPlayButton", false);
-        SetActive(raritySlider.get(), false);
-        return;
-    }
-    showBar(1, game->packetsUnlocked[2]);
-    showBar(2, game->packetsUnlocked[2]);
-    showBar(3, game->packetsUnlocked[1]);
-    showBar(5, game->packetsUnlocked[4]);
 }
 
 // --- offers and rewards of the base -------------------------------------------------------

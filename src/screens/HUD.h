@@ -24,7 +24,7 @@ class Text;
 // "IG", "Finish", "GameOver") and runs the timed sequences that start a race, end it and
 // reopen the level. HUD.cpp: creation, set-up, registration, counters, buttons and the calls
 // of the base; HUDFlow.cpp: the level flow; HUDTutorials.cpp: tutorials and the packet phase;
-// HUDFields.cpp: its description.
+// HUDPowers.cpp: the power bars and the start warning; HUDFields.cpp: its description.
 class HUD : public Component {
     MF_COMPONENT(HUD)
 public:
@@ -130,17 +130,10 @@ public:
     void HideOpenPakcetText();
     void ShowPartsPickUI();
 
-    // Power bars and the start warning.
+    // Power bars and the start warning (HUDPowers.cpp; the rest at the end of the class).
     bool CanStart();
-    // A worn part changed power `index` (0 speed ... 5 science) by `newValue`.
-    void CallUpdateProperties(int index, float newValue);
     void PreparePowersUI();
     void SetPowersVisibility();
-    // The preview bar of power `index` (0 speed … 5 science) for a power value of `newValue`.
-    void CallUpdatePreviewProperties(int index, float newValue);
-    // The screen point of the HUD's icon of a power ("run", "swim", "climb", "fly", "strong",
-    // "smart"); the zero vector for any other name.
-    glm::vec3 GetPowerIconPosition(const std::string& powerName) const;
 
     // Offers and rewards of the base.
     void ShowGetUI(std::string mode);
@@ -187,6 +180,55 @@ private:
     // after the one it retries.
     std::uint64_t playButtonVersion_ = 0;
     bool openingLevel_ = false;
+
+    // === Power bars and the start warning (HUDPowers.cpp) ====================================
+public:
+    // How long a bar glides to a worn part's value, and the preview bars to a previewed one.
+    static constexpr float PROPERTIES_TIME = 0.85f;
+    static constexpr float PREVIEW_TIME = 0.2f;
+    // A bar shows a power value v as v / 3 + 0.33: a part of 2.01 alone fills it.
+    static constexpr float BAR_PER_POWER = 3.0f;
+    static constexpr float BAR_START = 0.33f;
+    // Below this fill a power is low; from the second it counts as picked.
+    static constexpr float LOW_FILL = 0.25f;
+    static constexpr float PICKED_FILL = 0.6f;
+    // Below this fill a needed power is weak for the start warning.
+    static constexpr float WEAK_FILL = 0.5f;
+    // The warning's row of icons keeps the shown ones centred: each hidden icon widens both
+    // margins by this much.
+    static constexpr float WARNING_PADDING = 4.0f;
+    static constexpr float WARNING_PADDING_PER_HIDDEN = 12.0f;
+    static constexpr float AUTO_EQUIP_WAIT = 1.0f;
+    // The warning row's icon of each power, in power order.
+    static constexpr const char* WARNING_ICONS[POWERS] = {"ObstacleSpeed",  "ObstacleSwim",
+                                                          "ObstacleClimb",  "ObstacleFly",
+                                                          "ObstacleStrong", "ObstacleSmart"};
+
+    // A worn part changed power `index` (0 speed ... 5 science) by `newValue`: its bar glides
+    // to the new sum.
+    void CallUpdateProperties(int index, float newValue);
+    // The character would have the power value `newValue` with the part under the preview
+    // frame: the preview bar of power `index` glides to it.
+    void CallUpdatePreviewProperties(int index, float newValue);
+    // The picked and low icons of power `index`, by its bar's fill.
+    void UpdatePowersUI(int index);
+    // Where a power's picked icon is ("run", "swim", "climb", "fly", "strong", "smart"); the
+    // zero vector for any other name.
+    glm::vec3 GetPowerIconPosition(const std::string& powerName) const;
+    // Fewer than half of the powers the level needs are weak; shows the warning row's icons of
+    // the weak ones.
+    bool ArePowersInGreen();
+    // The warning window's buttons (and any button the scene binds to them).
+    void OnAutoEquipButtonPressed();
+    void OnWarningStartPressed();
+    void UpdateShowWarningParam(bool val);
+
+private:
+    FrameTask UpdateProperties(int index, float newValue);
+    FrameTask UpdatePreviewProperties(int index, float newValue);
+    FrameTask OnAutoEquip();
+    // Bar i red when its preview is weaker (the overlay blue), else blue (the overlay clear).
+    void ApplyBarColours(int index);
 };
 
 }  // namespace mf

@@ -72,7 +72,9 @@ void HUD::Describe(FieldList& f) {
         .Method("PackPicked", &HUD::PackPicked)
         .Method("HideOpenPakcetText", &HUD::HideOpenPakcetText)
         .Method("ShowPartsPickUI", &HUD::ShowPartsPickUI)
-        .Method("OnRewardedAdSuccess", &HUD::OnRewardedAdSuccess);
+        .Method("OnRewardedAdSuccess", &HUD::OnRewardedAdSuccess)
+        .Method("OnAutoEquipButtonPressed", &HUD::OnAutoEquipButtonPressed)
+        .Method("OnWarningStartPressed", &HUD::OnWarningStartPressed);
 }
 
 }  // namespace mf

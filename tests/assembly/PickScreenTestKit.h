@@ -46,8 +46,11 @@ protected:
         game->currentLevel = 2;
         SideCheck::ResetStatics();
         PartsPick::pickedParts = {0, 0, 0, 0};
+        // These tests are about the screen's input: the play button starts without a warning.
+        HUD::abShowWarning = false;
     }
     void TearDown() override {
+        HUD::abShowWarning = true;
         PartsPick::pickedParts = {0, 0, 0, 0};
         SideCheck::ResetStatics();
         RaceTest::TearDown();

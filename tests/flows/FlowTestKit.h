@@ -38,9 +38,13 @@ protected:
         UiSystem::Install(engine);
         Input().ReleaseAll();
         Input().mouseActsAsTouch = true;
+        // The flows start at the first tap; the start warning has flows of its own
+        // (StartWarningFlowTest).
+        HUD::abShowWarning = false;
     }
     void TearDown() override {
         Input().ReleaseAll();
+        HUD::abShowWarning = true;
         GameTest::TearDown();
     }
 

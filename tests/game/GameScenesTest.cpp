@@ -9,6 +9,7 @@
 #include "platform/scene/SceneTestSupport.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,31 @@ INSTANTIATE_TEST_SUITE_P(
                       RequiredCase{"EverySceneThere", AllOpenedScenes(), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A HUD whose start warning holds a row (or no row) of icons of these names.
+const std::vector<std::string> SIX_ICONS = {"ObstacleSpeed", "ObstacleSwim",   "ObstacleClimb",
+                                            "ObstacleFly",   "ObstacleStrong", "ObstacleSmart"};
+
+const char* WarningScene(const std::vector<std::string>& icons, bool row = true) {
+    nlohmann::json images = nlohmann::json::array();
+    for (const std::string& name : icons)
+        images.push_back({{"name", name}, {"components", {{{"type", "Image"}}}}});
+    nlohmann::json window = {{"name", "Warning"},
+                             {"components", {{{"type", "GetWindow"}, {"mode", "Warning"}}}}};
+    if (row)
+        window["children"] = {{{"name", "Row"},
+                               {"components", {{{"type", "HorizontalLayout"}}}},
+                               {"children", images}}};
+    else
+        window["children"] = images;
+    nlohmann::json hud = {{"name", "HUD"},
+                          {"components", {{{"type", "HUD"}, {"warning", "HUD/Warning"}}}},
+                          {"children", {window}}};
+    // The cases hold C strings: each text is kept for the whole run.
+    static std::vector<std::unique_ptr<std::string>> kept;
+    kept.push_back(std::make_unique<std::string>(nlohmann::json{{"nodes", {hud}}}.dump()));
+    return kept.back()->c_str();
+}
+
 // What the checks find in scenes that lack what the game needs.
 struct CheckCase {
     const char* name;
@@ -136,7 +162,19 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"OtherScenesNeedNoPowers", "Menu", R"({"nodes": [{"name": "Ground"}]})", false},
         CheckCase{"ManagerWithoutAdManager", "Startup",
                   R"({"nodes": [{"name": "GameManager", "components": [{"type": "Singleton"}]}]})",
-                  true}),
+                  true},
+        CheckCase{"WarningRowOfTheSixPowers", "Menu", WarningScene(SIX_ICONS), false},
+        CheckCase{"WarningRowWithoutScience", "Menu",
+                  WarningScene({"ObstacleSpeed", "ObstacleSwim", "ObstacleClimb", "ObstacleFly",
+                                "ObstacleStrong"}),
+                  true},
+        CheckCase{"WarningRowWithSwimTwice", "Menu",
+                  WarningScene({"ObstacleSpeed", "ObstacleSwim", "ObstacleSwim", "ObstacleClimb",
+                                "ObstacleFly", "ObstacleStrong", "ObstacleSmart"}),
+                  true},
+        CheckCase{"WarningWithoutARow", "Menu", WarningScene(SIX_ICONS, false), true},
+        CheckCase{"HUDWithoutAWarningStartsWithout", "Menu",
+                  R"({"nodes": [{"name": "HUD", "components": [{"type": "HUD"}]}]})", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameScenesTest, StartUpOpensTheSavedLevelAndKeepsTheManagerWithItsCompanions) {

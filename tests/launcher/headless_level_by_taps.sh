@@ -20,6 +20,7 @@ JSON
 cat > "$data/taps.json" <<'JSON'
 {"events": [
   {"time": 1.0, "tap": [270, 186], "comment": "tap to play"},
+  {"time": 1.5, "tap": [270, 355], "comment": "play anyway, past the start warning"},
   {"time": 40.0, "tap": [270, 186], "comment": "done, in the base"},
   {"time": 43.0, "tap": [270, 186], "comment": "the next level"}
 ]}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/GameTestSupport.h"
+#include "platform/ui/Button.h"
+#include "race/RaceTestSupport.h"
 #include "screens/PickWindow.h"
 
 namespace mf::test {
@@ -33,6 +35,36 @@ INSTANTIATE_TEST_SUITE_P(GetWindow, GetWindowTest, ::testing::Bool(), [](const a
 TEST_F(GetWindowDefaults, AWindowOffersBricksUnlessTheDataSaysOtherwise) {
     EXPECT_EQ(SceneNode::Create("Window")->AddComponent<GetWindow>()->mode, "Bricks");
 }
+
+// Closing the start warning gives the strip back to the player; closing an offer of the base
+// lets the racer walk on.
+struct CloseCase {
+    const char* mode;
+    const char* racerState;
+};
+
+class GetWindowClose : public RaceTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(GetWindowClose, TheCloseButtonHidesTheWindowAndGivesTheRacerBack) {
+    BuildLevel();
+    Frame(FRAME);
+    SceneNode* node = SceneNode::Create("Window");
+    GetWindow* window = node->AddComponent<GetWindow>();
+    window->mode = GetParam().mode;
+    window->closeButton = SceneNode::Create("Close", node)->AddComponent<Button>();
+    Frame(FRAME);
+    ASSERT_FALSE(node->ActiveSelf());
+    node->SetActive(true);
+    racer->state = "";
+    window->closeButton->Click();
+    EXPECT_FALSE(node->ActiveSelf());
+    EXPECT_EQ(racer->state, GetParam().racerState);
+}
+
+INSTANTIATE_TEST_SUITE_P(GetWindow, GetWindowClose,
+                         ::testing::Values(CloseCase{"Warning", "pick"},
+                                           CloseCase{"Bricks", "base"}, CloseCase{"Car", "base"}),
+                         [](const auto& info) { return std::string(info.param.mode); });
 
 }  // namespace
 }  // namespace mf::test

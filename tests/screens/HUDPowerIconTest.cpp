@@ -36,18 +36,5 @@ TEST_F(HUDPowerIconTest, AnyOtherNameGivesTheZeroVector) {
     EXPECT_EQ(hud->GetPowerIconPosition("fly"), glm::vec3(0.0f)) << "no icon";
 }
 
-TEST_F(HUDPowerIconTest, APreviewValueFillsThePreviewBarAtAThirdPerPointAboveOneThird) {
-    Image* fill = HUDScene::Box("Preview2", hudScene->root, {0, 0})->AddComponent<Image>();
-    hud->propertiesGreen[2] = fill;
-    hud->CallUpdatePreviewProperties(2, 1.0f);
-    EXPECT_NEAR(hud->propertyValuesGreen[2], 1.0f / 3.0f + 0.33f, 1e-6f);
-    EXPECT_NEAR(fill->fillAmount, 1.0f / 3.0f + 0.33f, 1e-6f);
-    hud->CallUpdatePreviewProperties(2, 6.0f);
-    EXPECT_NEAR(hud->propertyValuesGreen[2], 2.33f, 1e-5f) << "the value is kept unclamped";
-    EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
-    hud->CallUpdatePreviewProperties(6, 1.0f);  // no such power: nothing
-    hud->CallUpdatePreviewProperties(-1, 1.0f);
-}
-
 }  // namespace
 }  // namespace mf::test

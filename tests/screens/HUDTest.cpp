@@ -14,9 +14,14 @@ namespace mf::test {
 namespace {
 
 // A level with the HUD built in code, its assembly controller and the racer; the HUD's set-up
-// runs in the first frame. Buttons are pressed with a finger down and up at their middle.
+// runs in the first frame. Buttons are pressed with a finger down and up at their middle. The
+// start warning is off: the flow starts at the first tap whatever the parts (the warning has
+// its own tests, HUDPowersTest).
 class HUDTest : public RaceTest {
 protected:
+    HUDTest() { HUD::abShowWarning = false; }
+    ~HUDTest() override { HUD::abShowWarning = true; }
+
     void Open(int level) {
         game->currentLevel = level;
         parts = SceneNode::Create("PartsPick")->AddComponent<PartsPick>();

@@ -130,6 +130,8 @@ def race_scene(n, layout, used):
     return {"format": 1, "nodes": [
         {"prefab": "CameraRig", "position": start},
         light(),
+        # The assembly screen, in front of the racer's start as the race camera sees it.
+        {"prefab": "Assembly", "position": start},
         {"prefab": "Racer", "position": start, "overrides": [
             {"path": ".", "component": "MainCharacter", "field": "finishLine",
              "value": f"Track/{finish_name}/Finish"}]},

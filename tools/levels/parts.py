@@ -131,6 +131,7 @@ BONE = {"Head": [0, 1.08, 0], "Chest": [0, 0.86, 0], "HandR": [0.31, 0.61, 0], "
 CHARACTER = "Materials/Character/"
 # Sprites lean back to face the race camera, which looks 27 degrees down.
 FACING = [27, 0, 0]
+TURN = 150
 
 
 def racer_pieces():
@@ -282,8 +283,9 @@ def part_node(slot, i, on_holder=False, name=None, position=None, active=True, s
     if slot == "Head" and i == SPECIAL_HEAD:
         # Lit while a spin of the wheel is paid for (the set-up shows it).
         kids.append(sprite("SpinReady", "UI/StarBurst", [0, top + 0.12, -0.2], 0.45, active=False))
-    # The meshes face the camera, which looks along the track from behind the racer's start.
-    kids.append(node("Model", [0, LIFT, 0], [0, 180, 0], children=part_meshes(slot, i, PIECES[0])))
+    # The meshes turn to the camera, which looks along the track from behind the racer's start,
+    # not quite face on: what a part wears on the back shows too.
+    kids.append(node("Model", [0, LIFT, 0], [0, TURN, 0], children=part_meshes(slot, i, PIECES[0])))
     if (slot, i) in TUTORIAL:
         bob = {"name": "Bob", "length": 0.8, "loop": True, "tracks": [
             {"property": "position", "interpolation": "smooth",

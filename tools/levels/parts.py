@@ -459,7 +459,7 @@ def assembly():
     pick["locks"] = locks
 
     podium = {"primitive": "cylinder", "radius": 1.25, "height": 0.2, "segments": 32}
-    pad = {"primitive": "cylinder", "radius": 1.2, "height": 0.04, "segments": 32}
+    pad = {"primitive": "cylinder", "radius": 0.75, "height": 0.04, "segments": 32}
     return {
         "name": "PartsPick",
         "components": components(pick),

@@ -108,10 +108,10 @@ PART_SCALE = 2.0
 REST_Y = -0.25  # world height at which parts rest (the exchanges put them down there)
 LIFT = -REST_Y / PART_SCALE  # inside a part node: the racer's feet on the ground
 STEP = 2.3  # distance between neighbouring parts on a strip
-# The screen's root stands at the racer's start; the strips lie one unit ahead of it, where the
-# race camera sees three parts side by side, and the holder twelve units further on, seen above
-# the strip. Both rest at y = 0.
-STRIP_Z = 1.0
+# The screen's root stands at the racer's start; the strips lie half a unit ahead of it, where
+# the race camera sees three parts side by side, and the holder twelve units further on, seen
+# above the strip. Both rest at y = 0.
+STRIP_Z = 0.5
 HOLDER_Z = 12.0
 # The strips are children of "Strips" at a local z of RESET_Z, the depth the packet opening
 # puts them back to.
@@ -122,7 +122,7 @@ SLOT_BOX = {"Head": ([0, 1.31, 0.04], [0.86, 0.8, 0.8]),
             "Body": ([0, 0.82, 0], [0.86, 0.6, 0.8]),
             "Hands": ([0, 0.76, 0], [0.9, 0.62, 0.6]),
             "Legs": ([0, 0.24, 0.03], [0.62, 0.5, 0.6])}
-CARD = {"Head": 0.92, "Body": 0.92, "Hands": 0.98, "Legs": 0.74}
+CARD = {"Head": 0.82, "Body": 0.92, "Hands": 0.98, "Legs": 0.74}
 
 # The racer's bones at rest, as tools/models/racer.py has them.
 BONE = {"Head": [0, 1.08, 0], "Chest": [0, 0.86, 0], "HandR": [0.31, 0.61, 0], "HandL": [-0.31, 0.61, 0],
@@ -266,7 +266,8 @@ def part_node(slot, i, on_holder=False, name=None, position=None, active=True, s
         record, {"type": "BoxCollider", "isTrigger": True, "size": [round(v, 4) for v in size]}],
         children=[sprite("PreviewFrameCard", "Parts/Card", [0, 0, 0.42], CARD[slot], card_colour)])
     # Icons above the card's top corner: a store part shows one per power it is strong in.
-    icon_alpha = 0.0 if on_holder else 1.0
+    # The wheel's head gives no power: its icon stays clear, the spin sign takes its place.
+    icon_alpha = 0.0 if on_holder or (slot == "Head" and i == SPECIAL_HEAD) else 1.0
     top = centre[1] + CARD[slot] / 2
     words = [p for p, v in zip(POWERS, entry["values"]) if v >= 1.0] if store_index >= 0 else [word]
     icons = []
@@ -282,7 +283,7 @@ def part_node(slot, i, on_holder=False, name=None, position=None, active=True, s
     kids = [pick, *icons, new, lock]
     if slot == "Head" and i == SPECIAL_HEAD:
         # Lit while a spin of the wheel is paid for (the set-up shows it).
-        kids.append(sprite("SpinReady", "UI/StarBurst", [0, top + 0.12, -0.2], 0.45, active=False))
+        kids.append(sprite("SpinReady", "UI/StarBurst", [0.3, top - 0.05, -0.35], 0.2, active=False))
     # The meshes turn to the camera, which looks along the track from behind the racer's start,
     # not quite face on: what a part wears on the back shows too.
     kids.append(node("Model", [0, LIFT, 0], [0, TURN, 0], children=part_meshes(slot, i, PIECES[0])))

@@ -10,6 +10,7 @@ of its slot: heads high, legs low, all inside the one tall preview frame.
 
 The values, packets and store numbers of the parts, and why, are in docs/parts.md.
 """
+import functools
 import json
 
 from .common import PREFABS, node
@@ -134,6 +135,7 @@ FACING = [27, 0, 0]
 TURN = 150
 
 
+@functools.cache
 def racer_pieces():
     """The racer model's pieces by node name: (mesh, materials)."""
     path = PREFABS / "RacerModel.json"
@@ -243,20 +245,19 @@ def icon_clips():
     return {"type": "Animation", "clips": [show, hide], "clip": "ShowPowerIcon"}
 
 
-def part_node(slot, i, on_holder=False, name=None, position=None, active=True, store=None):
+def part_node(slot, i):
     """The part node: its pick node (record, pick volume, frame-marker card), its power icons,
     new-part symbol, lock, meshes, and the first level's arrow where the tutorial needs it."""
     entry = CATALOGUE[slot][i]
     word = next(p for p in POWERS if p in entry["name"])
     centre, size = SLOT_BOX[slot]
     centre = [centre[0], centre[1] + LIFT, centre[2]]
-    prefix = dict((s, p) for s, _, p in SLOTS)[slot]
-    pick_name = f"{prefix}{i}" + ("Special" if slot == "Head" and i == SPECIAL_HEAD else "")
+    pick_name = f"{pick_prefix(slot)}{i}" + ("Special" if slot == "Head" and i == SPECIAL_HEAD else "")
     record = {"type": "PartProperties"}
     for field, value in zip(FIELDS, entry["values"]):
         if value:
             record[field] = value
-    store_index = entry["store"] if store is None else store
+    store_index = entry["store"]
     if store_index >= 0:
         record["storePartIndex"] = store_index
     elif entry["packet"]:
@@ -267,7 +268,7 @@ def part_node(slot, i, on_holder=False, name=None, position=None, active=True, s
         children=[sprite("PreviewFrameCard", "Parts/Card", [0, 0, 0.42], CARD[slot], card_colour)])
     # Icons above the card's top corner: a store part shows one per power it is strong in.
     # The wheel's head gives no power: its icon stays clear, the spin sign takes its place.
-    icon_alpha = 0.0 if on_holder or (slot == "Head" and i == SPECIAL_HEAD) else 1.0
+    icon_alpha = 0.0 if slot == "Head" and i == SPECIAL_HEAD else 1.0
     top = centre[1] + CARD[slot] / 2
     words = [p for p, v in zip(POWERS, entry["values"]) if v >= 1.0] if store_index >= 0 else [word]
     icons = []
@@ -286,7 +287,7 @@ def part_node(slot, i, on_holder=False, name=None, position=None, active=True, s
         kids.append(sprite("SpinReady", "UI/StarBurst", [0.3, top - 0.05, -0.35], 0.2, active=False))
     # The meshes turn to the camera, which looks along the track from behind the racer's start,
     # not quite face on: what a part wears on the back shows too.
-    kids.append(node("Model", [0, LIFT, 0], [0, TURN, 0], children=part_meshes(slot, i, PIECES[0])))
+    kids.append(node("Model", [0, LIFT, 0], [0, TURN, 0], children=part_meshes(slot, i, racer_pieces())))
     if (slot, i) in TUTORIAL:
         bob = {"name": "Bob", "length": 0.8, "loop": True, "tracks": [
             {"property": "position", "interpolation": "smooth",
@@ -294,17 +295,7 @@ def part_node(slot, i, on_holder=False, name=None, position=None, active=True, s
         kids.append(sprite("TutorialArrow", "UI/arrow", [0, top + 0.3, -0.3], 0.4,
                            rotation=[27, 0, -90], active=False,
                            extra=[{"type": "Animation", "clips": [bob], "playAutomatically": True}]))
-    return node(name or entry["name"], position, scale=[PART_SCALE] * 3, active=active,
-                children=kids)
-
-
-PIECES = [None]
-
-
-def part_prefab(slot, i):
-    if PIECES[0] is None:
-        PIECES[0] = racer_pieces()
-    return part_node(slot, i)
+    return node(entry["name"], scale=[PART_SCALE] * 3, children=kids)
 
 
 # --- the catalogue's files ------------------------------------------------------------------
@@ -322,7 +313,7 @@ def part_prefabs():
             what = ("the bare starting part" if i == 0 else "the lucky wheel's head"
                     if slot == "Head" and i == SPECIAL_HEAD else
                     f"store part {entry['store']}" if entry["store"] >= 0 else f"packet {entry['packet']}")
-            out[prefab_name(slot, i)] = (f"{slot} {i}, {entry['name']}: {what}.", part_prefab(slot, i))
+            out[prefab_name(slot, i)] = (f"{slot} {i}, {entry['name']}: {what}.", part_node(slot, i))
     return out
 
 
@@ -353,26 +344,19 @@ def pick_prefix(slot):
     return dict((s, p) for s, _, p in SLOTS)[slot]
 
 
-def instance(slot, i, x, on_holder=False, active=True, store=None):
+def instance(slot, i, x, on_holder=False, active=True):
+    """The part's prefab placed on a strip at local x, or worn on the holder (no icon, no card:
+    the figure shows its parts bare)."""
     entry = CATALOGUE[slot][i]
     inst = {"prefab": prefab_name(slot, i), "name": entry["name"], "position": [x, REST_Y, 0]}
     if not active:
         inst["active"] = False
-    overrides = []
     if on_holder:
-        # Worn parts show no icon.
-        base = part_node(slot, i)
-        for kid in base["children"]:
-            if kid["name"].startswith("PowerIcon"):
-                overrides.append({"path": kid["name"], "component": "SpriteRenderer",
-                                  "field": "color", "value": [1, 1, 1, 0]})
-        overrides.append({"path": f"{pick_prefix(slot)}{i}/PreviewFrameCard",
-                          "component": "SpriteRenderer", "field": "color", "value": [1, 1, 1, 0]})
-    if store is not None:
-        overrides.append({"path": f"{dict((s, p) for s, _, p in SLOTS)[slot]}{i}",
-                          "component": "PartProperties", "field": "storePartIndex", "value": store})
-    if overrides:
-        inst["overrides"] = overrides
+        clear = {"component": "SpriteRenderer", "field": "color", "value": [1, 1, 1, 0]}
+        icons = [kid["name"] for kid in part_node(slot, i)["children"]
+                 if kid["name"].startswith("PowerIcon")]
+        inst["overrides"] = [dict({"path": path}, **clear)
+                             for path in icons + [f"{pick_prefix(slot)}{i}/PreviewFrameCard"]]
     return inst
 
 
@@ -412,7 +396,7 @@ def assembly():
     epic_at, el, er = strip_layout(epic)
 
     holder_parts = []
-    for slot, field, _ in SLOTS:
+    for slot, _, _ in SLOTS:
         holder_parts.append(instance(slot, 0, 0.0, on_holder=True))
         lists[slot][0] = f"./MoveObject/{CATALOGUE[slot][0]['name']}"
     common_parts = []
@@ -430,12 +414,8 @@ def assembly():
         s = CATALOGUE[slot][i]["store"]
         common_parts.append(instance(slot, i, 0.0, active=False))
         shop[s] = f"./Strips/CommonStrip/{CATALOGUE[slot][i]['name']}"
-    # The try copies share their names with the epic parts; each path above names the common
-    # strip's, the epic strip's are reached through the epic strip.
-    locks = []
-    for slot, field, _ in SLOTS:
-        for path in lists[slot]:
-            locks.append(path + "/Lock")
+    # A try copy bears its store part's name: the paths tell them apart by strip.
+    locks = [path + "/Lock" for slot, _, _ in SLOTS for path in lists[slot]]
 
     hop = {"name": "Picked", "length": 0.9, "tracks": [
         {"property": "position", "interpolation": "smooth",

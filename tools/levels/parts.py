@@ -39,10 +39,10 @@ def part(name, packet=0, store=-1, **values):
 CATALOGUE = {
     "Head": [
         part("HeadPlainFast"),
-        part("HeadHelmetFast", 3, Fast=1.25, Strong=-0.25),
+        part("HeadAviatorFly", 1, Fly=1.0, Fast=0.25),
         part("HeadMaskSwim", 4, Swim=1.0, Fly=-0.25),
         part("HeadMonkeyClimb", 0, Climb=1.0, Strong=0.25),
-        part("HeadAviatorFly", 1, Fly=1.0, Fast=0.25),
+        part("HeadHelmetFast", 3, Fast=1.25, Strong=-0.25),
         part("HeadHornsStrong", 6, Strong=1.0, Swim=-0.25),
         part("HeadRobotScience", store=4, Science=1.25, Strong=1.0),
         part("HeadSurpriseFast", 0),

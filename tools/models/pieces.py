@@ -32,7 +32,7 @@ def cap(m, slot, margin, front, back, power=0.85, seg=16, rings=7):
     m.add(slot, fix_winding(grid_shape(rings, seg, point)), at=HC)
 
 
-def head1():  # speed: a racing helmet with a ridge, a visor and a tail
+def head4():  # speed: a racing helmet with a ridge, a visor and a tail
     m = Model(palette("PieceRed", "PieceWhite"))
     cap(m, 0, 0.03, 14, -35)
     m.add(1, prism([(0.16, 0.22), (0.0, 0.32), (-0.22, 0.30), (-0.40, 0.26), (-0.38, 0.16)],
@@ -67,7 +67,7 @@ def head3():  # climb: monkey ears, a muzzle and a tuft
     return m
 
 
-def head4():  # fly: an aviator's leather cap with ear flaps and goggles up on it
+def head1():  # fly: an aviator's leather cap with ear flaps and goggles up on it
     m = Model(palette("PieceLeather", "PieceGlass"))
     cap(m, 0, 0.025, 18, -30)
     for s in (1, -1):

@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "assembly/PartProperties.h"
+#include "assembly/PartsPick.h"
+#include "assembly/PreviewFrame.h"
 #include "game/GameTestSupport.h"
 #include "platform/core/SceneNode.h"
 #include "platform/input/InputState.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "race/MainCharacter.h"
+#include "screens/GetWindow.h"
 #include "screens/HUD.h"
 
 namespace mf::test {
@@ -41,10 +45,13 @@ protected:
         // The flows start at the first tap; the start warning has flows of its own
         // (StartWarningFlowTest).
         HUD::abShowWarning = false;
+        // A new run of the game: no part worn yet (the worn parts outlive levels, not runs).
+        PartsPick::pickedParts = {0, 0, 0, 0};
     }
     void TearDown() override {
         Input().ReleaseAll();
         HUD::abShowWarning = true;
+        PartsPick::pickedParts = {0, 0, 0, 0};
         GameTest::TearDown();
     }
 
@@ -64,6 +71,8 @@ protected:
         ASSERT_EQ(engine.LoadSceneNow("Startup"), "");
         ASSERT_TRUE(RunUntil([&] { return HUDReady(SceneOf(save.currentLevel)); }, 5.0))
             << "the level did not open; scene " << engine.SceneName();
+        // A player's first touch comes a moment later, once the screen has settled.
+        Run(0.3, FRAME);
     }
 
     // The scene a level is played in: the level number wraps into the thirty scenes.
@@ -110,6 +119,44 @@ protected:
         if (p.z <= 0.0f || p.x < 0 || p.y < 0 || p.x > Screen::width || p.y > Screen::height)
             return ::testing::AssertionFailure() << node.Name() << " is not on the screen";
         return TapAt(glm::vec2(p));
+    }
+    bool WarningUp() { return Hud().warning && Hud().warning->Node().ActiveInHierarchy(); }
+    ::testing::AssertionResult TapWarning(const Ref<Button>& button) {
+        if (!WarningUp() || !button)
+            return ::testing::AssertionFailure() << "the warning's button is not on the screen";
+        return TapAt(MiddleOf(button->Node()));
+    }
+    // The start as a player who lets the game choose: play, then the warning's auto-equip,
+    // which puts on the best parts the player owns and starts the race a second later.
+    ::testing::AssertionResult StartWithBestParts() {
+        const bool warn = HUD::abShowWarning;
+        HUD::abShowWarning = true;
+        Hud().askedOnStart = false;
+        ::testing::AssertionResult r = WearPreviewedPart();
+        if (r) r = Tap("TapToPlayButton");
+        if (r) r = TapWarning(Hud().warning->getDiamondButton);
+        HUD::abShowWarning = warn;
+        if (r && !RunUntil([&] { return Hud().state == "IG"; }, 2.0))
+            r = ::testing::AssertionFailure() << "the auto-equip did not start the race";
+        return r;
+    }
+    // Puts on the part under the preview frame by a tap on it, as a player does before a
+    // session's first race (the play button waits for a part other than part 0), and runs
+    // until the exchange has ended.
+    ::testing::AssertionResult WearPreviewedPart() {
+        // The frame takes the part that stands in it at the first physics steps.
+        PreviewFrame* frame = nullptr;
+        RunUntil([&] { return (frame = PreviewFrame::Instance.get()) && frame->previewProperty; }, 1.0);
+        if (!frame || !frame->previewProperty)
+            return ::testing::AssertionFailure() << "no part under the preview frame";
+        if (::testing::AssertionResult tapped = TapWorld(frame->previewProperty->Node()); !tapped)
+            return tapped;
+        PartsPick* parts = PartsPick::Instance.get();
+        if (!parts || !parts->transforming)
+            return ::testing::AssertionFailure() << "the tap on the previewed part exchanged nothing";
+        if (!RunUntil([&] { return !parts->transforming; }, 3.0))
+            return ::testing::AssertionFailure() << "the exchange never ended";
+        return ::testing::AssertionSuccess();
     }
     ::testing::AssertionResult TapAt(glm::vec2 point) {
         Input().PointerDown(0, point);

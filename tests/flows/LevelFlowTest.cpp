@@ -11,8 +11,9 @@ constexpr double RACE_TIME = 180.0;
 
 class LevelFlowTest : public LevelFlow {
 protected:
-    // Taps play and runs until the racer runs.
+    // Puts a part on, taps play and runs until the racer runs.
     void StartRace() {
+        ASSERT_TRUE(WearPreviewedPart());
         ASSERT_TRUE(Tap("TapToPlayButton"));
         ASSERT_TRUE(RunUntil([&] { return RacerState() == "race"; }, 10.0)) << RacerState();
     }
@@ -29,6 +30,7 @@ TEST_F(LevelFlowTest, TapToPlayCountsDownThreeTwoOneThenTheRacerRuns) {
     EXPECT_EQ(Caption("NextLevelText"), "3");
     EXPECT_FALSE(LabelShown("Countdown"));
 
+    ASSERT_TRUE(WearPreviewedPart());
     ASSERT_TRUE(Tap("TapToPlayButton"));
     EXPECT_EQ(Hud().state, "IG");
     EXPECT_FALSE(Pressable("TapToPlayButton")) << "the play button leaves with the tap";
@@ -74,10 +76,11 @@ TEST_F(LevelFlowTest, AfterAGameOverTryAgainReopensTheSameLevel) {
 
 TEST_F(LevelFlowTest, ALevelCompleteIsSavedBeforeItsScreenAndPlayOpensTheNextLevel) {
     OpenGame(PlayerAt(2));
-    StartRace();
+    // With the best parts the player owns, ahead of the rivals.
+    ASSERT_TRUE(StartWithBestParts());
     // Over the finish and into the base, where the done button ends the level.
     ASSERT_TRUE(RunUntil([&] { return Pressable("DoneButton") != nullptr; }, RACE_TIME))
-        << "the racer did not reach the base: " << RacerState() << " at z "
+        << "the racer did not reach the base: " << RacerState() << " (" << Hud().state << ") at z "
         << Racer()->Node().Position().z;
     EXPECT_EQ(ReadSave().currentLevel, 2);
     ASSERT_TRUE(Tap("DoneButton"));
@@ -119,6 +122,8 @@ TEST_P(PlayTutorialFlow, ThePlayButtonsHintShowsOnlyOnTheFirstLevel) {
         SceneNode* body = SceneNode::Create("StrongBody", holder);
         SceneNode* legs = SceneNode::Create("SportLegs", holder);
         Hud().OnStrongBodyPickedEnd(body, legs);
+    } else {
+        ASSERT_TRUE(WearPreviewedPart());
     }
     Frame(FRAME);
     EXPECT_EQ(Shown(&hint->Node()), c.tutorial);

@@ -14,12 +14,6 @@ protected:
         LevelFlow::SetUp();
         HUD::abShowWarning = true;
     }
-    bool WarningUp() { return Hud().warning && Hud().warning->Node().ActiveInHierarchy(); }
-    ::testing::AssertionResult TapWarning(const Ref<Button>& button) {
-        if (!WarningUp() || !button)
-            return ::testing::AssertionFailure() << "the warning's button is not on the screen";
-        return TapAt(MiddleOf(button->Node()));
-    }
     bool IconShown(const std::string& name) {
         SceneNode* icon = Hud().warning->Node().FindDeep(name);
         return icon && icon->ActiveInHierarchy();
@@ -28,6 +22,7 @@ protected:
 
 TEST_F(StartWarningFlow, TheFirstTapWarnsOfTheWeakPowersAndPlayAnywayStarts) {
     OpenGame(PlayerAt(2));
+    ASSERT_TRUE(WearPreviewedPart());
     ASSERT_TRUE(Tap("TapToPlayButton"));
     EXPECT_TRUE(WarningUp());
     EXPECT_EQ(Hud().state, "Menu");
@@ -44,6 +39,7 @@ TEST_F(StartWarningFlow, TheFirstTapWarnsOfTheWeakPowersAndPlayAnywayStarts) {
 
 TEST_F(StartWarningFlow, ClosedOnceTheWarningStaysAwayAndTheNextTapStarts) {
     OpenGame(PlayerAt(3));
+    ASSERT_TRUE(WearPreviewedPart());
     ASSERT_TRUE(Tap("TapToPlayButton"));
     ASSERT_TRUE(WarningUp());
     ASSERT_TRUE(TapWarning(Hud().warning->closeButton));
@@ -57,6 +53,7 @@ TEST_F(StartWarningFlow, ClosedOnceTheWarningStaysAwayAndTheNextTapStarts) {
 
 TEST_F(StartWarningFlow, AutoEquipStartsTheRaceASecondLater) {
     OpenGame(PlayerAt(2));
+    ASSERT_TRUE(WearPreviewedPart());
     ASSERT_TRUE(Tap("TapToPlayButton"));
     ASSERT_TRUE(TapWarning(Hud().warning->getDiamondButton));
     EXPECT_FALSE(WarningUp());

@@ -1,6 +1,7 @@
 #!/bin/sh
 # headless_level_by_taps.sh LAUNCHER DIR: a level played from the launcher by scripted taps on
-# the HUD's buttons, from a save file at level 2: tap to play starts the race, the racer runs
+# the HUD's buttons, from a save file at level 2: a tap puts on the head under the preview
+# frame, tap to play brings the start warning, past which the race starts; the racer runs
 # its track into the base by itself, the done button completes the level (the save file then
 # holds level 3) and the play button opens Level3. The play and done buttons sit at the same
 # point, the middle of the screen's bottom, 186 pixels up.
@@ -19,8 +20,9 @@ mkdir -p "$data"
 JSON
 cat > "$data/taps.json" <<'JSON'
 {"events": [
-  {"time": 1.0, "tap": [270, 186], "comment": "tap to play"},
-  {"time": 1.5, "tap": [270, 355], "comment": "play anyway, past the start warning"},
+  {"time": 0.8, "tap": [0.5, 0.49], "units": "fraction", "comment": "the head under the frame"},
+  {"time": 2.5, "tap": [270, 186], "comment": "tap to play"},
+  {"time": 3.0, "tap": [270, 355], "comment": "play anyway, past the start warning"},
   {"time": 40.0, "tap": [270, 186], "comment": "done, in the base"},
   {"time": 43.0, "tap": [270, 186], "comment": "the next level"}
 ]}

@@ -126,7 +126,8 @@ def landscape(length, colour):
         deco("Grass", [0, -2.7, length / 2], [220, 0.2, length + 200], {"color": colour}), *trees])
 
 
-def race_scene(n, layout, used, rival_count=0, extra=()):
+def race_scene(n, layout, used, rival_count=0, extra=(), assembly=True):
+    """A level: without `assembly`, `extra` brings the scene's own PartsPick (small part lists)."""
     track, length = build_track(layout)
     plaza = plaza_ground()
     plaza["position"] = [0, 0, length]
@@ -137,6 +138,8 @@ def race_scene(n, layout, used, rival_count=0, extra=()):
     return {"format": 1, "nodes": [
         {"prefab": "CameraRig", "position": start},
         light(),
+        # The assembly screen, in front of the racer's start as the race camera sees it.
+        *([{"prefab": "Assembly", "position": start}] if assembly else []),
         {"prefab": "Racer", "position": start, "overrides": [
             {"path": ".", "component": "MainCharacter", "field": "finishLine",
              "value": f"Track/{finish_name}/Finish"}, *packet.racer_fields()]},
@@ -145,9 +148,6 @@ def race_scene(n, layout, used, rival_count=0, extra=()):
         base(length),
         {"prefab": "JoystickCanvas"},
         {"prefab": "HUD"},
-        # The assembly's controller: until its screen is in, it hands the character from tap to
-        # play to the countdown.
-        {"name": "PartsPick", "components": [{"type": "PartsPick"}]},
         {"name": "Powers", "components": [powers(used)]},
         *rivals(rival_count, start),
         *extra,

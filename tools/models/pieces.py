@@ -2,7 +2,7 @@
 import math
 from .maths import add, mat_mul, norm, rot_x, rot_y, rot_z
 from .shapes import Model, ball, blob, box, fix_winding, frustum, grid_shape, prism, torus, tube
-from .racer import HEAD_CENTRE, HEAD_SIZE, palette
+from .racer import HEAD_CENTRE, HEAD_SIZE, POS, palette
 
 
 # ---------------------------------------------------------------- the part pieces
@@ -32,7 +32,7 @@ def cap(m, slot, margin, front, back, power=0.85, seg=16, rings=7):
     m.add(slot, fix_winding(grid_shape(rings, seg, point)), at=HC)
 
 
-def head1():  # speed: a racing helmet with a ridge, a visor and a tail
+def head4():  # speed: a racing helmet with a ridge, a visor and a tail
     m = Model(palette("PieceRed", "PieceWhite"))
     cap(m, 0, 0.03, 14, -35)
     m.add(1, prism([(0.16, 0.22), (0.0, 0.32), (-0.22, 0.30), (-0.40, 0.26), (-0.38, 0.16)],
@@ -67,7 +67,7 @@ def head3():  # climb: monkey ears, a muzzle and a tuft
     return m
 
 
-def head4():  # fly: an aviator's leather cap with ear flaps and goggles up on it
+def head1():  # fly: an aviator's leather cap with ear flaps and goggles up on it
     m = Model(palette("PieceLeather", "PieceGlass"))
     cap(m, 0, 0.025, 18, -30)
     for s in (1, -1):
@@ -94,7 +94,7 @@ def head5():  # strong: a horned helmet with a nose guard
     return m
 
 
-def head6():  # science: an antenna, ear bolts and big round goggles
+def head6():  # science and strong: a robot's antenna, ear bolts and big round goggles
     m = Model(palette("PieceMetal", "PieceLime"))
     tube(m, 0, [0, 1.56, 0], [0, 1.84, 0], 0.018, 0.014, 6)
     ball(m, 1, [0, 1.86, 0], 0.05, 10, 6)
@@ -122,7 +122,7 @@ def head7():  # fly: a propeller beanie
 TORSO_BACK = -0.19
 
 
-def body1():  # speed: a spoiler on the back and a bolt on the chest
+def body5():  # speed: a spoiler on the back and a bolt on the chest
     m = Model(palette("PieceBlack", "PieceYellow"))
     for s in (1, -1):
         m.add(0, box([0.015, 0.06, 0.05]), at=[s * 0.1, 1.02, -0.22], rot=rot_x(-20))
@@ -179,7 +179,7 @@ def body4():  # fly: a pair of feathered wings
     return m
 
 
-def body5():  # strong: a breastplate, shoulder guards and a belt
+def body1():  # strong: a breastplate, shoulder guards and a belt
     m = Model(palette("PieceMetal", "PieceBrass"))
     m.add(0, blob([0.25, 0.2, 0.06], 14, 6, 0.7), at=[0, 0.87, 0.155])
     for s in (1, -1):
@@ -203,7 +203,7 @@ def body6():  # science: a tank pack with a dish and glowing tubes
     return m
 
 
-def body7():  # fly: a jetpack with two tanks and flames
+def body7():  # fly and climb: a jetpack with two tanks and flames
     m = Model(palette("PieceMetal", "PieceFlame"))
     m.add(0, box([0.12, 0.12, 0.03]), at=[0, 0.88, -0.2])
     for s in (1, -1):
@@ -215,7 +215,7 @@ def body7():  # fly: a jetpack with two tanks and flames
     return m
 
 
-def body8():  # strong: a hero's cape with gold clasps and a badge
+def body8():  # strong and speed: a hero's cape with gold clasps and a badge
     m = Model(palette("PieceRed", "PieceGold"))
     m.add(0, prism([(-0.2, 0.0), (0.2, 0.0), (0.33, -0.58), (0.0, -0.64), (-0.33, -0.58)],
                    0.025), at=[0, 1.06, -0.22], rot=rot_x(14), flat=True)
@@ -263,19 +263,22 @@ def hand4():  # science: a spanner held in the fist, hanging along the arm
     return m
 
 
-def hand5():  # strong: a hammer of a fist, iron with brass knuckles
-    m = Model(palette("PieceIron", "PieceBrass"))
+def hand5():  # strong and science: an iron gauntlet with glowing knuckles
+    m = Model(palette("PieceIron", "PieceLime"))
     m.add(0, blob([0.13, 0.12, 0.13], 10, 6, 0.35), at=[0.33, 0.52, 0.02])
     m.add(1, box([0.135, 0.025, 0.05]), at=[0.33, 0.47, 0.12])
     m.add(1, frustum(0.09, 0.08, 0.05, 10), at=[0.318, 0.63, 0.0])
     return m
 
 
-def hand6():  # swim: a webbed fin on the hand
-    m = Model(palette("PieceSea"))
+def hand6():  # swim and climb: a webbed fin with climbing claws
+    m = Model(palette("PieceSea", "PieceIvory"))
     m.add(0, prism([(-0.08, 0.0), (0.08, 0.0), (0.12, -0.2), (0.0, -0.25), (-0.12, -0.2)],
                    0.025), at=[0.33, 0.55, 0.01], rot=rot_y(90), flat=True)
     m.add(0, torus(0.062, 0.018, 12, 4), at=[0.313, 0.635, 0])
+    for dz in (-0.09, 0.0, 0.09):
+        m.add(1, frustum(0.02, 0.0, 0.09, 6), at=[0.33, 0.33, 0.01 + dz], rot=rot_x(180),
+              flat=True)
     return m
 
 
@@ -332,12 +335,13 @@ def leg5():  # strong: heavy iron boots with brass rivets
     return m
 
 
-def leg6():  # science: motor skates, a plate on four wheels
+def leg6():  # climb and science: magnet boots, a glowing sole on suction pads
     m = Model(palette("PieceLime", "PieceBlack"))
     m.add(0, box([0.07, 0.015, 0.17]), at=[0.13, 0.04, 0.04])
-    for z in (-0.08, 0.02, 0.1, 0.18):
-        m.add(1, frustum(0.035, 0.035, 0.1, 10), at=[0.08, 0.02, z], rot=rot_z(-90))
+    for z in (-0.08, 0.04, 0.16):
+        m.add(1, frustum(0.03, 0.05, 0.025, 10), at=[0.13, 0.0, z])
     m.add(0, frustum(0.03, 0.02, 0.06, 8), at=[0.13, 0.09, -0.13], rot=rot_x(-90))
+    m.add(0, torus(0.1, 0.018, 12, 4), at=[0.13, 0.16, 0.0])
     return m
 
 
@@ -364,3 +368,63 @@ def pieces():
         out.append(("LegItemR%d" % i, "FootR", "LegR%d" % i, right))
         out.append(("LegItemL%d" % i, "FootL", "LegL%d" % i, right.mirrored()))
     return out
+
+
+# ---------------------------------------------------------------- the bare body, in chunks
+# The assembly screen shows each part on the chunk of body it dresses: the head, the torso,
+# the two arms, the two legs, each a mesh of its own in the racer's rest pose (not skinned),
+# shaped as the racer's body is. Sub-meshes: the chunk's skin or cloth, then (arms) the hand.
+
+
+def bare_head():
+    m = Model([("Face", (1, 1, 1))])
+    m.add(0, blob(HEAD_SIZE, 16, 10, 0.85), at=HC)
+    return m
+
+
+def bare_torso():
+    m = Model([("Body", (1, 1, 1))])
+    m.add(0, blob([0.26, 0.29, 0.19], 14, 10, 0.75), at=[0, 0.80, 0])
+    return m
+
+
+def bare_arm():
+    """The right arm and hand; the left one is its mirror."""
+    m = Model([("Arm", (1, 1, 1)), ("Hand", (1, 1, 1))])
+    up, low, hand = POS["UpperArmR"], POS["LowerArmR"], POS["HandR"]
+    ball(m, 0, up, 0.078)
+    tube(m, 0, up, low, 0.07, 0.062, 10)
+    ball(m, 0, low, 0.062)
+    tube(m, 0, low, [hand[0], hand[1] + 0.02, 0], 0.062, 0.056, 10)
+    ball(m, 1, [0.325, 0.55, 0.01], [0.08, 0.085, 0.08])
+    ball(m, 1, [0.285, 0.575, 0.055], 0.034, 8, 5)
+    return m
+
+
+def bare_leg(sport):
+    """The right leg and foot; the left one is its mirror. Sport: shorts and long shoes."""
+    m = Model([("Leg", (1, 1, 1))])
+    hip, knee, foot = POS["UpperLegR"], POS["LowerLegR"], POS["FootR"]
+    if not sport:
+        tube(m, 0, hip, knee, 0.1, 0.088, 10)
+        ball(m, 0, knee, 0.088)
+        tube(m, 0, knee, [foot[0], 0.1, 0], 0.088, 0.082, 10)
+        m.add(0, blob([0.09, 0.07, 0.14], 12, 6, 0.7), at=[0.13, 0.07, 0.035])
+    else:
+        m.add(0, frustum(0.108, 0.118, 0.18, 10), at=[0.12, 0.37, 0])
+        tube(m, 0, [0.12, 0.40, 0], knee, 0.066, 0.06, 8)
+        ball(m, 0, knee, 0.06, 8, 5)
+        tube(m, 0, knee, [foot[0], 0.1, 0], 0.06, 0.05, 8)
+        m.add(0, torus(0.055, 0.018, 10, 5), at=[0.13, 0.15, 0])
+        m.add(0, blob([0.085, 0.052, 0.17], 12, 6, 0.65), at=[0.13, 0.052, 0.05])
+        m.add(0, blob([0.07, 0.04, 0.05], 8, 4, 0.8), at=[0.13, 0.11, -0.06])
+    return m
+
+
+def bare_pieces():
+    """(mesh name, model) of the body chunks, in the racer's rest pose."""
+    arm, leg, sport = bare_arm(), bare_leg(False), bare_leg(True)
+    return [("BareHead", bare_head()), ("BareTorso", bare_torso()),
+            ("BareArmR", arm), ("BareArmL", arm.mirrored()),
+            ("BareLegR", leg), ("BareLegL", leg.mirrored()),
+            ("BareLegSportR", sport), ("BareLegSportL", sport.mirrored())]

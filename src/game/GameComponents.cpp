@@ -9,6 +9,7 @@
 #include "base/PeopleController.h"
 #include "base/PlayerBase.h"
 #include "game/AudioEffects.h"
+#include "assembly/AssemblySceneChecks.h"
 #include "game/GameSceneChecks.h"
 #include "game/OpenSceneManager.h"
 #include "game/Powers.h"
@@ -77,6 +78,7 @@ void RegisterGameComponents() {
 
     RegisterGameSceneChecks();
     RegisterHUDSceneChecks();
+    RegisterAssemblySceneChecks();
 }
 
 }  // namespace mf

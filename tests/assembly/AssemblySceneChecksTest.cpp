@@ -30,6 +30,7 @@ json Screen(const char* frameLayer, const char* endLayer) {
 }
 
 struct LayerCase {
+    const char* name;
     const char* frameLayer;
     const char* endLayer;
     const char* problem;  // a part of the one problem found; "" for none
@@ -56,10 +57,11 @@ TEST_P(AssemblySceneCheck, DetectingVolumesLieWhereTheTapRayPassesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layers, AssemblySceneCheck,
-    ::testing::Values(LayerCase{"Ignore Raycast", "Ignore Raycast", ""},
-                      LayerCase{"", "Ignore Raycast", "PreviewFrame"},
-                      LayerCase{"Ignore Raycast", "Default", "SideCheck"},
-                      LayerCase{"Ignore Raycast", "UI", "this one is on \"UI\""}));
+    ::testing::Values(LayerCase{"BothSkipped", "Ignore Raycast", "Ignore Raycast", ""},
+                      LayerCase{"FrameOnTheDefaultLayer", "", "Ignore Raycast", "PreviewFrame"},
+                      LayerCase{"StripEndOnDefault", "Ignore Raycast", "Default", "SideCheck"},
+                      LayerCase{"StripEndOnUI", "Ignore Raycast", "UI", "this one is on \"UI\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mf::test

@@ -7,6 +7,7 @@
 #include "assembly/PreviewFrame.h"
 #include "assembly/SideCheck.h"
 #include "base/PeopleController.h"
+#include "base/Pin.h"
 #include "base/PlayerBase.h"
 #include "game/AudioEffects.h"
 #include "game/GameSceneChecks.h"
@@ -68,6 +69,7 @@ void RegisterGameComponents() {
     r.Ensure<SideCheck>();
     r.Ensure<PowerAnimation>();
     r.Ensure<PlayerBase>();
+    r.Ensure<Pin>();
     r.Ensure<PeopleController>();
     r.Ensure<BrickPile>();
     r.Ensure<Bonus>();

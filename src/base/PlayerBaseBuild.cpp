@@ -78,7 +78,7 @@ void PlayerBase::LayBrick(Kind kind, int index) {
         return;
     const int need = needs[std::size_t(index)];
     const int before = std::max(0, int(progressList[index]));
-    if (before >= need || game->coins <= 0) return;
+    if (before >= need || completed[std::size_t(index)] || game->coins <= 0) return;
 
     game->coins -= 1;
     const int p = before + 1;

@@ -59,7 +59,7 @@ protected:
         hudScene = std::make_unique<HUDScene>();
         hud = hudScene->hud;
         base = SceneNode::Create("Base")->AddComponent<PlayerBase>();
-        baseKit.Build(*base);
+        baseKit.Build(*base, baseLayout);
         SceneNode* ground = SceneNode::Create("Ground");
         ground->SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->SetSize({200, 1, 400});
@@ -160,6 +160,7 @@ protected:
     HUD* hud = nullptr;
     PlayerBase* base = nullptr;
     BaseKit baseKit;  // the base's buildings, places and pins, far from the track
+    BaseLayout baseLayout;
     SceneNode* rig = nullptr;
     Camera* camera = nullptr;
     SceneNode* racerNode = nullptr;

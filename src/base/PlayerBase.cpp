@@ -149,7 +149,8 @@ void PlayerBase::Start() {
 
     sidewalkPlaces.clear();
     for (const auto& walk : sidewalks)
-        sidewalkPlaces.emplace_back(walk ? walk->GetComponentInChildren<TextLabel3D>(true) : nullptr);
+        sidewalkPlaces.emplace_back(walk ? walk->GetComponentInChildren<TextLabel3D>(true)
+                                         : nullptr);
 
     // Houses. The need arrays hold 6, 25 and 36 entries; a scene with more buildings than
     // that builds only those, so that nothing is read past the arrays.
@@ -157,7 +158,8 @@ void PlayerBase::Start() {
     houseParts.assign(std::size_t(houseCount), {});
     houseMats.assign(std::size_t(houseCount), {});
     for (int j = 0; j < houseCount; ++j) {
-        CollectParts(houses[std::size_t(j)].get(), houseParts[std::size_t(j)], &houseMats[std::size_t(j)]);
+        CollectParts(houses[std::size_t(j)].get(), houseParts[std::size_t(j)],
+                     &houseMats[std::size_t(j)]);
         const int need = int(houseParts[std::size_t(j)].size());
         BASE_UPGRADE_NEED[std::size_t(j)] = need;
         const int progress = game ? Progress(game->baseUpgradeProgress, j) : 0;
@@ -179,7 +181,8 @@ void PlayerBase::Start() {
     ShowUnlockedBases();
 
     for (int j = 0; j < houseCount; ++j)
-        if (!housesCompleted[std::size_t(j)]) OpenPlaceByLevel(At(buildPlaces, j), At(pins, j), false);
+        if (!housesCompleted[std::size_t(j)])
+            OpenPlaceByLevel(At(buildPlaces, j), At(pins, j), false);
 
     const int attCount = std::min<int>(int(attractions.size()), ATTRACTIONS);
     attractionParts.assign(std::size_t(attCount), {});
@@ -283,7 +286,8 @@ void PlayerBase::ShowUnlockedBases() {
 
 void PlayerBase::ShowPlaces() {
     for (int j = 0; j < int(housesCompleted.size()); ++j)
-        if (!housesCompleted[std::size_t(j)]) OpenPlaceByLevel(At(buildPlaces, j), At(pins, j), true);
+        if (!housesCompleted[std::size_t(j)])
+            OpenPlaceByLevel(At(buildPlaces, j), At(pins, j), true);
     for (int j = 0; j < int(atCompleted.size()); ++j)
         if (!atCompleted[std::size_t(j)]) OpenPlaceByLevel(At(atPlaces, j), nullptr, true);
     if (upgradeLevel > 1 && poolLocked_) {
@@ -317,9 +321,9 @@ void PlayerBase::ShowPartsGhost(Kind kind, int index, bool shown, bool ghostLook
     const std::vector<std::vector<Ref<SceneNode>>>& parts =
         kind == HOUSE ? houseParts : attractionParts;
     if (index < 0 || index >= int(parts.size())) return;
-    const int from = !game                ? 0
-                     : kind == HOUSE      ? Progress(game->baseUpgradeProgress, index)
-                                          : Progress(game->attractionProgress, index);
+    const int from = !game           ? 0
+                     : kind == HOUSE ? Progress(game->baseUpgradeProgress, index)
+                                     : Progress(game->attractionProgress, index);
     const auto& list = parts[std::size_t(index)];
     for (int p = from; p < int(list.size()); ++p) {
         SceneNode* part = list[std::size_t(p)].get();
@@ -449,8 +453,8 @@ void PlayerBase::BaseTutorial(std::string phase) {
         SetArrowVisibility(attraction, true);
     } else if (phase == "walk") {
         SetArrowVisibility(At(sidewalkPlaces, TUTORIAL_SIDEWALK), false);
-        const bool attractionDone = TUTORIAL_ATTRACTION < int(atCompleted.size()) &&
-                                    atCompleted[TUTORIAL_ATTRACTION];
+        const bool attractionDone =
+            TUTORIAL_ATTRACTION < int(atCompleted.size()) && atCompleted[TUTORIAL_ATTRACTION];
         SetArrowVisibility(attractionDone ? house : attraction, true);
     } else if (phase == "garden") {
         SetArrowVisibility(attraction, false);

@@ -31,7 +31,7 @@ struct PlayerBase::BuildKind {
     std::vector<Ref<TextLabel3D>> PlayerBase::*labels;
     std::vector<bool> PlayerBase::*completed;
     std::vector<Ref<SceneNode>> PlayerBase::*buildings;
-    int tutorialIndex;        // the building whose completion moves the tutorial on level 1
+    int tutorialIndex;          // the building whose completion moves the tutorial on level 1
     const char* tutorialPhase;  // null for none
     const char* mode;           // the end-of-brick mode
 };
@@ -41,10 +41,9 @@ const PlayerBase::BuildKind& PlayerBase::KindOf(Kind kind) {
         {&Singleton::baseUpgradeProgress, &PlayerBase::BASE_UPGRADE_NEED, &PlayerBase::houseParts,
          &PlayerBase::houseMats, &PlayerBase::buildPlaces, &PlayerBase::housesCompleted,
          &PlayerBase::houses, -1, nullptr, "house"},
-        {&Singleton::attractionProgress, &PlayerBase::ATTRACTION_NEED,
-         &PlayerBase::attractionParts, &PlayerBase::attMats, &PlayerBase::atPlaces,
-         &PlayerBase::atCompleted, &PlayerBase::attractions, TUTORIAL_ATTRACTION, "garden",
-         "attraction"},
+        {&Singleton::attractionProgress, &PlayerBase::ATTRACTION_NEED, &PlayerBase::attractionParts,
+         &PlayerBase::attMats, &PlayerBase::atPlaces, &PlayerBase::atCompleted,
+         &PlayerBase::attractions, TUTORIAL_ATTRACTION, "garden", "attraction"},
         {&Singleton::sidewalkProgress, &PlayerBase::SIDEWALK_NEED, &PlayerBase::sidewalkParts,
          nullptr, &PlayerBase::sidewalkPlaces, &PlayerBase::sidewalkCompleted,
          &PlayerBase::sidewalks, TUTORIAL_SIDEWALK, "walk", "walk"},
@@ -193,12 +192,10 @@ FrameTask PlayerBase::WaitForBricksToEndScale(float delay, std::string mode) {
     if (game && game->currentLevel == 1) {
         if (hud) hud->ShowDoneTutorial();
         BaseTutorial("done");
-    } else if (mode == "house" && currentHouse >= 0 &&
-               currentHouse < int(housesCompleted.size()) &&
+    } else if (mode == "house" && currentHouse >= 0 && currentHouse < int(housesCompleted.size()) &&
                !housesCompleted[std::size_t(currentHouse)]) {
         const int need = BASE_UPGRADE_NEED[std::size_t(currentHouse)];
-        const int progress =
-            game ? int(game->baseUpgradeProgress[currentHouse]) : 0;
+        const int progress = game ? int(game->baseUpgradeProgress[currentHouse]) : 0;
         if (progress > need - RV_OFFER_MISSING) {
             if (hud)
                 if (GetWindow* offer = hud->getBricks25.get()) offer->Node().SetActive(true);

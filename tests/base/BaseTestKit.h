@@ -119,10 +119,9 @@ struct BaseKit {
         for (std::size_t j = 0; j < layout.attractionParts.size(); ++j) {
             TextLabel3D* label = nullptr;
             const std::string n = std::to_string(j);
-            b.attractions.emplace_back(Building(root, "Attraction" + n, "AtPlace" + n,
-                                                layout.attractionParts[j],
-                                                {20.0f * float(j), 0, 1100}, false,
-                                                attractionPlaces, attractionDecor, &label));
+            b.attractions.emplace_back(Building(
+                root, "Attraction" + n, "AtPlace" + n, layout.attractionParts[j],
+                {20.0f * float(j), 0, 1100}, false, attractionPlaces, attractionDecor, &label));
             b.atPlaces.emplace_back(label);
         }
         for (std::size_t j = 0; j < layout.sidewalkParts.size(); ++j) {

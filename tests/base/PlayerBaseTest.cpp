@@ -79,10 +79,8 @@ TEST_P(HouseAtStart, ShowsItsStoredProgressOrStandsComplete) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, HouseAtStart,
-                         ::testing::Values(StartCase{0, false, "0/17"},
-                                           StartCase{5, false, "5/17"},
-                                           StartCase{16, false, "16/17"},
-                                           StartCase{17, true, ""},
+                         ::testing::Values(StartCase{0, false, "0/17"}, StartCase{5, false, "5/17"},
+                                           StartCase{16, false, "16/17"}, StartCase{17, true, ""},
                                            StartCase{40, true, ""}));
 
 struct LevelCase {
@@ -125,7 +123,9 @@ TEST_F(BaseScene, PlacesOpenByTheirLevelAndAClosedHouseHasAGreyPin) {
     EXPECT_FALSE(baseKit.housePlaces[5]->ActiveSelf());
     EXPECT_FALSE(baseKit.attractionPlaces[0]->ActiveSelf());
     EXPECT_TRUE(baseKit.attractionPlaces[1]->ActiveSelf());
-    auto tint = [&](int h) { return base->pins[h]->Node().GetComponentInChildren<SpriteRenderer>(true)->color; };
+    auto tint = [&](int h) {
+        return base->pins[h]->Node().GetComponentInChildren<SpriteRenderer>(true)->color;
+    };
     EXPECT_EQ(tint(5), PlayerBase::CLOSED_PIN_TINT);
     EXPECT_EQ(tint(4), glm::vec4(1.0f));
 
@@ -267,9 +267,9 @@ TEST_P(BricksRunOut, ShowThePortalAndOfferTwentyFiveWhenTheHouseIsNearlyDone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missing, BricksRunOut,
-                         ::testing::Values(OutCase{2, 10, true},    // 9 parts missing
-                                           OutCase{2, 9, false},    // 10 missing
-                                           OutCase{5, 18, true},    // 1 missing
+                         ::testing::Values(OutCase{2, 10, true},     // 9 parts missing
+                                           OutCase{2, 9, false},     // 10 missing
+                                           OutCase{5, 18, true},     // 1 missing
                                            OutCase{1, 10, false}));  // the tutorial instead
 
 struct BoundsCase {
@@ -320,14 +320,13 @@ TEST_P(HouseReport, ACompletedHouseIsReportedUnderItsNumber) {
     EXPECT_EQ(DesignEvents(GetParam().event), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Houses, HouseReport,
-    ::testing::Values(ReportCase{3, "building_completed:house:0"},
-                      ReportCase{2, "building_completed:house:1"},
-                      ReportCase{5, "building_completed:house:2"},
-                      ReportCase{4, "building_completed:house:3"},
-                      ReportCase{0, "building_completed:house:4"},
-                      ReportCase{1, "building_completed:house:5"}));
+INSTANTIATE_TEST_SUITE_P(Houses, HouseReport,
+                         ::testing::Values(ReportCase{3, "building_completed:house:0"},
+                                           ReportCase{2, "building_completed:house:1"},
+                                           ReportCase{5, "building_completed:house:2"},
+                                           ReportCase{4, "building_completed:house:3"},
+                                           ReportCase{0, "building_completed:house:4"},
+                                           ReportCase{1, "building_completed:house:5"}));
 
 TEST_F(BaseScene, ACompletedAttractionWakesItsPersonAndReportsItsOwnNumber) {
     baseLayout.attractionParts[7] = 2;
@@ -405,7 +404,8 @@ TEST_F(BaseScene, ABrickFliesToItsPartWhichGrowsAndTurnsIntoPlace) {
     EXPECT_FALSE(brick->ActiveSelf()) << "hidden after 2 s";
 }
 
-// --- the camera tour ------------------------------------------------------------------------------
+// --- the camera tour
+// ------------------------------------------------------------------------------
 
 TEST_F(BaseScene, TheTourVisitsTheStopsOfTheNewLevelAndComesBack) {
     Open(2, [&] { game->baseUpgradeProgress.Set(0, 8); });

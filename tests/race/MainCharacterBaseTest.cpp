@@ -21,7 +21,7 @@ protected:
         RaceTest::SetUp();
         BuildLevel();
         Frame(FRAME);
-        racer->state = "";  // standing: the volumes come to it
+        racer->state = "";             // standing: the volumes come to it
         base->Node().SetActive(true);  // as the finish shows it
     }
     int HouseBricks(int h) const { return game->baseUpgradeProgress[h]; }
@@ -76,7 +76,7 @@ TEST_F(BaseTest, AnAttractionPlaceWithFiveBricksLaysThemAllOneAtATime) {
 
 struct PlaceCase {
     const char* name;
-    bool house;            // a house, else an attraction
+    bool house;  // a house, else an attraction
     int index;
 };
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "base/BaseTestKit.h"
 #include "base/PeopleController.h"
 #include "base/PlayerBase.h"
-#include "base/BaseTestKit.h"
 #include "game/GameTestSupport.h"
 #include "game/Powers.h"
 #include "platform/anim/Animation.h"

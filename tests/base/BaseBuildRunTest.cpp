@@ -135,5 +135,64 @@ TEST_F(BaseBuildRun, BricksRunOutMidHouseAndTheNextBaseShowsTheSavedProgress) {
             << k;
 }
 
+// The whole visit: the finish shows the base, the entry closes the gate behind the racer, the
+// racer walks onto a house's place and spends its bricks, the exit portal appears and the
+// racer walks on into it, which ends the level.
+TEST_F(BaseBuildRun, FromTheFinishLineToTheExitPortal) {
+    baseLayout.houseParts[0] = 14;  // 11 parts will be missing: no offer of 25
+    game->currentLevel = 2;
+    BuildLevel();
+    BuildJoystick();
+    SceneNode* stack = SceneNode::Create("Bricks", racerNode);
+    for (int i = 0; i < 5; ++i) {
+        SceneNode* b = SceneNode::Create("Brick" + std::to_string(i), stack);
+        b->SetActive(false);
+        racer->collectibleBricks.push_back(b);
+    }
+    SceneNode* gate = SceneNode::Create("Gate", &base->Node());
+    gate->SetActive(false);
+    base->gate = gate;
+    Frame(FRAME);
+    ASSERT_FALSE(base->Node().ActiveSelf()) << "hidden through the race";
+    game->coins = 3;
+    racer->state = "race";
+    Enter("Finish");
+    EXPECT_TRUE(base->Node().ActiveSelf());
+    Enter("BaseStart");
+    EXPECT_EQ(racer->state, "base");
+    EXPECT_TRUE(gate->ActiveSelf());
+
+    place = baseKit.housePlaces[0];
+    place->SetPosition(racerNode->Position() + glm::vec3(0, 0, 4));
+    SceneNode* portal = baseKit.portals[0];
+    portal->SetPosition(racerNode->Position() + glm::vec3(0, 0, 9));
+    SceneNode* way = Volume("PortalVolume", portal->Position(), {2, 2, 2}, portal);
+    Frame(FRAME);
+    startProgress = 0;
+    WalkOntoThePlace();
+    Watch(1.5);
+    EXPECT_EQ(game->baseUpgradeProgress[0], 3);
+    EXPECT_EQ(game->coins, 0);
+    EXPECT_TRUE(portal->ActiveSelf()) << "the bricks are spent: the way out";
+    EXPECT_FALSE(hudScene->Shown("GetBricks25Window"));
+    EXPECT_EQ(racer->GetCurrentPortal(), portal);
+
+    const glm::vec2 down{270, 200};
+    Input().PointerDown(1, down);
+    Frame(FRAME);
+    const glm::vec2 held = down + glm::vec2(0, 0.02f * float(Screen::height));
+    for (int i = 0; i < 180 && hud->state != "Finish"; ++i) {
+        Input().PointerMove(1, held);
+        Frame(FRAME);
+    }
+    Input().PointerUp(1, held);
+    EXPECT_EQ(hud->state, "Finish") << "the portal ends the visit";
+    EXPECT_FALSE(base->canAddBrick);
+    RunFor(0.6);
+    EXPECT_EQ(racerNode->LocalScale(), glm::vec3(0.0f)) << "shrunk into the portal";
+    EXPECT_TRUE(way->ActiveInHierarchy());
+    EXPECT_EQ((*ReadSave().baseUpgradeProgress)[0], 3);
+}
+
 }  // namespace
 }  // namespace mf::test

@@ -437,5 +437,49 @@ TEST_F(BaseScene, WithEveryHouseCompleteThereIsNoTourAndTheRacerWalksOn) {
     EXPECT_EQ(racer->state, "base");
 }
 
+// --- pins, previews, the portal's arrow ---------------------------------------------------------
+
+TEST_F(BaseScene, PinsAndPeopleTurnToTheCameraAndAPersonGoneIsSkipped) {
+    Open();
+    PeopleController::rotObjects.clear();
+    SceneNode* face = SceneNode::Create("Face", &base->Node());
+    face->SetPosition({10, 0, 20});
+    SceneNode* gone = SceneNode::Create("Gone", &base->Node());
+    PeopleController::rotObjects = {face, gone};
+    engine.Destroy(gone);
+    Frame(FRAME);
+    base->RotatePins();
+    const glm::vec3 eye = camera->Node().Position();
+    for (SceneNode* n : {&base->pins[2]->Node(), face}) {
+        const glm::vec3 toCamera = glm::normalize(eye - n->Position());
+        EXPECT_NEAR(glm::dot(n->Forward(), toCamera), 1.0f, 1e-4f) << n->Name();
+    }
+    PeopleController::rotObjects.clear();
+}
+
+TEST_F(BaseScene, OnlyHousesAndAttractionsHaveAGhostToHide) {
+    Open(2, [&] { game->baseUpgradeProgress.Set(4, 2); });
+    base->HidePreview(4, "house");
+    EXPECT_TRUE(BaseKit::Part(House(4), 1)->ActiveSelf()) << "built";
+    EXPECT_FALSE(BaseKit::Part(House(4), 2)->ActiveSelf());
+    base->ShowPreview(4, "house");
+    EXPECT_TRUE(BaseKit::Part(House(4), 2)->ActiveSelf());
+    base->HidePreview(1, "walk");
+    EXPECT_TRUE(BaseKit::Part(base->sidewalks[1].get(), 0)->ActiveSelf());
+    base->HidePreview(99, "house");  // no such house
+}
+
+TEST_F(BaseScene, ThePortalArrowFollowsTheRacersCurrentPortal) {
+    Open();
+    base->SetPortalArrowVisibility(true);  // no portal yet: nothing
+    racer->currentPortal = baseKit.portals[1];
+    baseKit.portals[1]->SetActive(true);
+    base->SetPortalArrowVisibility(true);
+    SceneNode* arrow = BaseKit::Arrow(baseKit.portals[1]);
+    EXPECT_TRUE(arrow->ActiveSelf());
+    base->SetPortalArrowVisibility(false);
+    EXPECT_FALSE(arrow->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace mf::test

@@ -9,6 +9,7 @@
 #include "base/PeopleController.h"
 #include "base/Pin.h"
 #include "base/PlayerBase.h"
+#include "base/PlayerBaseSceneChecks.h"
 #include "game/AudioEffects.h"
 #include "game/GameSceneChecks.h"
 #include "game/OpenSceneManager.h"
@@ -79,6 +80,7 @@ void RegisterGameComponents() {
 
     RegisterGameSceneChecks();
     RegisterHUDSceneChecks();
+    RegisterBaseSceneChecks();
 }
 
 }  // namespace mf

@@ -481,5 +481,14 @@ TEST_F(BaseScene, ThePortalArrowFollowsTheRacersCurrentPortal) {
     EXPECT_FALSE(arrow->ActiveSelf());
 }
 
+TEST_F(BaseScene, ShowNextClearsTheHomeScreenForTheHomePacket) {
+    Open();
+    hud->home->SetActive(true);
+    base->ShowNext();
+    EXPECT_FALSE(hud->home->ActiveSelf());
+    EXPECT_FALSE(hudScene->Shown("MoneyText"));
+    EXPECT_EQ(racer->state, "packetHome");
+}
+
 }  // namespace
 }  // namespace mf::test

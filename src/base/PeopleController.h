@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 
@@ -16,12 +17,17 @@ public:
     int cooldownHours = 0;
     int cooldownMinutes = 30;
 
-    int claims = 0;  // SetNewTime calls so far
+    int personIndex = 0;  // 0 … 24: its reward date and its off-screen arrow
+    int claims = 0;       // SetNewTime calls so far
+
+    // The part of every person of the scene that faces the camera (the base turns them).
+    static inline std::vector<Ref<SceneNode>> rotObjects;
 
     static void Describe(FieldList& f);
 
     // The reward was collected: the cooldown starts.
     void SetNewTime();
+    int GetPersonIndex() const { return personIndex; }
 };
 
 }  // namespace mf

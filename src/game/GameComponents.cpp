@@ -7,7 +7,9 @@
 #include "assembly/PreviewFrame.h"
 #include "assembly/SideCheck.h"
 #include "base/PeopleController.h"
+#include "base/Pin.h"
 #include "base/PlayerBase.h"
+#include "base/PlayerBaseSceneChecks.h"
 #include "game/AudioEffects.h"
 #include "assembly/AssemblySceneChecks.h"
 #include "game/GameSceneChecks.h"
@@ -69,6 +71,7 @@ void RegisterGameComponents() {
     r.Ensure<SideCheck>();
     r.Ensure<PowerAnimation>();
     r.Ensure<PlayerBase>();
+    r.Ensure<Pin>();
     r.Ensure<PeopleController>();
     r.Ensure<BrickPile>();
     r.Ensure<Bonus>();
@@ -79,6 +82,7 @@ void RegisterGameComponents() {
     RegisterGameSceneChecks();
     RegisterHUDSceneChecks();
     RegisterAssemblySceneChecks();
+    RegisterBaseSceneChecks();
 }
 
 }  // namespace mf

@@ -7,6 +7,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/core/SceneNode.h"
 #include "platform/looks/Camera.h"
+#include "platform/resources/Resources.h"
 #include "platform/services/ServiceHub.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -338,8 +339,42 @@ void HUD::OnRewardedAdSuccess() {
     if (Singleton* game = Singleton::Instance.get()) game->SaveGame();
 }
 
-// Missing: the part-unlocked panel's claim (it comes with the part unlocks).
-void HUD::OnClaimButtonPressed() {}
+void HUD::OnClaimButtonPressed() {
+    SetActive(partUnlocked.get(), false);
+    PlayerBase* base = PlayerBase::Instance.get();
+    if (base) base->EnableAddbrick();
+    if (MainCharacter* racer = MainCharacter::Instance.get()) racer->state = "base";
+    if (base) base->TryShowUpgradeUI();
+}
+
+void HUD::TryUnlockPart(int index) {
+    Singleton* game = Singleton::Instance.get();
+    if (!game || index < 0 || index >= game->storePartsOwned.Count()) return;
+    game->storePartsOwned.Set(index, true);
+    game->newStorePart = index;
+    ShowPartUnlocked(index);
+    game->SaveGame();
+}
+
+void HUD::ShowPartUnlocked(int index) {
+    SceneNode* panel = partUnlocked.get();
+    if (!panel) return;
+    panel->SetActive(true);
+    if (Animation* a = panel->GetComponent<Animation>()) a->Play();
+    if (Image* picture = unlockedPartImage.get())
+        picture->sprite = Resources::Sprite("UI/part" + std::to_string(index));
+    if (Singleton* game = Singleton::Instance.get()) {
+        if (!game->newParts) game->newParts.emplace();
+        game->newParts->push_back(index);
+    }
+}
+
+// Missing: the city-upgrade window's get button and the base-unlocked sequence behind it
+// (they come with the offers); the racer stands and the window opens.
+void HUD::ShowBaseUpgradeUI() {
+    if (MainCharacter* racer = MainCharacter::Instance.get()) racer->BaseIdle();
+    SetActive(cityUpgrade, true);
+}
 
 // Missing: the rewarded packet offer (it comes with the offers).
 void HUD::OnGetPacketPressed() {}

@@ -140,6 +140,11 @@ public:
     void ShowDiamondReward(int amount);
     void OnRewardedAdSuccess();
     void OnClaimButtonPressed();
+    // A completed house unlocks store part `index`: owned, remembered as new, shown, saved.
+    void TryUnlockPart(int index);
+    void ShowPartUnlocked(int index);
+    // The racer stands and the city-upgrade window opens.
+    void ShowBaseUpgradeUI();
     void OnGetPacketPressed();
     // The notice of a newly won epic part.
     void ShowNewEpicPart();

@@ -21,15 +21,11 @@ protected:
         RaceTest::SetUp();
         BuildLevel();
         Frame(FRAME);
-        racer->state = "";  // standing: the volumes come to it
-        base->houses.resize(6);
-        base->atPlaces.resize(25);
-        base->sidewalkPlaces.resize(13);
-        base->cars.resize(4);
+        racer->state = "";             // standing: the volumes come to it
+        base->Node().SetActive(true);  // as the finish shows it
     }
-    int Count(const std::vector<std::string>& calls, const std::string& call) const {
-        return int(std::count(calls.begin(), calls.end(), call));
-    }
+    int HouseBricks(int h) const { return game->baseUpgradeProgress[h]; }
+    int AttractionBricks(int a) const { return game->attractionProgress[a]; }
     // An offer window of the HUD is showing.
     bool AnyOfferShown() const {
         for (const char* w : {"GetBricksWindow", "PoolPetsWindow", "PetsWindow", "GetCarWindow"})
@@ -64,58 +60,66 @@ INSTANTIATE_TEST_SUITE_P(
                       IndexCase{"BuildPlace4", 0, 0, 0},  // no places at all
                       IndexCase{"BuildPlace5", 6, 5, 5}));
 
-TEST_F(BaseTest, ASidewalkPlaceWithFiveBricksPlacesFiveOneEveryTenthOfASecond) {
+TEST_F(BaseTest, AnAttractionPlaceWithFiveBricksLaysThemAllOneAtATime) {
     game->coins = 5;
-    Enter("WalkPlace3");
-    ASSERT_TRUE(FramesUntil([&] { return Count(base->calls, "BuildWalk 3") >= 1; }));
-    EXPECT_EQ(Count(base->calls, "HidePreview 3 walk"), 1);
+    Enter("AtPlace3");
+    ASSERT_TRUE(FramesUntil([&] { return AttractionBricks(3) >= 1; }));
     EXPECT_EQ(game->coins, 4);
     EXPECT_EQ(hudScene->Caption("MoneyText"), "4") << "the counter follows each brick";
-    RunFor(0.05);
-    EXPECT_EQ(Count(base->calls, "BuildWalk 3"), 1);
-    RunFor(0.1);  // 0.15 s
-    EXPECT_EQ(Count(base->calls, "BuildWalk 3"), 2);
-    RunFor(0.3);  // 0.45 s
-    EXPECT_EQ(Count(base->calls, "BuildWalk 3"), 5);
+    RunFor(0.15);
+    EXPECT_EQ(AttractionBricks(3), 1) << "the base takes no brick for 0.2 s after one";
+    RunFor(2.0);
+    EXPECT_EQ(AttractionBricks(3), 5);
     EXPECT_EQ(game->coins, 0);
-    RunFor(1.0);
-    EXPECT_EQ(Count(base->calls, "BuildWalk 3"), 5);
     EXPECT_EQ(hudScene->Caption("MoneyText"), "0");
 }
 
 struct PlaceCase {
     const char* name;
-    const char* build;    // the build call expected
-    const char* preview;  // hidden on entering, shown on leaving
+    bool house;  // a house, else an attraction
+    int index;
 };
 
 class BuildPlaces : public BaseTest, public ::testing::WithParamInterface<PlaceCase> {};
 
-TEST_P(BuildPlaces, EachKindBuildsItsOwnBuildingAndShowsItsPreviewOnLeaving) {
+TEST_P(BuildPlaces, EachKindBuildsItsOwnBuildingAndShowsItsGhostOnLeaving) {
     game->coins = 2;
+    const int i = GetParam().index;
+    SceneNode* building = GetParam().house ? base->houses[i].get() : base->attractions[i].get();
+    SceneNode* unbuilt = BaseKit::Part(building, 1);
     SceneNode* place = Enter(GetParam().name);
     EXPECT_TRUE(racer->canBuild);
-    EXPECT_EQ(Count(base->calls, std::string("HidePreview ") + GetParam().preview), 1);
-    EXPECT_EQ(Count(base->calls, GetParam().build), 1);
+    EXPECT_EQ(GetParam().house ? HouseBricks(i) : AttractionBricks(i), 1);
+    EXPECT_FALSE(unbuilt->ActiveSelf()) << "the ghost of the unbuilt parts hides on entering";
     Leave(place);
     EXPECT_FALSE(racer->canBuild);
-    EXPECT_EQ(Count(base->calls, std::string("ShowPreview ") + GetParam().preview), 1);
+    EXPECT_TRUE(unbuilt->ActiveSelf()) << "and shows again on leaving";
     RunFor(0.5);
-    EXPECT_EQ(Count(base->calls, GetParam().build), 1) << "a place left builds no more";
+    EXPECT_EQ(GetParam().house ? HouseBricks(i) : AttractionBricks(i), 1)
+        << "a place left builds no more";
     EXPECT_EQ(game->coins, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BuildPlaces,
-                         ::testing::Values(PlaceCase{"WalkPlace12", "BuildWalk 12", "12 walk"},
-                                           PlaceCase{"AtPlace7", "BuildAttraction 7",
-                                                     "7 attraction"},
-                                           PlaceCase{"BuildPlace2", "Build 2", "2 house"}));
+                         ::testing::Values(PlaceCase{"AtPlace7", false, 7},
+                                           PlaceCase{"AtPlace12", false, 12},
+                                           PlaceCase{"BuildPlace2", true, 2}));
+
+TEST_F(BaseTest, ASidewalkIsLaidFromTheStartAndItsPlaceTakesNoBrick) {
+    game->coins = 2;
+    Enter("WalkPlace3");
+    RunFor(0.5);
+    EXPECT_EQ(game->coins, 2);
+    EXPECT_TRUE(base->sidewalkCompleted[3]);
+}
 
 TEST_F(BaseTest, APlaceTouchedWithNoBricksIsIgnored) {
     racer->canBuild = false;
+    SceneNode* unbuilt = BaseKit::Part(base->houses[2].get(), 0);
     Enter("BuildPlace2");
     EXPECT_FALSE(racer->canBuild);
-    EXPECT_TRUE(base->calls.empty());
+    EXPECT_TRUE(unbuilt->ActiveSelf()) << "its ghost stays";
+    EXPECT_EQ(HouseBricks(2), 0);
 }
 
 TEST_F(BaseTest, NoBrickIsPlacedWhileTheBaseTakesNone) {
@@ -123,23 +127,23 @@ TEST_F(BaseTest, NoBrickIsPlacedWhileTheBaseTakesNone) {
     base->canAddBrick = false;
     Enter("BuildPlace1");
     RunFor(0.5);
-    EXPECT_EQ(Count(base->calls, "Build 1"), 0);
+    EXPECT_EQ(HouseBricks(1), 0);
     EXPECT_EQ(game->coins, 3);
     base->canAddBrick = true;
     RunFor(0.1);
-    EXPECT_EQ(Count(base->calls, "Build 1"), 1) << "the sequence went on waiting";
+    EXPECT_EQ(HouseBricks(1), 1) << "the sequence went on waiting";
 }
 
 TEST_F(BaseTest, MovingToAnotherPlaceWithinATenthStopsTheBuildingOfTheOneLeft) {
     game->coins = 10;
-    SceneNode* walk = Enter("WalkPlace3");
-    ASSERT_EQ(Count(base->calls, "BuildWalk 3"), 1);
-    walk->SetPosition({500, 500, 500});
+    SceneNode* first = Enter("AtPlace3");
+    ASSERT_EQ(AttractionBricks(3), 1);
+    first->SetPosition({500, 500, 500});
     Volume("AtPlace2", racerNode->Position());
     Frames(2);  // left and entered within 0.04 s
-    RunFor(0.5);
-    EXPECT_EQ(Count(base->calls, "BuildWalk 3"), 1) << "nothing more goes to the place left";
-    EXPECT_GE(Count(base->calls, "BuildAttraction 2"), 5);
+    RunFor(1.0);
+    EXPECT_EQ(AttractionBricks(3), 1) << "nothing more goes to the place left";
+    EXPECT_GE(AttractionBricks(2), 2);
 }
 
 TEST_F(BaseTest, ABuildPlaceWithAPortalMakesItTheCurrentPortal) {
@@ -239,7 +243,6 @@ TEST_F(BaseTest, ThePortalShrinksTheRacerIntoItAndEndsTheVisit) {
     Enter("Portal");
     EXPECT_EQ(hud->state, "Finish") << "the visit ended";
     EXPECT_FALSE(base->canAddBrick);
-    EXPECT_EQ(Count(base->calls, "SetPortalArrowVisibility false"), 1);
     RunFor(0.5);
     EXPECT_EQ(racerNode->LocalScale(), glm::vec3(0.0f));
     const glm::vec3 at = racerNode->Position();

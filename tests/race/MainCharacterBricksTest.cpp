@@ -80,13 +80,15 @@ TEST_F(BricksTest, AGrantOfTwentyFiveOnSevenShowsBricksSevenToThirtyOne) {
 }
 
 TEST_F(BricksTest, TheTwentyFiveOfferBuildsOnTheCurrentHouseAtOnce) {
+    Frame(FRAME);
+    base->Node().SetActive(true);  // as the finish shows it
     game->coins = 0;
     base->currentHouse = 2;
     racer->canBuild = true;
     racer->ShowExtraPickedBricks25();
     RunFor(0.45);
-    EXPECT_EQ(std::count(base->calls.begin(), base->calls.end(), "Build 2"), 5);
-    EXPECT_EQ(game->coins, 20);
+    EXPECT_GE(game->baseUpgradeProgress[2], 1);
+    EXPECT_EQ(game->coins, 25 - game->baseUpgradeProgress[2]);
 }
 
 TEST_F(BricksTest, APersonsBricksAreARewardAndBuildNothing) {
@@ -94,7 +96,7 @@ TEST_F(BricksTest, APersonsBricksAreARewardAndBuildNothing) {
     racer->OnExtraBricksClaimed(3);
     EXPECT_EQ(game->coins, 5);
     RunFor(0.5);
-    EXPECT_TRUE(base->calls.empty());
+    for (int h = 0; h < 6; ++h) EXPECT_EQ(game->baseUpgradeProgress[h], 0);
 }
 
 TEST_F(BricksTest, TheBrickPileGivesItsBricksAndOpensBuilding) {

@@ -402,6 +402,8 @@ TEST_F(ContactsTest, ContactsAreIgnoredWhileTheGameIsPaused) {
 TEST_F(ContactsTest, TheFinishSendsTheRacerIntoTheBaseAndTheRivalsLose) {
     Animation* camAnimation = camera->Node().AddComponent<Animation>();
     AddClip(*camAnimation, "CamBase");
+    Animation* town = base->Node().AddComponent<Animation>();
+    AddClip(*town, "Rise");
     base->Node().SetActive(false);
     SceneNode* rivalNode = SceneNode::Create("Rival");
     Bot* rival = rivalNode->AddComponent<Bot>();
@@ -416,7 +418,7 @@ TEST_F(ContactsTest, TheFinishSendsTheRacerIntoTheBaseAndTheRivalsLose) {
     EXPECT_EQ(racer->animState, "Base");
     EXPECT_TRUE(camAnimation->IsPlaying("CamBase"));
     EXPECT_TRUE(base->Node().ActiveSelf());
-    EXPECT_EQ(Count(base->calls, "ShowBase"), 1);
+    EXPECT_TRUE(town->IsPlaying("Rise")) << "the base's own animation";
     EXPECT_FALSE(hudScene->Shown("ProgressBar"));
     EXPECT_EQ(hud->state, "Menu") << "the finish pauses nothing; the base visit goes on";
     EXPECT_EQ(rival->state, "dead");

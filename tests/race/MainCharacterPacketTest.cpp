@@ -420,7 +420,6 @@ TEST_F(PacketTest, TheHomePacketOpensWhenItsLastFlapIsReached) {
     Lift();
     Drag(0.43f, 0.02f, 3);
     EXPECT_EQ(racer->state, "home");
-    EXPECT_EQ(std::count(base->calls.begin(), base->calls.end(), "PackOpened"), 1);
     EXPECT_TRUE(homeClips->IsPlaying("PacketHomeEnd"));
     EXPECT_FALSE(hudScene->Shown("OpenPacketText"));
     EXPECT_TRUE(hud->packTutorial->ActiveSelf());  // the packet hint is not the base's

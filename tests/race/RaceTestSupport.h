@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/BaseTestKit.h"
 #include "base/PeopleController.h"
 #include "base/PlayerBase.h"
 #include "game/GameTestSupport.h"
@@ -58,6 +59,7 @@ protected:
         hudScene = std::make_unique<HUDScene>();
         hud = hudScene->hud;
         base = SceneNode::Create("Base")->AddComponent<PlayerBase>();
+        baseKit.Build(*base, baseLayout);
         SceneNode* ground = SceneNode::Create("Ground");
         ground->SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->SetSize({200, 1, 400});
@@ -157,6 +159,8 @@ protected:
     std::unique_ptr<HUDScene> hudScene;
     HUD* hud = nullptr;
     PlayerBase* base = nullptr;
+    BaseKit baseKit;  // the base's buildings, places and pins, far from the track
+    BaseLayout baseLayout;
     SceneNode* rig = nullptr;
     Camera* camera = nullptr;
     SceneNode* racerNode = nullptr;

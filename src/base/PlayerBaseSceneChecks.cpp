@@ -1,0 +1,122 @@
+#include "base/PlayerBaseSceneChecks.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Pin.h"
+#include "base/PlayerBase.h"
+#include "platform/core/SceneNode.h"
+#include "platform/looks/MeshRenderer.h"
+#include "platform/looks/TextLabel3D.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/SceneCheck.h"
+
+namespace mf {
+namespace {
+
+std::string Entry(const char* field, std::size_t j) {
+    return std::string(field) + "[" + std::to_string(j) + "]";
+}
+
+// A building's parts: at least one, and none below another (it would fly along with it).
+void CheckParts(const PlayerBase& base, const char* field, std::size_t j, const SceneNode* b,
+                SceneCheckReport& report) {
+    const auto parts = b->FindAllInChildrenWithWord<MeshRenderer>("Part", true);
+    if (parts.empty()) {
+        report.Problem(&base.Node(), "PlayerBase", Entry(field, j),
+                       "the building has no mesh whose name contains \"Part\": it needs none "
+                       "and can never be built");
+        return;
+    }
+    for (const MeshRenderer* inner : parts)
+        for (const MeshRenderer* outer : parts)
+            if (inner != outer && inner->Node().IsDescendantOf(&outer->Node())) {
+                report.Problem(&inner->Node(), "PlayerBase", Entry(field, j),
+                               "a part below another part (\"" + outer->Node().Name() +
+                                   "\") flies with it when that one is built");
+                return;
+            }
+}
+
+// The place of a label: its grandparent, carrying a trigger box named with `word`.
+void CheckPlace(const PlayerBase& base, const char* field, std::size_t j, const TextLabel3D* label,
+                std::string_view word, SceneCheckReport& report) {
+    const SceneNode* holder = label->Node().Parent();
+    const SceneNode* place = holder ? holder->Parent() : nullptr;
+    if (!place) {
+        report.Problem(&label->Node(), "PlayerBase", Entry(field, j),
+                       "a progress label's grandparent is its place: this label has none");
+        return;
+    }
+    const BoxCollider* box = place->GetComponent<BoxCollider>();
+    if (!box || !box->IsTrigger() || place->Name().find(word) == std::string::npos)
+        report.Problem(place, "PlayerBase", Entry(field, j),
+                       "the place (the label's grandparent) must be a trigger box whose name "
+                       "contains \"" +
+                           std::string(word) + "\"");
+}
+
+void CheckBase(const PlayerBase& base, SceneCheckReport& report) {
+    struct Kind {
+        const char* field;
+        const std::vector<Ref<SceneNode>>& buildings;
+    };
+    for (const Kind& k : {Kind{"houses", base.houses}, Kind{"attractions", base.attractions},
+                          Kind{"sidewalks", base.sidewalks}})
+        for (std::size_t j = 0; j < k.buildings.size(); ++j) {
+            const SceneNode* b = k.buildings[j].get();
+            if (!b) {
+                report.Problem(&base.Node(), "PlayerBase", Entry(k.field, j), "names no node");
+                continue;
+            }
+            CheckParts(base, k.field, j, b, report);
+        }
+    struct Labels {
+        const char* field;
+        const std::vector<Ref<TextLabel3D>>& labels;
+        std::string_view word;
+    };
+    for (const Labels& l : {Labels{"buildPlaces", base.buildPlaces, "BuildPlace"},
+                            Labels{"atPlaces", base.atPlaces, "AtPlace"}})
+        for (std::size_t j = 0; j < l.labels.size(); ++j) {
+            if (const TextLabel3D* label = l.labels[j].get())
+                CheckPlace(base, l.field, j, label, l.word, report);
+            else
+                report.Problem(&base.Node(), "PlayerBase", Entry(l.field, j), "names no label");
+        }
+    for (std::size_t j = 0; j < base.sidewalks.size(); ++j) {
+        const SceneNode* walk = base.sidewalks[j].get();
+        if (!walk) continue;
+        if (const TextLabel3D* label = walk->GetComponentInChildren<TextLabel3D>(true))
+            CheckPlace(base, "sidewalks", j, label, "WalkPlace", report);
+        else
+            report.Problem(walk, "PlayerBase", Entry("sidewalks", j),
+                           "a sidewalk holds its place's progress label among its descendants");
+    }
+    for (std::size_t j = 0; j < base.pins.size(); ++j) {
+        const Pin* pin = base.pins[j].get();
+        if (!pin) {
+            report.Problem(&base.Node(), "PlayerBase", Entry("pins", j), "names no pin");
+            continue;
+        }
+        if (!pin->HasReward())
+            report.Problem(&pin->Node(), "Pin", "rewardIndex",
+                           "the store part a house unlocks is 0 to 5, not " +
+                               std::to_string(pin->rewardIndex));
+        if (!pin->mask) report.Problem(&pin->Node(), "Pin", "mask", "the pin has no mask");
+    }
+}
+
+}  // namespace
+
+void RegisterBaseSceneChecks() {
+    SceneChecks::Add("the home base's buildings, places and pins", [](const CheckedScene& scene,
+                                                                      SceneCheckReport& report) {
+        for (const auto& root : scene.roots)
+            for (const PlayerBase* base : root->GetComponentsInChildren<PlayerBase>(true))
+                CheckBase(*base, report);
+    });
+}
+
+}  // namespace mf

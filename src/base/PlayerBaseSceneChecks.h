@@ -1,0 +1,11 @@
+#pragma once
+
+namespace mf {
+
+// Adds what the home base needs from its scene data to the scene check: every building the
+// base lists has "Part" meshes (none inside another), every house and attraction label sits
+// two levels below a place that carries its contact volume, every sidewalk holds a label with
+// its place, and every pin names a store part and has a mask.
+void RegisterBaseSceneChecks();
+
+}  // namespace mf

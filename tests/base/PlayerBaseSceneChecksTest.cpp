@@ -1,0 +1,121 @@
+#include "base/PlayerBaseSceneChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "game/GameTestSupport.h"
+#include "platform/scene/SceneCheck.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneTestSupport.h"
+
+namespace mf::test {
+namespace {
+
+using nlohmann::json;
+
+json Node(const std::string& name, json components = json::array(), json children = json::array()) {
+    json n{{"name", name}};
+    if (!components.empty()) n["components"] = std::move(components);
+    if (!children.empty()) n["children"] = std::move(children);
+    return n;
+}
+json Part(const std::string& name, json children = json::array()) {
+    return Node(name, {json{{"type", "MeshRenderer"}}}, std::move(children));
+}
+json Place(const std::string& name) {
+    return Node(name, {json{{"type", "BoxCollider"}, {"isTrigger", true}}},
+                {Node("Holder", json::array(), {Node("Label", {json{{"type", "TextLabel3D"}}})})});
+}
+
+// The smallest base: one house, one attraction, one sidewalk, one pin.
+json Base(const std::function<void(json& base)>& change = {}) {
+    json base =
+        Node("Base",
+             {json{{"type", "PlayerBase"},
+                   {"houses", {"Base/House0"}},
+                   {"attractions", {"Base/Attraction0"}},
+                   {"sidewalks", {"Base/Sidewalk0"}},
+                   {"buildPlaces", {"Base/BuildPlace0/Holder/Label"}},
+                   {"atPlaces", {"Base/AtPlace0/Holder/Label"}},
+                   {"pins", {"Base/Pin0"}}}},
+             {Node("House0", json::array(), {Part("Part0"), Part("Part1")}), Place("BuildPlace0"),
+              Node("Attraction0", json::array(), {Part("Part0")}), Place("AtPlace0"),
+              Node("Sidewalk0", json::array(), {Part("Part0"), Place("WalkPlace0")}),
+              Node("Pin0", {json{{"type", "Pin"}, {"rewardIndex", 2}, {"mask", "Base/Pin0/Mask"}}},
+                   {Node("Mask")})});
+    if (change) change(base);
+    return json{{"nodes", json::array({base})}};
+}
+
+json& Child(json& node, const std::string& name) {
+    for (json& c : node["children"])
+        if (c["name"] == name) return c;
+    ADD_FAILURE() << "no child " << name;
+    return node;
+}
+
+struct CheckCase {
+    const char* name;
+    std::function<void(json& base)> change;
+    const char* problem;  // a part of the one problem found; "" for none
+};
+
+class BaseSceneCheck : public GameTest, public ::testing::WithParamInterface<CheckCase> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        InstallSceneLoader(engine);
+    }
+};
+
+TEST_P(BaseSceneCheck, NamesWhatTheBaseCouldNotBuild) {
+    const CheckCase& c = GetParam();
+    BuiltScene built = BuildScene(engine, Base(c.change), "test.json");
+    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
+    std::vector<SceneProblem> problems;
+    SceneCheckReport report("test.json", problems);
+    const std::string name = "BaseOnly",
+                      file = "test.json";  // not a level: only the base is checked
+    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+    if (!*c.problem) {
+        EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
+        return;
+    }
+    ASSERT_EQ(problems.size(), 1u) << JoinProblems(problems);
+    EXPECT_NE(problems[0].message.find(c.problem), std::string::npos) << problems[0].Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bases, BaseSceneCheck,
+    ::testing::Values(
+        CheckCase{"EverythingInPlace", {}, ""},
+        CheckCase{"ABuildingWithoutParts",
+                  [](json& b) {
+                      Child(Child(b, "House0"), "Part1")["name"] = "Roof";
+                      Child(Child(b, "House0"), "Part0")["name"] = "Wall";
+                  },
+                  "no mesh whose name contains \"Part\""},
+        CheckCase{"APartInsideAPart",
+                  [](json& b) {
+                      Child(b, "Attraction0")["children"][0] = Part("Part0", {Part("Part1")});
+                  },
+                  "below another part"},
+        CheckCase{"APlaceWithoutItsVolume",
+                  [](json& b) { Child(b, "BuildPlace0").erase("components"); }, "\"BuildPlace\""},
+        CheckCase{"APlaceNamedForAnotherKind",
+                  [](json& b) {
+                      Child(b, "AtPlace0")["name"] = "GardenPlace0";
+                      b["components"][0]["atPlaces"] = {"Base/GardenPlace0/Holder/Label"};
+                  },
+                  "\"AtPlace\""},
+        CheckCase{"ASidewalkWithoutItsLabel",
+                  [](json& b) { Child(b, "Sidewalk0")["children"].erase(1); }, "progress label"},
+        CheckCase{"APinRewardOutOfRange",
+                  [](json& b) { Child(b, "Pin0")["components"][0]["rewardIndex"] = 6; },
+                  "0 to 5, not 6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mf::test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/GameTestSupport.h"
+#include "base/PeopleTestKit.h"
 #include "platform/looks/Material.h"
 #include "platform/looks/MeshRenderer.h"
 
@@ -29,10 +29,13 @@ MeshRenderer* Renderer(SceneNode* node, MaterialList materials) {
 class CollectablesTest : public GameTest {
 protected:
     void Start() {
+        StartManager();
+        Build();
+    }
+    void StartManager() {
         game = CreateManager();
         for (int i = 0; i < 10 && requestedScenes.empty(); ++i) Frame();
         Frame();
-        Build();
     }
     void Build() {
         pets.clear();
@@ -93,6 +96,13 @@ protected:
         return water->materials[0]->name == "Water" && rim->materials[0]->name == "Stone" &&
                rim->materials[1]->name == "Tiles" &&
                RendererOf(poolPets[1]).materials[0]->name == "Scales";
+    }
+
+    SceneNode* Find(const std::string& path) const { return engine.FindPath(path); }
+    BaseCollectables::Nodes Nodes(const std::string& prefix, int count) const {
+        BaseCollectables::Nodes out;
+        for (int j = 0; j < count; ++j) out.emplace_back(Find(prefix + std::to_string(j)));
+        return out;
     }
 
     Singleton* game = nullptr;
@@ -211,6 +221,37 @@ TEST_F(CollectablesTest, IndicesAndListsOutOfRangeAreSkipped) {
     EXPECT_TRUE(CarGhosted(1));
     EXPECT_TRUE(BaseCollectables::LockPool({}, 0, ghost).empty());
     BaseCollectables::UnlockPool({}, 3, petsPoolMats);
+}
+
+// The same from scene data (tests/fixtures/scenes/base/BaseSmall.json).
+TEST_F(CollectablesTest, PetsPoolAndCarsOfTheDataFollowTheOwnershipLists) {
+    StartManager();
+    ASSERT_TRUE(LoadBaseFixture(engine));
+    Frame();
+    game->petsOwned.Set(5, true);
+    game->carsOwned.Set(1, true);
+    const BaseCollectables::Nodes dataPets = Nodes("Pets/Pet", 6);
+    const BaseCollectables::Nodes dataPool = Nodes("PoolArea/PoolPets/PoolPet", 6);
+    const BaseCollectables::Nodes dataCars = Nodes("Car", 4);
+    const BaseCollectables::Nodes places = Nodes("PlaceCar", 4);
+    BaseCollectables::ShowOwned(dataPets, game->petsOwned);
+    BaseCollectables::ShowOwned(dataPool, game->petsPoolOwned);
+    carMats = BaseCollectables::DressCars(dataCars, places, game->carsOwned, ghost);
+    petsPoolMats = BaseCollectables::LockPool(dataPool, 0, ghost);
+
+    EXPECT_TRUE(dataPets[5]->ActiveSelf());
+    EXPECT_FALSE(dataPets[0]->ActiveSelf());
+    EXPECT_FALSE(dataPool[0]->ActiveSelf());
+    EXPECT_EQ(BaseCollectables::PoolArea(dataPool), Find("PoolArea"));
+    EXPECT_EQ(petsPoolMats.size(), 7u) << "the water and six pool pets, hidden ones too";
+    EXPECT_EQ(Find("PoolArea/Water")->GetComponent<MeshRenderer>()->materials[0], ghost);
+    EXPECT_FALSE(places[1]->ActiveSelf());
+    EXPECT_TRUE(places[0]->ActiveSelf());
+    EXPECT_EQ(dataCars[0]->GetComponent<MeshRenderer>()->materials,
+              (BaseCollectables::MaterialList{ghost, ghost}));
+    BaseCollectables::ShowCar(dataCars, places, carMats, 0);
+    EXPECT_EQ(dataCars[0]->GetComponent<MeshRenderer>()->materials, carMats[0]);
+    EXPECT_NE(carMats[0][0], ghost);
 }
 
 }  // namespace

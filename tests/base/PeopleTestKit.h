@@ -3,12 +3,17 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "base/PeopleController.h"
 #include "platform/looks/Material.h"
 #include "platform/looks/Sprite.h"
 #include "platform/looks/SpriteRenderer.h"
 #include "platform/looks/TextLabel3D.h"
+#include "platform/scene/JsonFile.h"
+#include "platform/scene/SceneLoader.h"
 #include "race/Arrows.h"
 #include "race/RaceTestSupport.h"
 
@@ -24,6 +29,25 @@ inline Clock::TimePoint Utc(std::chrono::system_clock::duration sinceMidnight, i
 
 inline DateTime UtcDate(Clock::TimePoint point) {
     return DateTime::FromUnixUtc(point);
+}
+
+// Attaches the small base of tests/fixtures/scenes/base/BaseSmall.json to the world: a
+// person of attraction 7, pets, a pool area with its pool pets, cars and their offer places.
+inline bool LoadBaseFixture(Engine& engine) {
+    const std::string file = std::string(MF_TEST_FIXTURES) + "/scenes/base/BaseSmall.json";
+    nlohmann::json doc;
+    std::vector<SceneProblem> problems;
+    if (!ReadJsonFile(file, file, doc, problems)) {
+        ADD_FAILURE() << JoinProblems(problems);
+        return false;
+    }
+    BuiltScene scene = BuildScene(engine, doc, file);
+    if (!scene.Ok()) {
+        ADD_FAILURE() << JoinProblems(scene.problems);
+        return false;
+    }
+    AttachScene(engine, scene);
+    return true;
 }
 
 // A person as the base holds one, in code: the person's node with its reward signs, their

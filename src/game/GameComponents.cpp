@@ -7,6 +7,7 @@
 #include "assembly/PreviewFrame.h"
 #include "assembly/SideCheck.h"
 #include "base/PeopleController.h"
+#include "base/PeopleSceneChecks.h"
 #include "base/PlayerBase.h"
 #include "game/AudioEffects.h"
 #include "game/GameSceneChecks.h"
@@ -77,6 +78,7 @@ void RegisterGameComponents() {
 
     RegisterGameSceneChecks();
     RegisterHUDSceneChecks();
+    RegisterPeopleSceneChecks();
 }
 
 }  // namespace mf

@@ -53,8 +53,11 @@ void PeopleController::Describe(FieldList& f) {
     f.Method("SetNewTime", &PeopleController::SetNewTime);
 }
 
-// People are active in the scene data and wait hidden until their attraction shows them.
+// People are active in the scene data and wait hidden until their attraction shows them. The
+// index is known from here on: the base hides the person's arrow by it as it shows the person,
+// before the person's Start.
 void PeopleController::Awake() {
+    personIndex = PersonIndexFromName(Node().Name());
     Node().SetActive(false);
 }
 
@@ -69,7 +72,6 @@ void PeopleController::OnEnable() {
 }
 
 void PeopleController::Start() {
-    personIndex = PersonIndexFromName(Node().Name());
     cooldown = std::chrono::hours(cooldownHours) + std::chrono::minutes(cooldownMinutes);
     startedUp_ = true;
     // Earlier than now: a date equal to now shows the timer, which turns ready at its first

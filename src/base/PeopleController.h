@@ -19,8 +19,8 @@ class TextLabel3D;
 // the game manager's `peopleRewardDates` under the person's index, so the cooldown runs on
 // across levels and restarts.
 //
-// Order of things: the person hides itself at creation; when its attraction shows it again
-// (AliveObject.MakeAlive), Start reads its index from its name and shows either the reward
+// Order of things: the person reads its index from its name and hides itself at creation; when
+// its attraction shows it again (AliveObject.MakeAlive), Start shows either the reward
 // sign with an off-screen arrow (ready) or the timer sign with a countdown (waiting). The
 // racer's claim volume under a reward sign calls SetNewTime. Hidden and shown again (the base
 // goes away and comes back), the person resumes whichever it was, as its tasks stopped.

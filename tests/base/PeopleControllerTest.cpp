@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Spans, TimerArc,
 TEST_F(PeopleTest, APersonHidesItselfAtCreationAndStartsWhenShown) {
     PersonNodes p = MakePerson("Person7");
     EXPECT_FALSE(p.Node().ActiveSelf());
+    EXPECT_EQ(p.person->GetPersonIndex(), 7) << "known before the start: the base hides its arrow";
     Frame(FRAME);
     EXPECT_TRUE(PeopleController::rotObjects.empty()) << "not started while hidden";
     Show(p);
@@ -118,6 +119,19 @@ TEST_F(PeopleTest, TheArrowFollowsAReadyPersonAndHidesWhileItIsOnTheScreen) {
     Frame(FRAME);
     EXPECT_TRUE(Arrow(5).Node().ActiveSelf()) << "gone off the left edge";
     EXPECT_NEAR(Arrow(5).Node().EulerAngles().z, Arrows::TURN_LEFT, 0.01f);
+}
+
+TEST_F(PeopleTest, APersonWokenByItsAttractionKeepsItsOwnArrowHiddenForAMoment) {
+    PersonNodes p = MakePerson("Person7");
+    // As the base does on completing the attraction: shown, then its arrow hidden by index.
+    p.Node().SetActive(true);
+    arrows->CallHideArrow(p.person->GetPersonIndex());
+    Frame(FRAME);
+    EXPECT_TRUE(Ready(p));
+    EXPECT_FALSE(Arrow(7).Node().ActiveSelf());
+    EXPECT_FALSE(arrows->hideArrows[0]) << "not another person's arrow";
+    RunFor(Arrows::HIDE_TIME + 0.1);
+    EXPECT_TRUE(Arrow(7).Node().ActiveSelf());
 }
 
 TEST_F(PeopleTest, TheIdleFlagsThatAreSetReachThePersonsAnimator) {

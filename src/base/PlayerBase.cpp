@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/BaseCollectables.h"
 #include "base/PeopleController.h"
 #include "base/Pin.h"
 #include "game/Singleton.h"
@@ -47,10 +48,6 @@ T* At(const std::vector<Ref<T>>& list, int i) {
 // A saved progress entry, read within the list and never below 0.
 int Progress(const SaveList<std::int32_t>& list, int i) {
     return std::max(0, int(list[i]));
-}
-
-bool Owned(const SaveList<bool>& list, int i) {
-    return list[i];
 }
 
 void GiveEverySlot(MeshRenderer& renderer, const std::shared_ptr<Material>& mat) {
@@ -217,33 +214,12 @@ void PlayerBase::Start() {
         TryMakeAlive(sidewalks[std::size_t(j)].get(), false);
     }
 
-    for (int j = 0; j < int(pets.size()); ++j)
-        SetActive(pets[std::size_t(j)].get(), game && Owned(game->petsOwned, j));
-    for (int j = 0; j < int(poolPets.size()); ++j)
-        SetActive(poolPets[std::size_t(j)].get(), game && Owned(game->petsPoolOwned, j));
-
-    carMats.clear();
-    for (int j = 0; j < int(cars.size()); ++j) {
-        SceneNode* car = cars[std::size_t(j)].get();
-        MeshRenderer* look = car ? car->GetComponent<MeshRenderer>() : nullptr;
-        carMats.push_back(look ? look->materials : MaterialList{});
-        if (game && Owned(game->carsOwned, j))
-            SetActive(At(placeCars, j), false);
-        else if (look && previewMat)
-            GiveEverySlot(*look, previewMat);
-    }
-
-    petsPoolMats.clear();
-    poolLocked_ = false;
-    if (upgradeLevel <= 1) {
-        if (SceneNode* pool = PoolArea()) {
-            poolLocked_ = true;
-            for (MeshRenderer* r : pool->GetComponentsInChildren<MeshRenderer>(true)) {
-                petsPoolMats.push_back(r->materials);
-                if (previewMat) GiveEverySlot(*r, previewMat);
-            }
-        }
-    }
+    const SaveList<bool> none;
+    BaseCollectables::ShowOwned(pets, game ? game->petsOwned : none);
+    BaseCollectables::ShowOwned(poolPets, game ? game->petsPoolOwned : none);
+    carMats = BaseCollectables::DressCars(cars, placeCars, game ? game->carsOwned : none, previewMat);
+    petsPoolMats = BaseCollectables::LockPool(poolPets, upgradeLevel, previewMat);
+    poolLocked_ = BaseCollectables::PoolLocked(upgradeLevel) && PoolArea();
 
     if (BrickPile* pile = BrickPile::Instance.get()) pile->SetPosition(upgradeLevel);
 
@@ -267,9 +243,7 @@ void PlayerBase::OpenPlaceByLevel(TextLabel3D* label, Pin* pin, bool tintWhenSho
 }
 
 SceneNode* PlayerBase::PoolArea() const {
-    SceneNode* first = At(poolPets, 0);
-    SceneNode* parent = first ? first->Parent() : nullptr;
-    return parent ? parent->Parent() : nullptr;
+    return BaseCollectables::PoolArea(poolPets);
 }
 
 int PlayerBase::CompletedHouses() const {
@@ -290,16 +264,8 @@ void PlayerBase::ShowPlaces() {
             OpenPlaceByLevel(At(buildPlaces, j), At(pins, j), true);
     for (int j = 0; j < int(atCompleted.size()); ++j)
         if (!atCompleted[std::size_t(j)]) OpenPlaceByLevel(At(atPlaces, j), nullptr, true);
-    if (upgradeLevel > 1 && poolLocked_) {
-        SceneNode* pool = PoolArea();
-        if (!pool) return;
-        const auto renderers = pool->GetComponentsInChildren<MeshRenderer>(true);
-        for (std::size_t r = 0; r < renderers.size() && r < petsPoolMats.size(); ++r) {
-            auto list = renderers[r]->materials;
-            const MaterialList& kept = petsPoolMats[r];
-            for (std::size_t s = 0; s < list.size() && s < kept.size(); ++s) list[s] = kept[s];
-            renderers[r]->SetMaterials(std::move(list));
-        }
+    if (poolLocked_ && !BaseCollectables::PoolLocked(upgradeLevel)) {
+        BaseCollectables::UnlockPool(poolPets, upgradeLevel, petsPoolMats);
         poolLocked_ = false;
     }
 }
@@ -478,24 +444,15 @@ void PlayerBase::ShowNext() {
 // --- pets, pool pets and cars ---------------------------------------------------------------
 
 void PlayerBase::ShowPet(int index) {
-    SetActive(At(pets, index), true);
+    BaseCollectables::ShowItem(pets, index);
 }
 
 void PlayerBase::ShowPetPool(int index) {
-    SetActive(At(poolPets, index), true);
+    BaseCollectables::ShowItem(poolPets, index);
 }
 
 void PlayerBase::ShowCar(int index) {
-    SceneNode* car = At(cars, index);
-    if (!car) return;
-    car->SetActive(true);
-    SetActive(At(placeCars, index), false);
-    MeshRenderer* look = car->GetComponent<MeshRenderer>();
-    if (!look || index >= int(carMats.size())) return;
-    auto list = look->materials;
-    const MaterialList& own = carMats[std::size_t(index)];
-    for (std::size_t s = 0; s < list.size() && s < own.size(); ++s) list[s] = own[s];
-    look->SetMaterials(std::move(list));
+    BaseCollectables::ShowCar(cars, placeCars, carMats, index);
 }
 
 }  // namespace mf

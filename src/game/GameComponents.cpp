@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "assembly/AssemblySceneChecks.h"
 #include "assembly/PartLock.h"
 #include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
@@ -7,11 +8,11 @@
 #include "assembly/PreviewFrame.h"
 #include "assembly/SideCheck.h"
 #include "base/PeopleController.h"
+#include "base/PeopleSceneChecks.h"
 #include "base/Pin.h"
 #include "base/PlayerBase.h"
 #include "base/PlayerBaseSceneChecks.h"
 #include "game/AudioEffects.h"
-#include "assembly/AssemblySceneChecks.h"
 #include "game/GameSceneChecks.h"
 #include "game/OpenSceneManager.h"
 #include "game/Powers.h"
@@ -30,9 +31,9 @@
 #include "race/Rainbow.h"
 #include "race/Wall.h"
 #include "screens/GetWindow.h"
+#include "screens/HUD.h"
 #include "screens/HUDSceneChecks.h"
 #include "screens/LuckyWheel.h"
-#include "screens/HUD.h"
 #include "screens/PickWindow.h"
 #include "screens/Reward.h"
 #include "services/Analytics.h"
@@ -83,6 +84,7 @@ void RegisterGameComponents() {
     RegisterHUDSceneChecks();
     RegisterAssemblySceneChecks();
     RegisterBaseSceneChecks();
+    RegisterPeopleSceneChecks();
 }
 
 }  // namespace mf

@@ -1,6 +1,7 @@
 #include "game/Singleton.h"
 
 #include "assembly/SideCheck.h"
+#include "base/PeopleController.h"
 #include "game/StoreSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -111,6 +112,8 @@ void Singleton::OpenLevel() {
     Bot::Instances.clear();
     // The strips' end detectors and bounds belong to the level left behind.
     SideCheck::ResetStatics();
+    // The people of the level left behind; the next level's people add their own.
+    PeopleController::rotObjects = {};
     currentLevelReal = LevelScene(currentLevelReal);
     Engine::Current().LoadScene("Level" + std::to_string(currentLevelReal));
 }

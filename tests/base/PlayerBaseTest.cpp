@@ -332,8 +332,10 @@ TEST_F(BaseScene, ACompletedAttractionWakesItsPersonAndReportsItsOwnNumber) {
     baseLayout.attractionParts[7] = 2;
     Open(3, [&] { game->attractionProgress.Set(7, 1); });
     SceneNode* decor = baseKit.attractionDecor[7];
-    SceneNode* person = SceneNode::Create("Person7", decor);
+    // The person is what comes alive: the living decoration's child itself.
+    SceneNode* person = SceneNode::Create("Person7", decor->Parent());
     person->AddComponent<PeopleController>();
+    decor->Parent()->GetComponent<AliveObject>()->child = person;
     Animation* wave = person->AddComponent<Animation>();
     wave->AddClip(BaseKit::Clip("Wave"));
     SceneNode* sparkle = SceneNode::Create("Sparkle", person);
@@ -342,7 +344,7 @@ TEST_F(BaseScene, ACompletedAttractionWakesItsPersonAndReportsItsOwnNumber) {
     game->coins = 2;
     base->BuildAttraction(7);
     EXPECT_TRUE(base->atCompleted[7]);
-    EXPECT_TRUE(decor->ActiveSelf());
+    EXPECT_TRUE(person->ActiveSelf());
     EXPECT_TRUE(wave->IsPlaying());
     EXPECT_TRUE(sparkle->ActiveSelf());
     EXPECT_TRUE(effect->IsPlaying());

@@ -331,25 +331,35 @@ TEST_F(ContactsTest, ABrickOnTheTrackIsPickedUpOnce) {
     EXPECT_EQ(engine.FindRoot("Diamond"), nullptr) << "destroyed 3 seconds after";
 }
 
-TEST_F(ContactsTest, ClaimDiamondsIsAClaimAndNotABrick) {
+// A person as its attraction shows it: it hides itself at creation and starts when shown.
+PeopleController* ShownPerson(int rewardCount) {
     SceneNode* person = SceneNode::Create("Person");
     PeopleController* p = person->AddComponent<PeopleController>();
-    p->rewardCount = 7;
+    p->rewardCount = rewardCount;
+    person->SetActive(true);
+    return p;
+}
+
+// A claim starts the person's cooldown: its reward date is ahead of now.
+bool Claimed(const Singleton& game) {
+    return game.peopleRewardDates[0].ticks > DateTime::FromUnixUtc(Clock::UtcNow()).ticks;
+}
+
+TEST_F(ContactsTest, ClaimDiamondsIsAClaimAndNotABrick) {
+    PeopleController* p = ShownPerson(7);
     game->diamonds = 2;
-    Enter("ClaimDiamonds", person);
-    EXPECT_EQ(p->claims, 1);
+    Enter("ClaimDiamonds", &p->Node());
+    EXPECT_TRUE(Claimed(*game));
     EXPECT_EQ(game->diamonds, 9);
     EXPECT_EQ(game->coins, 0);
     EXPECT_EQ(ReadSave().diamonds, 9) << "the HUD saved the reward";
 }
 
 TEST_F(ContactsTest, ClaimBricksGrantsThePersonsReward) {
-    SceneNode* person = SceneNode::Create("Person");
-    PeopleController* p = person->AddComponent<PeopleController>();
-    p->rewardCount = 4;
+    PeopleController* p = ShownPerson(4);
     game->coins = 3;
-    Enter("ClaimBricks", person);
-    EXPECT_EQ(p->claims, 1);
+    Enter("ClaimBricks", &p->Node());
+    EXPECT_TRUE(Claimed(*game));
     EXPECT_EQ(game->coins, 7);
 }
 

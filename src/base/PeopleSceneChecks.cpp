@@ -1,0 +1,82 @@
+#include "base/PeopleSceneChecks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+
+#include "base/PeopleController.h"
+#include "platform/core/SceneNode.h"
+#include "platform/looks/TextLabel3D.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/SceneCheck.h"
+
+namespace mf {
+namespace {
+
+std::vector<PeopleController*> PeopleOf(const CheckedScene& scene) {
+    std::vector<PeopleController*> people;
+    for (const auto& root : scene.roots)
+        for (PeopleController* p : root->GetComponentsInChildren<PeopleController>(true))
+            people.push_back(p);
+    return people;
+}
+
+// Digits left in `name` once the index's own digits are taken out ("Person7 (1)" keeps "1").
+bool HasOtherDigits(std::string name, int index) {
+    const std::string own = std::to_string(index);
+    if (const std::size_t at = name.find(own); at != std::string::npos) name.erase(at, own.size());
+    return std::any_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// A trigger box below the reward sign (the label's parent) whose name contains `word`.
+bool SignHoldsClaim(const Ref<TextLabel3D>& label, const char* word) {
+    const TextLabel3D* l = label.get();
+    const SceneNode* sign = l ? l->Node().Parent() : nullptr;
+    if (!sign) return false;
+    for (BoxCollider* box : sign->GetComponentsInChildren<BoxCollider>(true))
+        if (box->Kind() == ColliderKind::TRIGGER &&
+            box->Node().Name().find(word) != std::string::npos)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void RegisterPeopleSceneChecks() {
+    SceneChecks::Add("people take indices of their own from names without other digits",
+                     [](const CheckedScene& scene, SceneCheckReport& report) {
+                         std::map<int, const SceneNode*> taken;
+                         for (PeopleController* p : PeopleOf(scene)) {
+                             const SceneNode& node = p->Node();
+                             const int index = PeopleController::PersonIndexFromName(node.Name());
+                             if (HasOtherDigits(node.Name(), index))
+                                 report.Problem(&node, "PeopleController", "",
+                                                "the name gives index " + std::to_string(index) +
+                                                    " and holds other digits besides");
+                             auto [at, fresh] = taken.emplace(index, &node);
+                             if (!fresh)
+                                 report.Problem(&node, "PeopleController", "",
+                                                "index " + std::to_string(index) + " is taken by " +
+                                                    at->second->Path() +
+                                                    " already: they would share a reward date "
+                                                    "and an arrow");
+                         }
+                     });
+    SceneChecks::Add("a person's reward sign holds its claim volume", [](const CheckedScene& scene,
+                                                                         SceneCheckReport& report) {
+        for (PeopleController* p : PeopleOf(scene)) {
+            const bool diamond = p->reward == PeopleController::REWARD_DIAMOND;
+            const bool held = diamond ? SignHoldsClaim(p->diamondsCount, "ClaimDiamonds")
+                                      : SignHoldsClaim(p->bricksCount, "ClaimBricks");
+            if (!held)
+                report.Problem(
+                    &p->Node(), "PeopleController", diamond ? "diamondsCount" : "bricksCount",
+                    std::string("no ") + (diamond ? "\"ClaimDiamonds\"" : "\"ClaimBricks\"") +
+                        " trigger box below the sign of this label: the reward "
+                        "could never be claimed");
+        }
+    });
+}
+
+}  // namespace mf

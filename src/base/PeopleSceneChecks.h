@@ -1,0 +1,10 @@
+#pragma once
+
+namespace mf {
+
+// Adds what the people of the base need from the scenes to the scene check: each person's
+// name gives an index of its own and holds no other digits, and the sign of its reward holds
+// the claim volume the racer walks into.
+void RegisterPeopleSceneChecks();
+
+}  // namespace mf

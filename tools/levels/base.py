@@ -69,7 +69,7 @@ def label(name, text, size=0.22, colour=(1, 1, 1, 1), position=None):
 
 def arrow(active=False):
     """The tutorial's arrow over a place: hidden at rest, bobbing while shown."""
-    return node("Arrow", [0, 3.2, 0], active=active, components=[bob("./Tip", 0.4, 0.9)], children=[
+    return node("Arrow", [0, 3.2, 0], active=active, components=[bob("Tip", 0.4, 0.9)], children=[
         node("Tip", children=[deco("Head", [0, 0, 0], [0.5, 0.5, 0.5], {"color": [1.0, 0.84, 0.2]},
                                    rotation=[45, 0, 45])])])
 
@@ -136,13 +136,20 @@ def house(j):
 
 
 def pin(j):
-    """The pin over house j: a board whose fill rises (the mask) as the house grows."""
+    """The pin over house j, built facing +z (it turns to the camera): its sprite on top of a gauge whose fill (under the mask) rises
+    as the house grows. The mask moves from 3.7 down (0 %) to 0 (100 %): the part of the fill
+    below the gauge sinks into the plinth under it, which hides it."""
     x, z, _ = HOUSES[j]
-    return node(f"Pin{j}", [x, 7.2, z - 1.0], components=comps(
+    gauge, width = 3.7, 1.6
+    return node(f"Pin{j}", [x, 8.0, z - 0.5], scale=[0.3, 0.3, 0.3], components=comps(
         {"type": "SpriteRenderer", "sprite": "UI/IconBrick", "color": [1, 1, 1, 1]},
         comp("Pin", rewardIndex=REWARD_OF_HOUSE[j], mask=f"{TOWN}/Pins/Pin{j}/Mask")),
-        children=[node("Mask", [0, -3.7, 0], children=[
-            deco("Fill", [0, 0, -0.02], [1.0, 1.0, 0.02], {"color": [0.4, 0.9, 0.4], "shader": "unlit"})])])
+        children=[
+            deco("Board", [0, -gauge / 2, -0.12], [width + 0.3, gauge + 0.3, 0.1], {"color": [0.16, 0.18, 0.26]}),
+            node("Mask", [0, -gauge, 0], children=[
+                deco("Fill", [0, -gauge / 2, 0], [width, gauge, 0.1], {"color": [0.36, 0.86, 0.4], "shader": "unlit"})]),
+            deco("Plinth", [0, -1.5 * gauge - 0.05, 0], [width + 0.5, gauge + 0.1, 1.0], {"color": [0.98, 0.84, 0.3]}),
+        ])
 
 
 # Attractions: kind, x, z, opens at upgrade level, the reward of its person (kind, count).
@@ -187,7 +194,7 @@ def person(i, reward, count):
         kids = [deco("Board", [0, 0, 0.04], [1.3, 0.6, 0.06], {"color": colour}),
                 label("Count", text, 0.2)]
         if claim:
-            kids.append(volume(claim, [0, -1.9, -0.6], [1.6, 2.0, 1.6]))
+            kids.append(volume(claim, [0, -1.8, 0], [2.0, 3.0, 2.0]))
         return node(name, children=kids)
 
     shirt = ["Shirt", "ShirtRed", "RoofGreen", "Pink"][i % 4]
@@ -197,7 +204,7 @@ def person(i, reward, count):
              bricksCount=f"{base}/Signs/BrickSign/Count", diamondsCount=f"{base}/Signs/DiamondSign/Count",
              time=f"{base}/Signs/TimerSign/Count", rotObject=f"{base}/Signs",
              timer=f"{base}/Signs/TimerSign/Timer"),
-        bob("./Model", 0.15, 0.8)], children=[
+        bob("Model", 0.15, 0.8)], children=[
         node("Model", components=[{"type": "MeshRenderer", "mesh": "Props/Base/Person",
                                    "materials": [mat("Skin"), mat(shirt), mat("Hair"), mat("Nose")]}]),
         node("Signs", [0, 2.3, 0], children=[
@@ -250,7 +257,7 @@ PORTALS = [(0, 10), (0, 30), (0, 51)]
 def portal(k):
     x, z = PORTALS[k]
     return node(f"Exit{k}", [x, 0, z], active=False, components=[
-        {"type": "Animation", "playAutomatically": True, "clips": [spin("./Ring", 2.0)]}], children=[
+        {"type": "Animation", "playAutomatically": True, "clips": [spin("Ring", 2.0)]}], children=[
         effect_node("Swirl", [0.5, 0.8, 1.0], True),
         node("Ring", [0, 1.4, 0], children=[
             deco("Disc", [0, 0, 0], [2.2, 2.2, 0.08], {"color": [0.5, 0.35, 0.95, 0.8], "shader": "unlit"}),
@@ -268,7 +275,7 @@ def offer(name, at, colour):
     """An offer volume: its first animated child (the ring, at rest at (0, -0.5, 1)) pulses."""
     ring = node("Ring", [0, -0.5, 1], components=[
         {"type": "Animation", "clips": [{"name": "Pulse", "length": 0.6, "tracks": [
-            {"path": "./Disc", "property": "scale", "keys": [[0, [1, 1, 1]], [0.3, [1.3, 1, 1.3]], [0.6, [1, 1, 1]]]}]}]}],
+            {"path": "Disc", "property": "scale", "keys": [[0, [1, 1, 1]], [0.3, [1.3, 1, 1.3]], [0.6, [1, 1, 1]]]}]}]}],
         children=[deco("Disc", [0, -0.95, 0], [2.0, 0.04, 2.0], {"color": colour})])
     return volume(name, [at[0], 1.5, at[1]], [2.0, 3.0, 2.0], children=[ring])
 
@@ -434,14 +441,15 @@ def base(z):
         gate="Base/Gate",
         previewMat=PREVIEW,
     )
-    # The base's own default clip, played at the finish: the town pops up out of the ground.
+    # The base's own default clip, on its root (the first animation the base finds), played at
+    # the finish: the town pops up out of the ground.
     rise = {"type": "Animation", "clips": [{"name": "Rise", "length": 0.8, "tracks": [
-        {"path": ".", "property": "scale", "keys": [[0, [1, 0.2, 1]], [0.6, [1, 1.08, 1]], [0.8, [1, 1, 1]]]}]}]}
-    return node("Base", [0, 0, z], components=[player_base], children=[
+        {"path": "Town", "property": "scale", "keys": [[0, [1, 0.2, 1]], [0.6, [1, 1.08, 1]], [0.8, [1, 1, 1]]]}]}]}
+    return node("Base", [0, 0, z], components=[player_base, rise], children=[
         volume("BaseStart", [0, 1.5, 2.5], [ROAD, 3.0, 1.0]),
         # Shown once the racer is in: the way back to the track closes.
         solid("Gate", [0, 0.75, -0.5], [ROAD, 1.5, 0.4], {"color": [0.96, 0.7, 0.3]}) | {"active": False},
-        node("Town", components=[rise], children=[
+        node("Town", children=[
             node("Houses", children=houses),
             node("Attractions", children=atts),
             node("Sidewalks", children=walks),

@@ -94,7 +94,7 @@ def place(word, index, need, at, level=None, portal=None, tutorial=False, size=(
     if level is not None:
         extra.append(comp("BaseLevel", level=level, portal=portal))
     kids = [deco("Pad", [0, -1.45, 0], [size[0], 0.05, size[1]], {"color": [0.98, 0.93, 0.55]}),
-            node("Sign", [0, 1.2, 0], children=[
+            node("Sign", [0, -0.4, -size[1] / 2], children=[
                 deco("Board", [0, 0, 0.05], [1.5, 0.55, 0.06], {"color": [0.2, 0.24, 0.36]}),
                 label("Label", f"0/{need}", colour=(1, 0.96, 0.7, 1))])]
     if tutorial:

@@ -95,8 +95,8 @@ def place(word, index, need, at, level=None, portal=None, tutorial=False, size=(
         extra.append(comp("BaseLevel", level=level, portal=portal))
     kids = [deco("Pad", [0, -1.45, 0], [size[0], 0.05, size[1]], {"color": [0.98, 0.93, 0.55]}),
             node("Sign", [0, -0.4, -size[1] / 2], children=[
-                deco("Board", [0, 0, 0.05], [1.5, 0.55, 0.06], {"color": [0.2, 0.24, 0.36]}),
-                label("Label", f"0/{need}", colour=(1, 0.96, 0.7, 1))])]
+                deco("Board", [0, 0, 0.05], [2.0, 0.75, 0.06], {"color": [0.2, 0.24, 0.36]}),
+                label("Label", f"0/{need}", 0.3, colour=(1, 0.96, 0.7, 1))])]
     if tutorial:
         kids.append(arrow())
     return volume(f"{word}{index}", [at[0], 1.5, at[1]], [size[0], 3.0, size[1]], children=kids,
@@ -113,8 +113,8 @@ HOUSE_LOOKS = [  # kind, roof, wall tones
 ]
 # House index: (x, z, opens at upgrade level). Houses open in the order the reports number them
 # (3, 2, 5, 4, 0, 1), nearest the entry first.
-HOUSES = {3: (-7.5, 12, 0), 2: (7.5, 12, 1), 5: (-7.5, 36, 2), 4: (7.5, 36, 3), 0: (-7.5, 56, 4),
-          1: (7.5, 56, 5)}
+HOUSES = {3: (-6.5, 12, 0), 2: (6.5, 12, 1), 5: (-6.5, 36, 2), 4: (6.5, 36, 3), 0: (-6.5, 56, 4),
+          1: (6.5, 56, 5)}
 REWARD_OF_HOUSE = {3: 0, 2: 1, 5: 2, 4: 3, 0: 4, 1: 5}
 
 
@@ -136,15 +136,17 @@ def house(j):
 
 
 def pin(j):
-    """The pin over house j, built facing +z (it turns to the camera): its sprite on top of a gauge whose fill (under the mask) rises
+    """The pin over house j, built facing +z (it turns to the camera): its icon on top of a gauge whose fill (under the mask) rises
     as the house grows. The mask moves from 3.7 down (0 %) to 0 (100 %): the part of the fill
     below the gauge sinks into the plinth under it, which hides it."""
     x, z, _ = HOUSES[j]
     gauge, width = 3.7, 1.6
-    return node(f"Pin{j}", [x, 8.0, z - 0.5], scale=[0.3, 0.3, 0.3], components=comps(
-        {"type": "SpriteRenderer", "sprite": "UI/IconBrick", "color": [1, 1, 1, 1]},
+    return node(f"Pin{j}", [x, 7.2, z - 0.5], scale=[0.3, 0.3, 0.3], components=comps(
         comp("Pin", rewardIndex=REWARD_OF_HOUSE[j], mask=f"{TOWN}/Pins/Pin{j}/Mask")),
         children=[
+            # The sprite the base tints (grey while the house's place is closed).
+            node("Icon", [0, 1.4, 0], scale=[4, 4, 4], components=[
+                {"type": "SpriteRenderer", "sprite": "UI/IconBrick", "color": [1, 1, 1, 1]}]),
             deco("Board", [0, -gauge / 2, -0.12], [width + 0.3, gauge + 0.3, 0.1], {"color": [0.16, 0.18, 0.26]}),
             node("Mask", [0, -gauge, 0], children=[
                 deco("Fill", [0, -gauge / 2, 0], [width, gauge, 0.1], {"color": [0.36, 0.86, 0.4], "shader": "unlit"})]),
@@ -155,29 +157,29 @@ def pin(j):
 # Attractions: kind, x, z, opens at upgrade level, the reward of its person (kind, count).
 ATTRACTIONS = [
     ("Fountain", 0, 40, 2, ("brick", 10)),            # 0: the town's square
-    ("Swing", -14, 6, 0, ("brick", 5)),
-    ("Slide", -14, 14, 0, ("brick", 5)),
-    ("FlowerBed", -7.5, 19, 0, ("brick", 6)),
-    ("Kiosk", 7.5, 19, 1, ("brick", 8)),
-    ("Planter", -7.5, 4.5, 0, ("brick", 5)),          # 5: the first build of the tutorial
-    ("Carousel", -19, 6, 1, ("diamond", 1)),
-    ("FlowerBed", 7.5, 4.5, 1, ("brick", 5)),
-    ("Kiosk", -7.5, 29, 2, ("brick", 8)),
-    ("Planter", -14, 30, 2, ("brick", 6)),
-    ("Swing", 7.5, 29, 3, ("brick", 6)),
-    ("Slide", -14, 38, 2, ("brick", 8)),
-    ("Carousel", 14, 30, 3, ("diamond", 2)),
-    ("FlowerBed", -7.5, 42, 2, ("brick", 6)),
-    ("FlowerBed", 7.5, 42, 3, ("brick", 6)),
-    ("Planter", -14, 52, 4, ("brick", 8)),
-    ("Planter", 14, 38, 3, ("brick", 8)),
-    ("Kiosk", -7.5, 63, 4, ("brick", 10)),
-    ("Fountain", 14, 52, 5, ("diamond", 3)),
-    ("Swing", -14, 60, 4, ("brick", 10)),
-    ("Slide", 14, 60, 5, ("brick", 10)),
-    ("FlowerBed", 7.5, 63, 5, ("brick", 8)),
-    ("Carousel", 19, 40, 3, ("diamond", 2)),
-    ("Fountain", -19, 60, 4, ("brick", 12)),
+    ("Swing", -12.5, 6, 0, ("brick", 5)),
+    ("Slide", -12.5, 14, 0, ("brick", 5)),
+    ("FlowerBed", -6.5, 19, 0, ("brick", 6)),
+    ("Kiosk", 6.5, 19, 1, ("brick", 8)),
+    ("Planter", -6.5, 4.5, 0, ("brick", 5)),          # 5: the first build of the tutorial
+    ("Carousel", -18, 6, 1, ("diamond", 1)),
+    ("FlowerBed", 6.5, 4.5, 1, ("brick", 5)),
+    ("Kiosk", -6.5, 29, 2, ("brick", 8)),
+    ("Planter", -12.5, 30, 2, ("brick", 6)),
+    ("Swing", 6.5, 29, 3, ("brick", 6)),
+    ("Slide", -12.5, 38, 2, ("brick", 8)),
+    ("Carousel", 12.5, 30, 3, ("diamond", 2)),
+    ("FlowerBed", -6.5, 42, 2, ("brick", 6)),
+    ("FlowerBed", 6.5, 42, 3, ("brick", 6)),
+    ("Planter", -12.5, 52, 4, ("brick", 8)),
+    ("Planter", 12.5, 38, 3, ("brick", 8)),
+    ("Kiosk", -6.5, 63, 4, ("brick", 10)),
+    ("Fountain", 12.5, 52, 5, ("diamond", 3)),
+    ("Swing", -12.5, 60, 4, ("brick", 10)),
+    ("Slide", 12.5, 60, 5, ("brick", 10)),
+    ("FlowerBed", 6.5, 63, 5, ("brick", 8)),
+    ("Carousel", 18, 40, 3, ("diamond", 2)),
+    ("Fountain", -18, 60, 4, ("brick", 12)),
     ("Planter", 0, 60, 5, ("brick", 12)),
 ]
 ATTRACTION_TINTS = [{}, {"Red": "Blue", "Yellow": "Pink"}, {"Red": "RoofTeal", "Yellow": "Yellow"}]
@@ -204,9 +206,10 @@ def person(i, reward, count):
              bricksCount=f"{base}/Signs/BrickSign/Count", diamondsCount=f"{base}/Signs/DiamondSign/Count",
              time=f"{base}/Signs/TimerSign/Count", rotObject=f"{base}/Signs",
              timer=f"{base}/Signs/TimerSign/Timer"),
-        bob("Model", 0.15, 0.8)], children=[
-        node("Model", components=[{"type": "MeshRenderer", "mesh": "Props/Base/Person",
-                                   "materials": [mat("Skin"), mat(shirt), mat("Hair"), mat("Nose")]}]),
+        wake()], children=[
+        node("Model", components=[idle_moves()], children=[
+            node("Figure", components=[{"type": "MeshRenderer", "mesh": "Props/Base/Person",
+                                        "materials": [mat("Skin"), mat(shirt), mat("Hair"), mat("Nose")]}])]),
         node("Signs", [0, 2.3, 0], children=[
             sign("BrickSign", str(count), [0.25, 0.55, 0.95], "ClaimBricks"),
             sign("DiamondSign", str(count), [0.62, 0.35, 0.9], "ClaimDiamonds"),
@@ -216,6 +219,35 @@ def person(i, reward, count):
                 label("Count", "0:30:0", 0.16, position=[0.25, 0, 0])])]),
         effect_node("Wake", [1.0, 0.85, 0.3]),
     ])
+
+
+def wake():
+    """The person's default clip, played when its attraction is completed: a hop and a pop."""
+    return {"type": "Animation", "clips": [{"name": "WakeUp", "length": 0.6, "tracks": [
+        {"path": "Model", "property": "scale", "interpolation": "smooth",
+         "keys": [[0, [0.6, 0.6, 0.6]], [0.3, [1.2, 1.2, 1.2]], [0.6, [1, 1, 1]]]},
+        {"path": "Model", "property": "position", "interpolation": "smooth",
+         "keys": [[0, [0, 0, 0]], [0.3, [0, 0.6, 0]], [0.6, [0, 0, 0]]]}]}]}
+
+
+def loop(name, length, path, prop, keys):
+    return {"name": name, "length": length, "loop": True, "tracks": [
+        {"path": path, "property": prop, "interpolation": "smooth", "keys": keys}]}
+
+
+def idle_moves():
+    """The person's idle moves: the flag set on the person picks one, else it breathes."""
+    clips = [
+        loop("Idle", 1.6, "Figure", "scale", [[0, [1, 1, 1]], [0.8, [1.04, 0.96, 1.04]], [1.6, [1, 1, 1]]]),
+        loop("Excited", 0.5, "Figure", "position", [[0, [0, 0, 0]], [0.25, [0, 0.25, 0]], [0.5, [0, 0, 0]]]),
+        loop("HipHop", 0.8, "Figure", "rotation", [[0, [0, 0, -10]], [0.4, [0, 0, 10]], [0.8, [0, 0, -10]]]),
+        loop("Rumba", 1.2, "Figure", "rotation", [[0, [0, -30, 0]], [0.6, [0, 30, 0]], [1.2, [0, -30, 0]]]),
+        loop("Jump", 1.0, "Figure", "position", [[0, [0, 0, 0]], [0.5, [0, 0.6, 0]], [1.0, [0, 0, 0]]]),
+    ]
+    flags = [("excited", "Excited"), ("danceHipHop", "HipHop"), ("danceRumba", "Rumba"), ("jump", "Jump")]
+    return {"type": "Animator", "defaultClip": "Idle", "clips": clips,
+            "parameters": {flag: False for flag, _ in flags},
+            "rules": [{"when": {flag: True}, "clip": clip} for flag, clip in flags]}
 
 
 def effect_node(name, colour, active=False):
@@ -234,12 +266,12 @@ def attraction(i):
              children=life)])
 
 
-# Sidewalks: two columns along the avenue (z 0 … 60, both sides) and the cross street at z 24.
+# Sidewalks pave the avenue (two columns, z 0 … 66) and the cross streets at z 24 and 46.
 def sidewalk_spots():
-    spots = [(s * 3.5, 3 + 6 * k, 0) for k in range(11) for s in (-1, 1)]
+    spots = [(s * 1.5, 3 + 6 * k, 0) for k in range(11) for s in (-1, 1)]
     for z in (24, 46):
-        spots += [(s * x, z, 90) for x in (8, 14, 20) for s in (-1, 1)]
-    spots += [(s * 8, 67, 90) for s in (-1, 1)]
+        spots += [(s * x, z, 90) for x in (6, 12, 18) for s in (-1, 1)]
+    spots += [(s * 6, 67, 90) for s in (-1, 1)]
     return spots
 
 
@@ -342,8 +374,8 @@ def cars():
 ENV_GRASS = [[0.62, 0.8, 0.5], [0.58, 0.82, 0.48], [0.54, 0.84, 0.46], [0.5, 0.85, 0.45],
              [0.47, 0.86, 0.46], [0.45, 0.87, 0.5], [0.42, 0.88, 0.55]]
 TREE_SPOTS = [(-19, 4), (19, 2), (-19, 24), (19, 30), (-19, 40), (19, 48), (-19, 58), (19, 64),
-              (-10, 65), (10, 65), (-19, 32), (19, 40), (-19, 50), (19, 14), (-9, 45), (9, 45),
-              (-19, 64), (19, 56), (-10, 25), (10, 25), (0, 65)]
+              (-10, 65), (10, 65), (-19, 32), (19, 40), (-19, 50), (19, 14), (-9.5, 16.5), (9.5, 16.5),
+              (-19, 64), (19, 56), (-9.5, 43), (9.5, 43), (0, 65)]
 
 
 def environment(level):
@@ -356,9 +388,9 @@ def environment(level):
         for i, (x, z) in enumerate(trees)]
     for i in range(level):
         for s in (-1, 1):
-            kids.append(deco(f"Lamp{i}{'LR'[s > 0]}", [s * 5.0, 1.2, 8 + 10 * i], [0.1, 2.4, 0.1],
+            kids.append(deco(f"Lamp{i}{'LR'[s > 0]}", [s * 3.4, 1.2, 8 + 10 * i], [0.1, 2.4, 0.1],
                              {"color": [0.25, 0.27, 0.32]}))
-            kids.append(deco(f"Light{i}{'LR'[s > 0]}", [s * 5.0, 2.5, 8 + 10 * i], [0.3, 0.3, 0.3],
+            kids.append(deco(f"Light{i}{'LR'[s > 0]}", [s * 3.4, 2.5, 8 + 10 * i], [0.3, 0.3, 0.3],
                              {"color": [1, 0.94, 0.6], "shader": "unlit"}))
     if level == 6:
         kids.append({"prefab": "Rainbow", "position": [0, 0, 70], "scale": [3, 3, 3]})
@@ -367,14 +399,14 @@ def environment(level):
 
 # The tour after reaching upgrade level n looks at what that level opened.
 CAMERA_STOPS = {
-    1: [(7.5, 12), (7.5, 19)],
-    2: [(-7.5, 36), (0, 40), (-14, 30)],
-    3: [(7.5, 36), (14, 30), (19, 40)],
-    4: [(-7.5, 56), (-14, 56)],
-    5: [(7.5, 56), (7.5, 63)],
+    1: [(6.5, 12), (6.5, 19)],
+    2: [(-6.5, 36), (0, 40), (-12.5, 30)],
+    3: [(6.5, 36), (12.5, 30), (18, 40)],
+    4: [(-6.5, 56), (-12.5, 56)],
+    5: [(6.5, 56), (6.5, 63)],
 }
-PILE_SPOTS = [[(11.5, 24)], [(11.5, 24), (-11, 24)], [(-11, 24), (-11, 46)], [(11, 46), (-11, 46)],
-              [(-11, 46)], [(0, 67)]]
+PILE_SPOTS = [[(10, 20.5)], [(10, 20.5), (-10, 27)], [(-10, 27), (-10, 49)], [(10, 49), (-10, 49)],
+              [(-10, 49)], [(0, 68.5)]]
 
 
 def stops(n):
@@ -400,7 +432,7 @@ def plaza_ground(z):
     side = (w / 2 - ROAD / 2) / 2
     return node("Plaza", [0, 0, z], children=[
         solid("Floor", [0, -FLOOR / 2, d / 2], [w, FLOOR, d], {"color": [0.6, 0.78, 0.5]}),
-        deco("Avenue", [0, 0.012, d / 2], [ROAD - 5, 0.02, d], {"color": [0.93, 0.87, 0.76]}),
+        deco("Avenue", [0, 0.006, d / 2], [6.4, 0.01, d], {"color": [0.8, 0.74, 0.64]}),
         deco("Cross", [0, 0.012, 24], [w, 0.02, 3.2], {"color": [0.93, 0.87, 0.76]}),
         deco("Cross2", [0, 0.012, 46], [w, 0.02, 3.2], {"color": [0.93, 0.87, 0.76]}),
         solid("EdgeL", [-w / 2 - 0.25, 0.5, d / 2], [0.5, 1, d], EDGE),
@@ -463,7 +495,7 @@ def base(z):
         ]),
         node("CameraStops", children=[stops(n) for n in CAMERA_STOPS]),
         pile_places(),
-        {"prefab": "BrickPile", "position": [11.5, 0, 24], "overrides": [
+        {"prefab": "BrickPile", "position": [10, 0, 20.5], "overrides": [
             {"path": ".", "component": "BrickPile", "field": f"positionsEnv{e}",
              "value": [f"Base/PileSpots/Env{e}/Spot{k}" for k in range(len(PILE_SPOTS[e]))]}
             for e in range(6)]},

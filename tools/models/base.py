@@ -52,19 +52,18 @@ HOUSE_KINDS = {
 COURSE = 0.6
 
 
-def wall_course(w, d, y, h, gaps):
-    """One course of wall round the house, the front (z = -d/2) broken by `gaps` (x ranges)."""
-    m = Model(looks("Brick", "BrickLight"))
+def wall_course(w, d, y, h, gaps, tone):
+    """One course of wall round the house, the front (z = -d/2) broken by `gaps` (x ranges).
+    One material a course (the tones alternate course by course): one draw each."""
+    m = Model(looks(tone))
     t = 0.14
-    # Back and sides whole.
     m.add(0, box([w / 2, h / 2 - 0.01, t]), at=[0, y + h / 2, d / 2 - t])
     for s in (-1, 1):
-        m.add(s > 0 and 1 or 0, box([t, h / 2 - 0.01, d / 2 - 2 * t]), at=[s * (w / 2 - t), y + h / 2, 0])
+        m.add(0, box([t, h / 2 - 0.01, d / 2 - 2 * t]), at=[s * (w / 2 - t), y + h / 2, 0])
     xs = [-w / 2] + [v for g in sorted(gaps) for v in g] + [w / 2]
     for a, b in zip(xs[::2], xs[1::2]):
         if b - a > 1e-3:
-            m.add(1, box([(b - a) / 2, h / 2 - 0.01, t]), at=[(a + b) / 2, y + h / 2, -d / 2 + t])
-    # Mortar-coloured band on top, so each course reads as a course.
+            m.add(0, box([(b - a) / 2, h / 2 - 0.01, t]), at=[(a + b) / 2, y + h / 2, -d / 2 + t])
     return m
 
 
@@ -89,7 +88,8 @@ def house_parts(kind):
             gaps += windows
             if storey > 0:
                 gaps.append((-0.45, 0.45))
-        parts.append(([0, y + COURSE / 2, 0], wall_course(w, d, y, COURSE, gaps)))
+        parts.append(([0, y + COURSE / 2, 0], wall_course(w, d, y, COURSE, gaps,
+                                                            "Brick" if c % 2 == 0 else "BrickLight")))
     # Door.
     m = Model(looks("Door", "Frame"))
     m.add(0, box([0.43, 0.88, 0.06]), at=[0, 0.3 + 0.88, -d / 2 + 0.12])
@@ -311,14 +311,15 @@ SIDEWALK = (3.0, 6.0)
 
 
 def sidewalk_parts():
+    """Three rows of slabs, one material a row (light, dark, light): one draw each."""
     w, l = SIDEWALK
     parts = []
     for r in range(3):
-        m = Model(looks("Paver", "PaverDark"))
+        m = Model(looks("Paver" if r % 2 == 0 else "PaverDark"))
         z0 = -l / 2 + r * l / 3
         for i in range(3):
             for j in range(2):
-                m.add((i + j + r) % 2, box([w / 6 - 0.04, 0.04, l / 12 - 0.04]),
+                m.add(0, box([w / 6 - 0.05, 0.04, l / 12 - 0.05]),
                       at=[-w / 2 + (i + 0.5) * w / 3, 0.04, z0 + (j + 0.5) * l / 6])
         parts.append(([0, 0.04, z0 + l / 6], m))
     return centred(parts)

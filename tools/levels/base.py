@@ -95,7 +95,7 @@ def place(word, index, need, at, level=None, portal=None, tutorial=False, size=(
         extra.append(comp("BaseLevel", level=level, portal=portal))
     kids = [deco("Pad", [0, -1.45, 0], [size[0], 0.05, size[1]], {"color": [0.98, 0.93, 0.55]}),
             node("Sign", [0, -0.4, -size[1] / 2], children=[
-                deco("Board", [0, 0, 0.05], [2.0, 0.75, 0.06], {"color": [0.2, 0.24, 0.36]}),
+                deco("Board", [0, 0, 0.05], [2.8, 0.75, 0.06], {"color": [0.2, 0.24, 0.36]}),
                 label("Label", f"0/{need}", 0.3, colour=(1, 0.96, 0.7, 1))])]
     if tutorial:
         kids.append(arrow())
@@ -125,7 +125,7 @@ def house(j):
     w = {"Cottage": 4.4, "Townhouse": 4.0, "Villa": 5.6}[kind]
     alive = node("Alive", components=[{"type": "AliveObject", "child": f"{TOWN}/Houses/House{j}/Alive/Life"}],
                  children=[node("Life", active=False, children=[
-                     deco("Smoke", [w / 4, 5.2, 0.6], [0.3, 0.3, 0.3], {"color": [0.92, 0.92, 0.95, 0.7]}),
+                     chimney_smoke([w / 4, 4.4 if kind == "Cottage" else 5.6, 0.6]),
                      deco("Lamp", [-w / 2 - 0.4, 1.0, -2.4], [0.08, 1.0, 0.08], {"color": [0.3, 0.3, 0.34]}),
                      deco("LampLight", [-w / 2 - 0.4, 2.05, -2.4], [0.22, 0.22, 0.22],
                           {"color": [1, 0.95, 0.7], "shader": "unlit"}),
@@ -133,6 +133,15 @@ def house(j):
     return node(f"House{j}", [x, 0, z], components=[
         {"type": "BoxCollider", "center": [0, 1.5, 0.2], "size": [w + 0.4, 3, 4.4]}],
         children=[*parts("House/" + kind, looks), alive])
+
+
+def chimney_smoke(at):
+    """A lived-in house smokes a little from its chimney."""
+    return node("Smoke", at, components=[{
+        "type": "ParticleEffect", "playOnAwake": True, "loop": True, "duration": 1.0, "burst": 0,
+        "emissionRate": 3, "startSpeed": 0.6, "startSize": 0.35, "endSize": 0.9, "lifetime": 2.0,
+        "spread": 15, "gravity": -0.05, "direction": [0, 1, 0],
+        "startColor": [0.95, 0.95, 0.97, 0.8], "endColor": [0.95, 0.95, 0.97, 0.0]}])
 
 
 def pin(j):

@@ -117,8 +117,17 @@ def house_parts(kind):
     for side in (-1, 1):
         m = Model(looks("RoofRed", "Cream"))
         zc = side * (d / 2 + 0.3) / 2
-        m.add(0, box([w / 2 + 0.3, 0.08, slope / 2]), at=[0, top + 0.2 + rise / 2, zc],
-              rot=rot_x(side * ang))
+        # Three rows of tiles, each lapping over the one below it, so the slope reads as a
+        # tiled roof even from above; a ridge cap along the top.
+        tilt = rot_x(side * ang)
+        rows = 3
+        for k in range(rows):
+            along = (k + 0.5) / rows - 0.5  # -0.5 at the ridge … 0.5 at the eave
+            lift = 0.05 * (rows - k)
+            off = [0, -along * rise + lift * math.cos(math.radians(ang)), side * along * (d / 2 + 0.3)]
+            m.add(0, box([w / 2 + 0.3, 0.06, slope / rows / 2 + 0.06]),
+                  at=[0, top + 0.2 + rise / 2 + off[1], zc + off[2]], rot=tilt)
+        m.add(1, box([w / 2 + 0.34, 0.07, 0.09]), at=[0, top + 0.24 + rise, 0])
         # The half of each gable under this half of the roof.
         gable = prism([(0, 0), (d / 2, 0), (0, rise)], 0.12)
         for s in (-1, 1):

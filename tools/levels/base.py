@@ -299,7 +299,11 @@ def portal(k):
     x, z = PORTALS[k]
     return node(f"Exit{k}", [x, 0, z], active=False, components=[
         {"type": "Animation", "playAutomatically": True, "clips": [spin("Ring", 2.0)]}], children=[
-        effect_node("Swirl", [0.5, 0.8, 1.0], True),
+        node("Swirl", [0, 1.4, 0], components=[{
+            "type": "ParticleEffect", "playOnAwake": True, "loop": True, "duration": 1.0, "burst": 0,
+            "emissionRate": 18, "startSpeed": 1.2, "startSize": 0.3, "endSize": 0.0, "lifetime": 1.0,
+            "spread": 180, "gravity": -0.2, "startColor": [0.7, 0.6, 1.0, 1.0],
+            "endColor": [0.5, 0.9, 1.0, 0.0]}]),
         node("Ring", [0, 1.4, 0], children=[
             deco("Disc", [0, 0, 0], [2.2, 2.2, 0.08], {"color": [0.5, 0.35, 0.95, 0.8], "shader": "unlit"}),
             deco("Core", [0, 0, -0.05], [1.5, 1.5, 0.06], {"color": [0.85, 0.95, 1.0, 0.9], "shader": "unlit"})]),
@@ -479,7 +483,7 @@ def base(z):
         environments=[f"{TOWN}/Environments/Environment{e}" for e in range(7)],
         **{f"cameraPositions{n}": [f"Base/CameraStops/CameraStops{n}/Stop{k}" for k in range(len(CAMERA_STOPS[n]))]
            for n in CAMERA_STOPS},
-        gate="Base/Gate",
+        gate="Base/Barrier",
         previewMat=PREVIEW,
     )
     # The base's own default clip, on its root (the first animation the base finds), played at
@@ -489,7 +493,8 @@ def base(z):
     return node("Base", [0, 0, z], components=[player_base, rise], children=[
         volume("BaseStart", [0, 1.5, 2.5], [ROAD, 3.0, 1.0]),
         # Shown once the racer is in: the way back to the track closes.
-        solid("Gate", [0, 0.75, -0.5], [ROAD, 1.5, 0.4], {"color": [0.96, 0.7, 0.3]}) | {"active": False},
+        # (Not named with a contact word: a racer must never read it as a track piece.)
+        solid("Barrier", [0, 0.75, -0.5], [ROAD, 1.5, 0.4], {"color": [0.96, 0.7, 0.3]}) | {"active": False},
         node("Town", children=[
             node("Houses", children=houses),
             node("Attractions", children=atts),

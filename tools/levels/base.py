@@ -316,12 +316,12 @@ def nearest_portal(z):
     return f"{TOWN}/Portals/Exit{k}"
 
 
-def offer(name, at, colour):
+def offer(name, at, colour, size=2.0):
     """An offer volume: its first animated child (the ring, at rest at (0, -0.5, 1)) pulses."""
     ring = node("Ring", [0, -0.5, 1], components=[
         {"type": "Animation", "clips": [{"name": "Pulse", "length": 0.6, "tracks": [
             {"path": "Disc", "property": "scale", "keys": [[0, [1, 1, 1]], [0.3, [1.3, 1, 1.3]], [0.6, [1, 1, 1]]]}]}]}],
-        children=[deco("Disc", [0, -0.95, 0], [2.0, 0.04, 2.0], {"color": colour})])
+        children=[deco("Disc", [0, -0.95, -1], [size, 0.04, size], {"color": colour})])
     return volume(name, [at[0], 1.5, at[1]], [2.0, 3.0, 2.0], children=[ring])
 
 
@@ -341,7 +341,12 @@ def animal_node(name, mesh, tint, at, turn=0):
 def pets():
     spots = [(-19, 17.5), (-17.5, 18.5), (-16, 17.5), (-19, 20), (-17.5, 21), (-16, 20)]
     return node("Pets", children=[
-        deco("Yard", [-17.5, 0.02, 19.5], [6, 0.04, 5], {"color": [0.55, 0.82, 0.45]}),
+        deco("Yard", [-17.5, 0.02, 19.5], [6, 0.04, 5], {"color": [0.93, 0.86, 0.62]}),
+        *[deco(f"Fence{k}", at, size, {"color": [1, 1, 1]}) for k, (at, size) in enumerate([
+            ([-17.5, 0.25, 17.0], [6, 0.5, 0.1]), ([-17.5, 0.25, 22.0], [6, 0.5, 0.1]),
+            ([-20.5, 0.25, 19.5], [0.1, 0.5, 5])])],
+        deco("Kennel", [-19.6, 0.5, 21.0], [1.2, 1.0, 1.0], {"color": [0.8, 0.35, 0.3]}),
+        deco("KennelRoof", [-19.6, 1.1, 21.0], [1.4, 0.2, 1.2], {"color": [0.35, 0.45, 0.8]}),
         *[animal_node(f"Pet{j}", m, t, [x, 0, z], 200 + 25 * j) for j, ((m, t), (x, z)) in
           enumerate(zip(PET_MESHES, spots))],
         offer("GetPets", (-13, 19.5), [1.0, 0.75, 0.3])])
@@ -362,23 +367,29 @@ def pool_area():
                                  "materials": ["Materials/Props/Track/PoolTile", "Materials/Props/Track/PoolWater"]},
                                 {"type": "BoxCollider", "center": [0, 0.15, 5], "size": [9.8, 0.3, 10.8]}],
              scale=[0.44, 1, 0.44], position=[0, 0.02, -2.2]),
-        deco("Deck", [0, 0.01, 0], [6, 0.02, 6], {"color": [0.86, 0.78, 0.62]}),
+        # The deck round the pool (the water stays open in the middle).
+        *[deco(f"Deck{k}", at, size, {"color": [0.86, 0.78, 0.62]}) for k, (at, size) in enumerate([
+            ([0, 0.01, -2.8], [6, 0.02, 0.8]), ([0, 0.01, 2.8], [6, 0.02, 0.8]),
+            ([-2.6, 0.01, 0], [0.8, 0.02, 4.8]), ([2.6, 0.01, 0], [0.8, 0.02, 4.8])])],
         offer("GetPetsWater", (-4.2, 0), [0.3, 0.75, 1.0])])
 
 
 CAR_LOOKS = ["CarRed", "CarBlue", "CarYellow", "CarGreen"]
+CAR_PADS = [[1.0, 0.62, 0.58], [0.6, 0.78, 1.0], [1.0, 0.9, 0.55], [0.62, 0.9, 0.66]]  # paler than the cars
 
 
 def cars():
     """The car park by the entry: car j beside its offer place CarPlace j."""
-    kids = [deco("Lot", [15.5, 0.02, 6], [8, 0.04, 9], {"color": [0.5, 0.52, 0.56]})]
+    kids = [deco("Lot", [15.5, 0.02, 6.5], [8.4, 0.04, 6.5], {"color": [0.5, 0.52, 0.56]})]
+    kids += [deco(f"Line{j}", [11.5 + 2.0 * j, 0.05, 8.5], [0.08, 0.02, 2.2], {"color": [0.95, 0.95, 0.95]})
+             for j in range(5)]
     for j in range(4):
         x = 12.5 + 2.0 * j
         kids.append(node(f"Car{j}", [x, 0, 8.5], [0, 180, 0], scale=[0.55, 0.55, 0.55], components=[
             {"type": "MeshRenderer", "mesh": "Props/Base/Car",
              "materials": [mat(CAR_LOOKS[j]), mat("Window"), mat("Tyre"), mat("Light")]}]))
         kids.append(node(f"CarPlace{j}", [x, 0, 4.5], children=[
-            offer(f"GetCar{j}", (0, 0), [0.95, 0.95, 0.95]) | {"position": [0, 1.5, 0]}]))
+            offer(f"GetCar{j}", (0, 0), CAR_PADS[j], 1.6) | {"position": [0, 1.5, 0]}]))
     return node("Cars", children=kids)
 
 
@@ -387,7 +398,7 @@ def cars():
 ENV_GRASS = [[0.62, 0.8, 0.5], [0.58, 0.82, 0.48], [0.54, 0.84, 0.46], [0.5, 0.85, 0.45],
              [0.47, 0.86, 0.46], [0.45, 0.87, 0.5], [0.42, 0.88, 0.55]]
 TREE_SPOTS = [(-19, 4), (19, 2), (-19, 24), (19, 30), (-19, 40), (19, 48), (-19, 58), (19, 64),
-              (-10, 65), (10, 65), (-19, 32), (19, 40), (-19, 50), (19, 14), (-9.5, 16.5), (9.5, 16.5),
+              (-10, 65), (10, 65), (-19, 32), (19, 40), (-19, 50), (20.5, 27), (-9.5, 16.5), (9.5, 16.5),
               (-19, 64), (19, 56), (-9.5, 43), (9.5, 43), (0, 65)]
 
 

@@ -434,8 +434,8 @@ PILE_SPOTS = [[(10, 20.5)], [(10, 20.5), (-10, 27)], [(-10, 27), (-10, 49)], [(1
 
 
 def stops(n):
-    # The camera keeps its height and its offset from the racer: a stop stands where the racer
-    # would stand to see the place, so its z is set back by the camera's distance.
+    # A stop is where the camera itself goes, keeping its height (13 over the ground, turned 48°
+    # down): it sees the ground 11.5 ahead of it, so the stop stands that far short of its target.
     return node(f"CameraStops{n}", children=[node(f"Stop{k}", [x, 0, z - 11.5])
                                              for k, (x, z) in enumerate(CAMERA_STOPS[n])])
 

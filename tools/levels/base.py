@@ -1,9 +1,9 @@
-"""The home base after the finish (docs/base.md): a small town of 6 houses, 25 attractions and
+"""The home base after the finish, the prefab Base (docs/base.md): a small town of 6 houses, 25 attractions and
 36 sidewalks built from "Part" pieces, with their build places, labels, pins, people, pets,
 pool pets, cars, the environments of the upgrade levels, the camera stops of the tours, the
 start volume, the gate, the brick pile's places and the screen-edge arrows.
 
-The base's root sits at the track's end; its local z runs from the plaza's entry (z 0) into the
+Each level places the base's root at its track's end; its local z runs from the plaza's entry (z 0) into the
 town, the avenue along x = 0. Buildings face -z, towards the camera that follows the racer in.
 """
 from .common import EDGE, FLOOR, ROAD, deco, node, solid, volume
@@ -25,7 +25,7 @@ NOT_YET = {
 
 WIDTH = 44.0   # x -22 … 22
 DEPTH = 70.0   # z 0 … 70
-TOWN = "Base/Town"  # the path of the buildings' parent
+TOWN = "./Town"  # the path of the buildings' parent in the prefab
 LAYOUT = building_layout()
 PREVIEW = "Materials/Preview"
 
@@ -467,7 +467,8 @@ def plaza_ground(z):
     ])
 
 
-def base(z):
+def base():
+    """The prefab Base: every level places it at the end of its track."""
     houses = [house(j) for j in range(6)]
     atts = [attraction(i) for i in range(len(ATTRACTIONS))]
     walks = [sidewalk(k, at) for k, at in enumerate(sidewalk_spots())]
@@ -492,16 +493,16 @@ def base(z):
         cars=[f"{TOWN}/Cars/Car{j}" for j in range(4)],
         placeCars=[f"{TOWN}/Cars/CarPlace{j}" for j in range(4)],
         environments=[f"{TOWN}/Environments/Environment{e}" for e in range(7)],
-        **{f"cameraPositions{n}": [f"Base/CameraStops/CameraStops{n}/Stop{k}" for k in range(len(CAMERA_STOPS[n]))]
+        **{f"cameraPositions{n}": [f"./CameraStops/CameraStops{n}/Stop{k}" for k in range(len(CAMERA_STOPS[n]))]
            for n in CAMERA_STOPS},
-        gate="Base/Barrier",
+        gate="./Barrier",
         previewMat=PREVIEW,
     )
     # The base's own default clip, on its root (the first animation the base finds), played at
     # the finish: the town pops up out of the ground.
     rise = {"type": "Animation", "clips": [{"name": "Rise", "length": 0.8, "tracks": [
         {"path": "Town", "property": "scale", "keys": [[0, [1, 0.2, 1]], [0.6, [1, 1.08, 1]], [0.8, [1, 1, 1]]]}]}]}
-    return node("Base", [0, 0, z], components=[player_base, rise], children=[
+    return node("Base", components=[player_base, rise], children=[
         volume("BaseStart", [0, 1.5, 2.5], [ROAD, 3.0, 1.0]),
         # Shown once the racer is in: the way back to the track closes.
         # (Not named with a contact word: a racer must never read it as a track piece.)
@@ -522,7 +523,7 @@ def base(z):
         pile_places(),
         {"prefab": "BrickPile", "position": [10, 0, 20.5], "overrides": [
             {"path": ".", "component": "BrickPile", "field": f"positionsEnv{e}",
-             "value": [f"Base/PileSpots/Env{e}/Spot{k}" for k in range(len(PILE_SPOTS[e]))]}
+             "value": [f"./PileSpots/Env{e}/Spot{k}" for k in range(len(PILE_SPOTS[e]))]}
             for e in range(6)]},
     ])
 

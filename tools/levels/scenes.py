@@ -2,7 +2,7 @@
 from .common import (EDGE, FLOOR, GRASS, GROUND_COLOURS, LANES, METAL, ROAD, SCIENCE_LEVELS, WOOD,
     deco, floor, node, rails, solid, volume)
 from . import packet
-from .base import DEPTH as PLAZA, base, base_canvas, plaza_ground
+from .base import DEPTH as PLAZA, base_canvas, plaza_ground
 from .rival import part_lists, rivals
 from .track import piece_length
 
@@ -108,7 +108,7 @@ def race_scene(n, layout, used, rival_count=0, extra=()):
              "value": f"Track/{finish_name}/Finish"}, *packet.racer_fields()]},
         node("Track", children=track),
         landscape(length + PLAZA, GROUND_COLOURS[(n - 1) % len(GROUND_COLOURS)]),
-        base(length),
+        {"prefab": "Base", "position": [0, 0, length]},
         base_canvas(),
         {"prefab": "JoystickCanvas"},
         {"prefab": "HUD"},

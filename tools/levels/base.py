@@ -173,9 +173,9 @@ ATTRACTIONS = [
     ("Planter", -6.5, 4.5, 0, ("brick", 5)),          # 5: the first build of the tutorial
     ("Carousel", -18, 6, 1, ("diamond", 1)),
     ("FlowerBed", 6.5, 4.5, 1, ("brick", 5)),
-    ("Kiosk", -6.5, 29, 2, ("brick", 8)),
+    ("Kiosk", -9.5, 28, 2, ("brick", 8)),            # aside: house 5's place stays in view
     ("Planter", -12.5, 30, 2, ("brick", 6)),
-    ("Swing", 6.5, 29, 3, ("brick", 6)),
+    ("Swing", 9.5, 28, 3, ("brick", 6)),
     ("Slide", -12.5, 38, 2, ("brick", 8)),
     ("Carousel", 12.5, 30, 3, ("diamond", 2)),
     ("FlowerBed", -6.5, 42, 2, ("brick", 6)),
@@ -218,7 +218,7 @@ def person(i, reward, count):
         wake()], children=[
         node("Model", components=[idle_moves()], children=[
             node("Figure", components=[{"type": "MeshRenderer", "mesh": "Props/Base/Person",
-                                        "materials": [mat("Skin"), mat(shirt), mat("Hair"), mat("Nose")]}])]),
+                                        "materials": [mat("Skin"), mat(shirt), mat("Hair")]}])]),
         node("Signs", [0, 2.3, 0], children=[
             sign("BrickSign", str(count), [0.25, 0.55, 0.95], "ClaimBricks"),
             sign("DiamondSign", str(count), [0.62, 0.35, 0.9], "ClaimDiamonds"),
@@ -266,10 +266,17 @@ def effect_node(name, colour, active=False):
         "gravity": 0.6, "startColor": colour + [1.0], "endColor": colour + [0.0]}])
 
 
+# The larger attractions stand in the racer's way, inside their footprint (clear of the person
+# beside them and of the place in front).
+BLOCKS = {"Fountain": ([0, 0.5, 0], [2.2, 1, 2.2]), "Carousel": ([0, 1, 0], [2.6, 2, 2.6]),
+          "Kiosk": ([0, 0.5, 0], [1.8, 1, 1.0])}
+
+
 def attraction(i):
     kind, x, z, level, (reward, count) = ATTRACTIONS[i]
     life = [person(i, reward, count)]
-    return node(f"Attraction{i}", [x, 0, z], children=[
+    block = [{"type": "BoxCollider", "center": BLOCKS[kind][0], "size": BLOCKS[kind][1]}] if kind in BLOCKS else None
+    return node(f"Attraction{i}", [x, 0, z], components=block, children=[
         *parts(kind, ATTRACTION_TINTS[i % 3]),
         node("Alive", components=[{"type": "AliveObject", "child": f"{TOWN}/Attractions/Attraction{i}/Alive/Person{i}"}],
              children=life)])

@@ -338,15 +338,16 @@ def sidewalk_parts():
 
 
 def person():
-    m = Model(looks("Skin", "Shirt", "Hair", "Nose"))
+    # Three looks (the eyes take the hair's): a person is one draw call fewer.
+    m = Model(looks("Skin", "Shirt", "Hair"))
     ball(m, 1, [0, 0.75, 0], [0.3, 0.38, 0.24], 10, 6)
     for s in (-1, 1):
-        tube(m, 3, [s * 0.12, 0.0, 0], [s * 0.12, 0.42, 0], 0.08, seg=6)
+        tube(m, 2, [s * 0.12, 0.0, 0], [s * 0.12, 0.42, 0], 0.08, seg=6)
         tube(m, 0, [s * 0.3, 0.95, 0], [s * 0.42, 0.55, 0], 0.06, seg=6)
     ball(m, 0, [0, 1.35, 0], 0.3, 12, 7)
     ball(m, 2, [0, 1.5, 0.05], [0.31, 0.2, 0.3], 10, 5, flat=True)
     for s in (-1, 1):
-        ball(m, 3, [s * 0.1, 1.38, -0.27], 0.04, 6, 4)
+        ball(m, 2, [s * 0.1, 1.38, -0.27], 0.04, 6, 4)
     return m
 
 

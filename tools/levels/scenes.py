@@ -2,6 +2,7 @@
 from .common import (EDGE, FLOOR, GRASS, GROUND_COLOURS, LANES, METAL, ROAD, SCIENCE_LEVELS, WOOD,
     deco, floor, node, rails, solid, volume)
 from . import packet
+from .base import DEPTH as PLAZA, base_canvas, plaza_ground
 from .rival import part_lists, rivals
 from .track import piece_length
 
@@ -25,7 +26,6 @@ LEVEL1_TRACK = [
     "Finish",
 ]
 RACER_START_Z = 7.0
-PLAZA = 30.0
 
 
 def rivals_on(n):
@@ -67,38 +67,6 @@ def build_track(layout, counter=None):
     return nodes, z
 
 
-def base(z):
-    """A plain plaza after the finish: the racer runs out into it and walks with the joystick."""
-    flag = {"name": "Wave", "length": 2.0, "loop": True, "tracks": [
-        {"path": "Flag", "property": "rotation", "keys": [[0, [0, -12, 0]], [1.0, [0, 12, 0]], [2.0, [0, -12, 0]]]}]}
-    return node("Base", [0, 0, z], components=[{"type": "PlayerBase"}], children=[
-        volume("BaseStart", [0, 1.5, 2.5], [ROAD, 3.0, 1.0]),
-        node("FlagPole", [6, 0, PLAZA / 2], components=[{"type": "Animation", "clips": [flag], "playAutomatically": True}],
-             children=[deco("Pole", [0, 2, 0], [0.15, 4, 0.15], METAL),
-                       deco("Flag", [0.6, 3.5, 0], [1.2, 0.7, 0.05], "Materials/World/Roof")]),
-        *[node(f"Tree{i}", [x, 0, zz], components=[
-                                  {"type": "MeshRenderer", "mesh": "Props/Tree", "materials": [WOOD, GRASS]}])
-          for i, (x, zz) in enumerate([(-10, 8), (11, 6), (-12, 22), (10, 25), (-6, 28), (3, 29)])],
-    ])
-
-
-def plaza_ground():
-    width = 30.0
-    return node("Plaza", children=[
-        solid("Ground", [0, -FLOOR / 2, PLAZA / 2], [width, FLOOR, PLAZA], {"color": [0.62, 0.84, 0.5]}),
-        deco("Path", [0, 0.01, PLAZA / 2], [ROAD, 0.02, PLAZA], PLAZA_LOOK),
-        deco("Square", [0, 0.015, PLAZA / 2], [14, 0.02, 14], PLAZA_LOOK),
-        solid("EdgeL", [-width / 2 - 0.25, 0.5, PLAZA / 2], [0.5, 1, PLAZA], EDGE),
-        solid("EdgeR", [width / 2 + 0.25, 0.5, PLAZA / 2], [0.5, 1, PLAZA], EDGE),
-        solid("EdgeFar", [0, 0.5, PLAZA + 0.25], [width + 1, 1, 0.5], EDGE),
-        solid("EdgeNearL", [-(width / 2 + ROAD / 2) / 2 - 0.25, 0.5, -0.25], [width / 2 - ROAD / 2 + 0.5, 1, 0.5], EDGE),
-        solid("EdgeNearR", [(width / 2 + ROAD / 2) / 2 + 0.25, 0.5, -0.25], [width / 2 - ROAD / 2 + 0.5, 1, 0.5], EDGE),
-    ])
-
-
-PLAZA_LOOK = {"color": [0.86, 0.8, 0.7]}
-
-
 def powers(used):
     """The powers the track calls for; left out where the value is the component's own."""
     p = {"type": "Powers"}
@@ -129,9 +97,7 @@ def landscape(length, colour):
 def race_scene(n, layout, used, rival_count=0, extra=(), assembly=True):
     """A level: without `assembly`, `extra` brings the scene's own PartsPick (small part lists)."""
     track, length = build_track(layout)
-    plaza = plaza_ground()
-    plaza["position"] = [0, 0, length]
-    track.append(plaza)
+    track.append(plaza_ground(length))
     finish_index = next(i for i, e in enumerate(layout) if e == "Finish")
     finish_name = track[finish_index]["name"]
     start = [0, 0, RACER_START_Z]
@@ -145,7 +111,8 @@ def race_scene(n, layout, used, rival_count=0, extra=(), assembly=True):
              "value": f"Track/{finish_name}/Finish"}, *packet.racer_fields()]},
         node("Track", children=track),
         landscape(length + PLAZA, GROUND_COLOURS[(n - 1) % len(GROUND_COLOURS)]),
-        base(length),
+        {"prefab": "Base", "position": [0, 0, length]},
+        base_canvas(),
         {"prefab": "JoystickCanvas"},
         {"prefab": "HUD"},
         {"name": "Powers", "components": [powers(used)]},

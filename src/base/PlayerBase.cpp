@@ -4,6 +4,7 @@
 #include "platform/core/FieldList.h"
 #include "platform/core/SceneNode.h"
 #include "platform/looks/TextLabel3D.h"
+#include "screens/HUD.h"
 
 // Missing: the base's layout, buildings and previews, pins, portal arrows, pets and cars.
 
@@ -83,6 +84,38 @@ void PlayerBase::EnableAddbrick() {
 
 void PlayerBase::PackOpened() {
     calls.push_back("PackOpened");
+}
+
+void PlayerBase::ShowCar(int index) {
+    calls.push_back("ShowCar " + std::to_string(index));
+    if (index >= 0 && index < static_cast<int>(cars.size()))
+        if (SceneNode* car = cars[static_cast<std::size_t>(index)].get()) car->SetActive(true);
+}
+
+void PlayerBase::ShowPet(int index) {
+    calls.push_back("ShowPet " + std::to_string(index));
+}
+
+void PlayerBase::ShowPetPool(int index) {
+    calls.push_back("ShowPetPool " + std::to_string(index));
+}
+
+void PlayerBase::ShowUnlockedBases() {
+    calls.push_back("ShowUnlockedBases");
+}
+
+void PlayerBase::CallShowUnlockedArea() {
+    calls.push_back("CallShowUnlockedArea");
+}
+
+void PlayerBase::ShowPlaces() {
+    calls.push_back("ShowPlaces");
+}
+
+void PlayerBase::TryShowUpgradeUI() {
+    calls.push_back("TryShowUpgradeUI");
+    canAddBrick = false;
+    if (HUD* hud = HUD::Instance.get()) hud->ShowBaseUpgradeUI();
 }
 
 }  // namespace mf

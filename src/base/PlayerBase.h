@@ -43,6 +43,16 @@ public:
     void RotatePins();
     void EnableAddbrick();
     void PackOpened();
+    // Called by the offers and part unlocks; recorded only until the base is written.
+    void ShowCar(int index);
+    void ShowPet(int index);
+    void ShowPetPool(int index);
+    void ShowUnlockedBases();
+    void CallShowUnlockedArea();
+    void ShowPlaces();
+    // The part-unlocked panel was claimed: the base stops taking bricks and the city-upgrade
+    // window opens.
+    void TryShowUpgradeUI();
 
 private:
     void PlaceBrick(const char* what, int index);

@@ -32,6 +32,8 @@
 #include "screens/HUD.h"
 #include "screens/PickWindow.h"
 #include "screens/Reward.h"
+#include "screens/DiamondAnimation.h"
+#include "services/AdLoading.h"
 #include "services/Analytics.h"
 #include "services/IronsourceAdvertisementSystem.h"
 
@@ -61,6 +63,8 @@ void RegisterGameComponents() {
     r.Ensure<LuckyWheel>();
     r.Ensure<PickWindow>();
     r.Ensure<Reward>();
+    r.Ensure<DiamondAnimation>();
+    r.Ensure<AdLoading>();
     r.Ensure<PartsPick>();
     r.Ensure<PartProperties>();
     r.Ensure<PartLock>();

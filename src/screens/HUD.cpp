@@ -310,46 +310,6 @@ void HUD::CallShowLuckyWheel() {
     SetActive(luckyWheel.get(), true);
 }
 
-// --- offers and rewards of the base -------------------------------------------------------
-
-void HUD::ShowGetUI(std::string mode) {
-    if (mode == "GetBricks")
-        SetActive(getBricks, true);
-    else if (mode == "GetPets")
-        SetActive(animals, true);
-    else if (mode == "GetPetsPool")
-        SetActive(animalsPool, true);
-    else if (mode == "GetCar")
-        SetActive(getCar, true);
-    if (MainCharacter* racer = MainCharacter::Instance.get()) racer->BaseIdle();
-}
-
-// Missing: the diamond animation and the racer walking on; the diamonds are added and saved.
-void HUD::ShowDiamondReward(int amount) {
-    Singleton* game = Singleton::Instance.get();
-    if (!game || amount <= 0) return;
-    game->diamonds = Singleton::CurrencyInRange(game->diamonds + amount);
-    game->SaveGame();
-}
-
-// Missing: the offers' rewards (cars, bricks, pets, the packet, the spin); a watched video
-// grants nothing yet. What there is of the game is saved, as after every grant.
-void HUD::OnRewardedAdSuccess() {
-    if (Singleton* game = Singleton::Instance.get()) game->SaveGame();
-}
-
-// Missing: the part-unlocked panel's claim (it comes with the part unlocks).
-void HUD::OnClaimButtonPressed() {}
-
-// Missing: the rewarded packet offer (it comes with the offers).
-void HUD::OnGetPacketPressed() {}
-
-void HUD::ShowNewEpicPart() {
-    if (Image* badge = newEpicPart.get()) badge->Node().SetActive(true);
-}
-
-void HUD::SetGetBricksCount(int val) {
-    if (Text* t = getBricksCount.get()) t->text = "x" + std::to_string(val);
-}
+// Offers and rewards: HUDOffers.cpp; part unlocks and the reward bar: HUDUnlocks.cpp.
 
 }  // namespace mf

@@ -23,15 +23,15 @@
 namespace mf {
 namespace {
 
-constexpr HUD::RewardedOffer BRICKS{"GetBricks", "rv:attempt:get_bricks:", "rv:show:get_bricks:",
-                                    "rv:failure:get_bricks:"};
+constexpr HUD::RewardedOffer BRICKS{
+    "GetBricks", "rv:attempt:get_bricks:", "rv:show:get_bricks:", "rv:failure:get_bricks:"};
 constexpr HUD::RewardedOffer BRICKS_25{"GetBricks25", "rv:attempt:get_bricks:building",
                                        "rv:show:get_bricks:building",
                                        "rv:failure:get_bricks:building"};
-constexpr HUD::RewardedOffer CAR{"GetCar", "rv:attempt:get_car:", "rv:show:get_car:",
-                                 "rv:failure:get_car:"};
-constexpr HUD::RewardedOffer PET{"GetPet", "rv:attempt:get_pet:", "rv:show:get_pet:",
-                                 "rv:failure:get_pet:"};
+constexpr HUD::RewardedOffer CAR{"GetCar",
+                                 "rv:attempt:get_car:", "rv:show:get_car:", "rv:failure:get_car:"};
+constexpr HUD::RewardedOffer PET{"GetPet",
+                                 "rv:attempt:get_pet:", "rv:show:get_pet:", "rv:failure:get_pet:"};
 constexpr HUD::RewardedOffer PET_POOL{"GetPetPool", "rv:attempt:get_pet_water:",
                                       "rv:show:get_pet_water:", "rv:failure:get_pet_water:"};
 constexpr HUD::RewardedOffer PACKET{"GetPacket", "rv:attempt:get_packet", "rv:show:get_packet",

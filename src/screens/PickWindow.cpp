@@ -34,7 +34,8 @@ void PickWindow::Start() {
         else
             b->onClick.AddListener([self, i] { self->OnAdPressed(i); }, this);
     }
-    if (Button* b = closeButton.get()) b->onClick.AddListener([self] { self->OnClosePressed(); }, this);
+    if (Button* b = closeButton.get())
+        b->onClick.AddListener([self] { self->OnClosePressed(); }, this);
     Node().SetActive(false);
 }
 

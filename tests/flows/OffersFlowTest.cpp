@@ -73,7 +73,8 @@ TEST_F(OffersFlow, TheCarWindowsVideoGivesTheCarOnlyWhenItHasPlayedToItsEnd) {
 TEST_F(OffersFlow, TheRewardPanelsCrossOpensTheNextLevelHalfWayToThePacket) {
     OpenGame(PlayerAt(2));
     Hud().LevelFinished();
-    ASSERT_TRUE(RunUntil([&] { return Pressable("CloseRewardButton") && Caption("PercentText") == "50%"; }, 3.0));
+    ASSERT_TRUE(RunUntil(
+        [&] { return Pressable("CloseRewardButton") && Caption("PercentText") == "50%"; }, 3.0));
     EXPECT_EQ(Game().nextUnlock, 2);
     ASSERT_TRUE(Tap("CloseRewardButton"));
     ASSERT_TRUE(RunUntil([&] { return HUDReady("Level3"); }, 3.0));

@@ -414,7 +414,8 @@ TEST_P(GetWindowButtons, TheGetButtonTakesTheOfferOfItsMode) {
 INSTANTIATE_TEST_SUITE_P(
     GetWindow, GetWindowButtons,
     ::testing::Values(
-        GetButtonCase{"Bricks", [](HUDOffersTest&, HUD& h) { return h.adRewardedState == "GetBricks"; }},
+        GetButtonCase{"Bricks",
+                      [](HUDOffersTest&, HUD& h) { return h.adRewardedState == "GetBricks"; }},
         GetButtonCase{"Bricks25",
                       [](HUDOffersTest&, HUD& h) { return h.adRewardedState == "GetBricks25"; }},
         GetButtonCase{"Car",
@@ -422,10 +423,9 @@ INSTANTIATE_TEST_SUITE_P(
                           return h.adRewardedState == "GetCar" && h.adRewardedIndex == 1;
                       }},
         GetButtonCase{"DiamondsReward",
-                      [](HUDOffersTest&, HUD&) {
-                          return Singleton::Instance->diamonds == 6;
-                      }},
-        GetButtonCase{"City", [](HUDOffersTest&, HUD& h) {
+                      [](HUDOffersTest&, HUD&) { return Singleton::Instance->diamonds == 6; }},
+        GetButtonCase{"City",
+                      [](HUDOffersTest&, HUD& h) {
                           return h.transition->ActiveSelf() && h.adRewardedState.empty();
                       }}),
     [](const auto& info) { return std::string(info.param.mode); });

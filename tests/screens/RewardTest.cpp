@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/resources/Resources.h"
 #include "platform/looks/Sprite.h"
+#include "platform/resources/Resources.h"
 #include "race/RaceTestSupport.h"
 #include "screens/HUDTestKit.h"
 
@@ -59,16 +59,16 @@ struct LevelRow {
     int level;
     float start;          // the fill the bar starts from
     const char* endText;  // when it has moved (rounded up)
-    int nextUnlock;         // after the level
-    int earned;             // the packet unlocked, or -1
+    int nextUnlock;       // after the level
+    int earned;           // the packet unlocked, or -1
 };
 
 constexpr LevelRow LEVELS[] = {
-    {1, 0.0f, "100%", 0, 2},        {2, 0.0f, "50%", 2, -1},        {3, 0.5f, "100%", 0, 3},
-    {4, 0.0f, "34%", 1, -1},        {5, 1 / 3.0f, "67%", 2, -1},    {6, 2 / 3.0f, "100%", 0, 4},
-    {7, 0.0f, "34%", 1, -1},        {8, 1 / 3.0f, "67%", 2, -1},    {9, 2 / 3.0f, "100%", 0, 5},
-    {10, 0.0f, "34%", 1, -1},       {11, 1 / 3.0f, "67%", 2, -1},   {12, 2 / 3.0f, "100%", 0, 6},
-    {13, 0.0f, "34%", 1, -1},       {14, 1 / 3.0f, "67%", 2, -1},   {15, 2 / 3.0f, "100%", 0, 7},
+    {1, 0.0f, "100%", 0, 2},  {2, 0.0f, "50%", 2, -1},      {3, 0.5f, "100%", 0, 3},
+    {4, 0.0f, "34%", 1, -1},  {5, 1 / 3.0f, "67%", 2, -1},  {6, 2 / 3.0f, "100%", 0, 4},
+    {7, 0.0f, "34%", 1, -1},  {8, 1 / 3.0f, "67%", 2, -1},  {9, 2 / 3.0f, "100%", 0, 5},
+    {10, 0.0f, "34%", 1, -1}, {11, 1 / 3.0f, "67%", 2, -1}, {12, 2 / 3.0f, "100%", 0, 6},
+    {13, 0.0f, "34%", 1, -1}, {14, 1 / 3.0f, "67%", 2, -1}, {15, 2 / 3.0f, "100%", 0, 7},
 };
 
 TEST_F(RewardTest, TheBarFillsLevelByLevelAndEarnsPacketsAfterLevels1_3_6_9_12And15) {
@@ -190,8 +190,8 @@ protected:
     void SetUp() override {
         RewardTest::SetUp();
         Resources::SetRoot(MF_ASSETS_DIR);
-        hud->unlockedPartImage =
-            HUDScene::Box("UnlockedPartImage", hud->partUnlocked.get(), {0, 0})->AddComponent<Image>();
+        hud->unlockedPartImage = HUDScene::Box("UnlockedPartImage", hud->partUnlocked.get(), {0, 0})
+                                     ->AddComponent<Image>();
         HUDScene::Animated(hud->partUnlocked.get());
     }
 };
@@ -214,7 +214,8 @@ TEST_P(PartUnlocks, AHousesPinUnlocksItsStorePartAndOnlyAStorePart) {
     if (!c.unlocks) return;
     EXPECT_TRUE((*ReadSave().storePartsOwned)[c.index]);
     ASSERT_TRUE(hud->unlockedPartImage->sprite);
-    EXPECT_EQ(hud->unlockedPartImage->sprite, Resources::Sprite("UI/part" + std::to_string(c.index)));
+    EXPECT_EQ(hud->unlockedPartImage->sprite,
+              Resources::Sprite("UI/part" + std::to_string(c.index)));
     ASSERT_TRUE(game->newParts.has_value());
     EXPECT_EQ(*game->newParts, std::vector<int>{c.index});
 }
@@ -223,8 +224,9 @@ INSTANTIATE_TEST_SUITE_P(HUD, PartUnlocks,
                          ::testing::Values(UnlockCase{0, true}, UnlockCase{5, true},
                                            UnlockCase{-1, false}, UnlockCase{6, false}),
                          [](const auto& info) {
-                             return "Pin" + std::string(info.param.index < 0 ? "Minus1"
-                                                        : std::to_string(info.param.index));
+                             return "Pin" + std::string(info.param.index < 0
+                                                            ? "Minus1"
+                                                            : std::to_string(info.param.index));
                          });
 
 TEST_F(PartUnlockTest, ClaimingThePartOpensTheCityUpgradeWithTheRacerStanding) {

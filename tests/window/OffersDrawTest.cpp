@@ -94,29 +94,56 @@ TEST_P(OffersDrawWindows, EachWindowIsReadableAndItsButtonsPressable) {
         WritePng(std::string(dir) + "/OffersDraw." + GetParam().name + ".png", Shot());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HUD, OffersDrawWindows,
-    ::testing::Values(
-        WindowCase{"GetCar", [](HUD& h) { h.ShowGetUI("GetCar"); return &h.getCar->Node(); }},
-        WindowCase{"GetBricks",
-                   [](HUD& h) {
-                       h.SetGetBricksCount(35);
-                       h.ShowGetUI("GetBricks");
-                       return &h.getBricks->Node();
-                   }},
-        WindowCase{"GetBricks25", [](HUD& h) { h.getBricks25->Node().SetActive(true); return &h.getBricks25->Node(); }},
-        WindowCase{"CityUpgrade", [](HUD& h) { h.ShowBaseUpgradeUI(); return &h.cityUpgrade->Node(); }},
-        WindowCase{"DiamondReward", [](HUD& h) { h.DiamondReward(); return &h.diamondReward->Node(); }},
-        WindowCase{"BrickReward", [](HUD& h) { h.ShowBrickReward(20); return &h.brickReward->Node(); }},
-        WindowCase{"Pets",
-                   [](HUD& h) {
-                       h.ShowGetUI("GetPets");
-                       h.animals->HideGetButton(4);  // an owned pet
-                       return &h.animals->Node();
-                   }},
-        WindowCase{"PoolPets", [](HUD& h) { h.ShowGetUI("GetPetsPool"); return &h.animalsPool->Node(); }},
-        WindowCase{"PartUnlocked", [](HUD& h) { h.ShowPartUnlocked(3); return h.partUnlocked.get(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HUD, OffersDrawWindows,
+                         ::testing::Values(WindowCase{"GetCar",
+                                                      [](HUD& h) {
+                                                          h.ShowGetUI("GetCar");
+                                                          return &h.getCar->Node();
+                                                      }},
+                                           WindowCase{"GetBricks",
+                                                      [](HUD& h) {
+                                                          h.SetGetBricksCount(35);
+                                                          h.ShowGetUI("GetBricks");
+                                                          return &h.getBricks->Node();
+                                                      }},
+                                           WindowCase{"GetBricks25",
+                                                      [](HUD& h) {
+                                                          h.getBricks25->Node().SetActive(true);
+                                                          return &h.getBricks25->Node();
+                                                      }},
+                                           WindowCase{"CityUpgrade",
+                                                      [](HUD& h) {
+                                                          h.ShowBaseUpgradeUI();
+                                                          return &h.cityUpgrade->Node();
+                                                      }},
+                                           WindowCase{"DiamondReward",
+                                                      [](HUD& h) {
+                                                          h.DiamondReward();
+                                                          return &h.diamondReward->Node();
+                                                      }},
+                                           WindowCase{"BrickReward",
+                                                      [](HUD& h) {
+                                                          h.ShowBrickReward(20);
+                                                          return &h.brickReward->Node();
+                                                      }},
+                                           WindowCase{"Pets",
+                                                      [](HUD& h) {
+                                                          h.ShowGetUI("GetPets");
+                                                          h.animals->HideGetButton(
+                                                              4);  // an owned pet
+                                                          return &h.animals->Node();
+                                                      }},
+                                           WindowCase{"PoolPets",
+                                                      [](HUD& h) {
+                                                          h.ShowGetUI("GetPetsPool");
+                                                          return &h.animalsPool->Node();
+                                                      }},
+                                           WindowCase{"PartUnlocked",
+                                                      [](HUD& h) {
+                                                          h.ShowPartUnlocked(3);
+                                                          return h.partUnlocked.get();
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The level-complete screen with the bar on its way to the next packet.
 TEST_F(OffersDraw, TheRewardBarShowsThePacketItEarnsAndItsPercentage) {

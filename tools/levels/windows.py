@@ -80,7 +80,7 @@ def offer(name, mode, title, ribbon, picture, picture_size, line, amount=None, g
     """A GetWindow: the picture on its glow, a line, the amount in a pill and the buttons.
     `get` builds the get button at a position; `buy` adds the diamond price beside it."""
     panel = f"./HUD/{name}/{name}Panel"
-    get_x = -104 if buy else 0
+    get_x = -100 if buy else 0
     body = [
         glow(name + "Glow", (290, 290), (0, 84)),
         el(name + "Picture", picture_size, (0, 90), comps=[image(picture)]),
@@ -95,13 +95,13 @@ def offer(name, mode, title, ribbon, picture, picture_size, line, amount=None, g
     if reward is not None:
         comp["rewardAmount"] = reward
     if buy:
-        body.append(diamond_button(name + "Buy", pos=(132, -164)))
+        body.append(diamond_button(name + "Buy", (176, 88), (114, -164)))
         comp["getDiamondButton"] = f"{panel}/{name}Buy"
     return frame(name, title, ribbon, body, size=(460, 500), extra=[comp])
 
 
-def watch(text):
-    return lambda n, pos: video_button(n, text, pos=pos)
+def watch(text, width=250):
+    return lambda n, pos: video_button(n, text, (width, 88), pos)
 
 
 def take(text):
@@ -121,7 +121,7 @@ def get_bricks_25():
 
 def get_car():
     return offer("GetCar", "Car", "A NEW CAR", BLUE_RIBBON, "UI/Car", (220, 165),
-                 "Drive it round your base", get=watch("FREE"), buy=True)
+                 "Drive it round your base", get=watch("FREE", 210), buy=True)
 
 
 def city_upgrade():

@@ -11,6 +11,7 @@
 #include "screens/DiamondAnimation.h"
 #include "screens/GetWindow.h"
 #include "screens/HUDTestKit.h"
+#include "screens/LuckyWheel.h"
 #include "screens/PickWindow.h"
 #include "services/AdLoading.h"
 
@@ -113,6 +114,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "rv:attempt:get_bricks:building", "rv:show:get_bricks:building",
                   [](Singleton&) { return !HUD::Instance->getBricks25->Node().ActiveSelf(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HUDOffersTest, AWatchedSpinVideoPaysTheWheelsSpinAndLocksItsButtons) {
+    LuckyWheel* wheel = hud->luckyWheel->AddComponent<LuckyWheel>();
+    wheel->spinButton = SceneNode::Create("Spin", hud->luckyWheel.get())->AddComponent<Button>();
+    wheel->spinDiamondButton =
+        SceneNode::Create("SpinDiamonds", hud->luckyWheel.get())->AddComponent<Button>();
+    wheel->closeButton = SceneNode::Create("Close", hud->luckyWheel.get())->AddComponent<Button>();
+    hud->OnGetSpinPressed();
+    EXPECT_EQ(DesignEvents("rv:attempt:get_spin"), 1);
+    EXPECT_EQ(DesignEvents("rv:show:get_spin"), 1);
+    EXPECT_TRUE(wheel->spinButton->interactable) << "not before the video ends";
+    WatchTheVideo();
+    EXPECT_FALSE(wheel->spinButton->interactable);
+    EXPECT_FALSE(wheel->spinDiamondButton->interactable);
+    EXPECT_FALSE(wheel->closeButton->Node().ActiveSelf());
+}
 
 TEST_F(HUDOffersTest, ARewardedPacketReopensTheSameLevelWithAPacket) {
     hud->OnGetPacketPressed();

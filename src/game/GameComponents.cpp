@@ -30,12 +30,14 @@
 #include "race/MainCharacter.h"
 #include "race/Rainbow.h"
 #include "race/Wall.h"
+#include "screens/DiamondAnimation.h"
 #include "screens/GetWindow.h"
 #include "screens/HUD.h"
 #include "screens/HUDSceneChecks.h"
 #include "screens/LuckyWheel.h"
 #include "screens/PickWindow.h"
 #include "screens/Reward.h"
+#include "services/AdLoading.h"
 #include "services/Analytics.h"
 #include "services/IronsourceAdvertisementSystem.h"
 
@@ -65,6 +67,8 @@ void RegisterGameComponents() {
     r.Ensure<LuckyWheel>();
     r.Ensure<PickWindow>();
     r.Ensure<Reward>();
+    r.Ensure<DiamondAnimation>();
+    r.Ensure<AdLoading>();
     r.Ensure<PartsPick>();
     r.Ensure<PartProperties>();
     r.Ensure<PartLock>();

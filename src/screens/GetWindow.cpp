@@ -37,15 +37,34 @@ void GetWindow::Start() {
     Node().SetActive(false);
 }
 
-// Missing: the offers of the other modes (bricks, the building's bricks, the city upgrade, the
-// free rewards, the car); their get button does nothing yet.
 void GetWindow::OnGetPressed() {
-    if (mode != "Warning") return;
-    if (HUD* hud = HUD::Instance.get()) hud->OnTapToPlayPressed();
+    HUD* hud = HUD::Instance.get();
+    if (!hud) return;
+    if (mode == "Bricks")
+        hud->OnGetBricksPressed();
+    else if (mode == "Bricks25")
+        hud->OnGetBricks25Pressed();
+    else if (mode == "City") {
+        hud->OnUnlockBasePressed();
+        Node().SetActive(false);
+    } else if (mode == "DiamondsReward")
+        hud->OnGetDiamondPressed();
+    else if (mode == "BricksReward")
+        hud->OnGetBricksRewardPressed();
+    else if (mode == "Warning")
+        hud->OnTapToPlayPressed();
+    else
+        hud->OnGetCarPressed(currentCar);
 }
 
-// Missing: the car bought with diamonds (it comes with the offers).
-void GetWindow::OnDiamondsPressed() {}
+void GetWindow::OnDiamondsPressed() {
+    if (HUD* hud = HUD::Instance.get()) hud->OnGetCarDiamondsPressed(currentCar);
+}
+
+void GetWindow::SetRewardAmount(int val) {
+    rewardAmount = val;
+    if (Text* t = rewardAmountText.get()) t->text = std::to_string(val);
+}
 
 void GetWindow::OnClosePressed() {
     if (MainCharacter* racer = MainCharacter::Instance.get()) {

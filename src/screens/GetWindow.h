@@ -13,8 +13,9 @@ class Text;
 // An offer window of the HUD (bricks, a car, a city upgrade, a reward, the start warning),
 // told apart by `mode`. When it starts it binds its buttons and hides itself. The start
 // warning ("Warning") is whole: its get button starts the race, its second button equips the
-// best parts and starts, its close button gives the strip back. Still missing: the offers
-// behind the get and diamond buttons of the other modes.
+// best parts and starts, its close button gives the strip back. The other modes are the
+// offers of the base: the get button takes the offer (a video, or free), the diamond button
+// buys the current car, the close button lets the racer walk on.
 class GetWindow : public Component {
     MF_COMPONENT(GetWindow)
 public:
@@ -34,6 +35,8 @@ public:
     void OnGetPressed();
     void OnDiamondsPressed();
     void OnClosePressed();
+    // The amount a reward window grants, and its label.
+    void SetRewardAmount(int val);
 };
 
 }  // namespace mf

@@ -24,7 +24,8 @@ class Text;
 // "IG", "Finish", "GameOver") and runs the timed sequences that start a race, end it and
 // reopen the level. HUD.cpp: creation, set-up, registration, counters, buttons and the calls
 // of the base; HUDFlow.cpp: the level flow; HUDTutorials.cpp: tutorials and the packet phase;
-// HUDPowers.cpp: the power bars and the start warning; HUDFields.cpp: its description.
+// HUDPowers.cpp: the power bars and the start warning; HUDOffers.cpp: the offers and rewarded
+// actions; HUDUnlocks.cpp: part unlocks and the reward bar; HUDFields.cpp: its description.
 class HUD : public Component {
     MF_COMPONENT(HUD)
 public:
@@ -135,21 +136,8 @@ public:
     void PreparePowersUI();
     void SetPowersVisibility();
 
-    // Offers and rewards of the base.
-    void ShowGetUI(std::string mode);
-    void ShowDiamondReward(int amount);
-    void OnRewardedAdSuccess();
-    void OnClaimButtonPressed();
-    // A completed house unlocks store part `index`: owned, remembered as new, shown, saved.
-    void TryUnlockPart(int index);
-    void ShowPartUnlocked(int index);
-    // The racer stands and the city-upgrade window opens.
-    void ShowBaseUpgradeUI();
-    void OnGetPacketPressed();
-    // The notice of a newly won epic part.
-    void ShowNewEpicPart();
-    // The brick pile chose how many bricks it gives: the offer's label shows "x" and the count.
-    void SetGetBricksCount(int val);
+    // Offers, rewards and part unlocks: declared with the rest of their Parts at the end of
+    // the class (HUDOffers.cpp, HUDUnlocks.cpp).
 
     // The registered label or button of that name, or null.
     Text* Label(const std::string& name) const;
@@ -234,6 +222,88 @@ private:
     FrameTask OnAutoEquip();
     // Bar i red when its preview is weaker (the overlay blue), else blue (the overlay clear).
     void ApplyBarColours(int index);
+
+    // === Offers and rewarded actions (HUDOffers.cpp) ========================================
+public:
+    // Every diamond offer costs this many diamonds.
+    static constexpr int DIAMOND_PRICE = 10;
+
+    // The racer has stood in an offer zone of the base: "GetBricks", "GetPets", "GetPetsPool"
+    // or "GetCar" opens that window; the racer stands still in any case.
+    void ShowGetUI(std::string mode);
+    // Rewarded offers: each records what is pending (`adRewardedState`, `adRewardedIndex`)
+    // and asks for a video; nothing is granted until the video is reported watched.
+    void OnGetBricksPressed();
+    void OnGetBricks25Pressed();
+    void OnGetCarPressed(int index);
+    void OnGetPetPressed(int index);
+    void OnGetPetPoolPressed(int index);
+    void OnGetPacketPressed();
+    // A watched video grants what is pending, once: the record is cleared with the grant, so
+    // a late or repeated report grants nothing.
+    void OnRewardedAdSuccess();
+    // Diamond offers: 10 diamonds, and nothing at all with fewer.
+    void OnGetCarDiamondsPressed(int index);
+    void OnGetPetDiamondsPressed(int index);
+    void OnGetPetPoolDiamondsPressed(int index);
+    // The ad-loading window's retry runs the offer `state` again; its close changes nothing.
+    void CallRwButton(std::string state);
+    void RwFailed(std::string state);
+    // The city upgrade: the racer stands, the window opens; its free get button upgrades.
+    void ShowBaseUpgradeUI();
+    void OnUnlockBasePressed();
+    // Free reward windows (bound by the scene data only).
+    void DiamondReward();
+    void ShowBrickReward(int val);
+    void OnGetDiamondPressed();
+    void OnGetBricksRewardPressed();
+    // A person's diamonds: credited and saved at once, then flown to the counter.
+    void ShowDiamondReward(int val);
+    // The brick pile chose how many bricks it gives: the offer's label shows "x" and the count.
+    void SetGetBricksCount(int val);
+
+    // The wheel's offers and its paid spin (src/screens/HUDWheelStandIns.cpp on this branch).
+    void OnGetSpinPressed();
+    void OnGetSpinDiamondsPressed();
+    void SpinLuckyWheel();
+
+    // One rewarded offer: its state and its three analytics events (the suffix follows them).
+    struct RewardedOffer {
+        const char* state;
+        const char* attempt;
+        const char* show;
+        const char* failure;
+    };
+    void RunRewardedOffer(const RewardedOffer& offer, const std::string& suffix);
+
+private:
+    // Takes DIAMOND_PRICE diamonds if the player has them.
+    bool PayDiamonds();
+    FrameTask BaseUnlocked();
+
+    // === Part unlocks and reward progress (HUDUnlocks.cpp) ==================================
+public:
+    // Seconds before the play button comes back on the level-complete screen.
+    static constexpr float GET_REWARD_WAIT = 2.0f;
+    static constexpr float PERCENT_WAIT = 1.0f;
+    static constexpr int OPEN_CAPTION_FONT_SIZE = 20;
+    static constexpr int STORE_PARTS = 6;
+
+    // A completed house's pin unlocks store part `index` (0 to 5; any other unlocks nothing).
+    void TryUnlockPart(int index);
+    void ShowPartUnlocked(int index);
+    void OnClaimButtonPressed();
+    // The notice of a newly won epic part.
+    void ShowNewEpicPart();
+    // The reward bar's hand-over of the play button.
+    void CallShowPercent();
+    void CallShowGetReward();
+    void UpdateRewardText();
+    void OnCloseRewardPressed();
+
+private:
+    FrameTask ShowGetReward();
+    FrameTask ShowGetPercent();
 };
 
 }  // namespace mf

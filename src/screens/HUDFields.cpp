@@ -74,7 +74,16 @@ void HUD::Describe(FieldList& f) {
         .Method("ShowPartsPickUI", &HUD::ShowPartsPickUI)
         .Method("OnRewardedAdSuccess", &HUD::OnRewardedAdSuccess)
         .Method("OnAutoEquipButtonPressed", &HUD::OnAutoEquipButtonPressed)
-        .Method("OnWarningStartPressed", &HUD::OnWarningStartPressed);
+        .Method("OnWarningStartPressed", &HUD::OnWarningStartPressed)
+        .Method("OnGetBricksPressed", &HUD::OnGetBricksPressed)
+        .Method("OnGetBricks25Pressed", &HUD::OnGetBricks25Pressed)
+        .Method("ShowBaseUpgradeUI", &HUD::ShowBaseUpgradeUI)
+        .Method("OnUnlockBasePressed", &HUD::OnUnlockBasePressed)
+        .Method("DiamondReward", &HUD::DiamondReward)
+        .Method("OnGetDiamondPressed", &HUD::OnGetDiamondPressed)
+        .Method("OnGetBricksRewardPressed", &HUD::OnGetBricksRewardPressed)
+        .Method("OnCloseRewardPressed", &HUD::OnCloseRewardPressed)
+        .Method("ShowNewEpicPart", &HUD::ShowNewEpicPart);
 }
 
 }  // namespace mf

@@ -6,12 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "game/Singleton.h"
 #include "platform/core/SceneNode.h"
 #include "platform/scene/SceneCheck.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/HUD.h"
+#include "screens/PickWindow.h"
+#include "screens/Reward.h"
 
 namespace mf {
 namespace {
@@ -80,6 +83,37 @@ void CheckHUD(const HUD& hud, SceneCheckReport& report) {
                        "\"TapToPlayText\" must be a direct child of \"TapToPlayButton\"");
 }
 
+// The reward bar picks its sprites by packet index, the pet windows their buttons and locks by
+// pet index: a short list leaves a packet without its picture or a pet that cannot be had.
+void CheckWindows(const HUD& hud, SceneCheckReport& report) {
+    if (const Reward* bar = hud.reward ? hud.reward->GetComponent<Reward>() : nullptr) {
+        const std::pair<const char*, const std::vector<std::shared_ptr<Sprite>>*> lists[] = {
+            {"rewardImages", &bar->rewardImages},
+            {"fillOutlineImages", &bar->fillOutlineImages},
+            {"bgOutlineImages", &bar->bgOutlineImages}};
+        for (const auto& [field, list] : lists) {
+            int set = 0;
+            for (const auto& sprite : *list) set += sprite ? 1 : 0;
+            if (set < Singleton::PACKETS_COUNT)
+                report.Problem(&bar->Node(), "Reward", field,
+                               "needs a sprite for each of the " +
+                                   std::to_string(Singleton::PACKETS_COUNT) + " packets, has " +
+                                   std::to_string(set));
+        }
+    }
+    for (const PickWindow* w : {hud.animals.get(), hud.animalsPool.get()}) {
+        if (!w) continue;
+        int buttons = 0, locks = 0;
+        for (const auto& b : w->getButtons) buttons += b ? 1 : 0;
+        for (const auto& l : w->locked) locks += l ? 1 : 0;
+        if (buttons < Singleton::PETS_COUNT || locks < Singleton::PETS_COUNT)
+            report.Problem(&w->Node(), "PickWindow", "getButtons",
+                           "needs a button and a lock for each of the " +
+                               std::to_string(Singleton::PETS_COUNT) + " pets, has " +
+                               std::to_string(buttons) + " and " + std::to_string(locks));
+    }
+}
+
 }  // namespace
 
 void RegisterHUDSceneChecks() {
@@ -96,6 +130,7 @@ void RegisterHUDSceneChecks() {
                              return;
                          }
                          CheckHUD(*huds[0], report);
+                         CheckWindows(*huds[0], report);
                      });
 }
 

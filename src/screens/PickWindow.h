@@ -11,8 +11,9 @@ class Button;
 class Image;
 
 // The HUD's pet window ("Pets") or pool-pet window (any other mode): one get button and one
-// lock image per pet. Still a stub: it hides itself when it starts; binding its buttons to the
-// pet offers is missing.
+// lock image per pet. When it starts it binds each button of a pet not yet owned to its offer
+// (a button whose name holds "Diamonds" pays 10 diamonds, any other shows a video), hides the
+// button and lock of every owned one, and hides itself.
 class PickWindow : public Component {
     MF_COMPONENT(PickWindow)
 public:
@@ -23,6 +24,12 @@ public:
 
     static void Describe(FieldList& f);
     void Start() override;
+
+    // Pet `index` is owned: its button and lock go.
+    void HideGetButton(int index);
+    void OnAdPressed(int index);
+    void OnDiamondsPressed(int index);
+    void OnClosePressed();
 };
 
 }  // namespace mf

@@ -57,6 +57,16 @@ json Level(const std::function<void(json& hud)>& change = {}) {
     return json{{"nodes", json::array({canvas, json::parse(POWERS_NODE)})}};
 }
 
+// A Reward with `packets` of each of its three sprite lists.
+json RewardBar(int packets) {
+    json names = json::array();
+    for (int i = 0; i < packets; ++i) names.push_back("UI/part0");
+    return json{{"type", "Reward"},
+                {"rewardImages", names},
+                {"fillOutlineImages", names},
+                {"bgOutlineImages", names}};
+}
+
 json& Child(json& node, const std::string& name) {
     for (json& c : node["children"])
         if (c["name"] == name) return c;
@@ -115,7 +125,24 @@ INSTANTIATE_TEST_SUITE_P(
                       json& play = Child(h, "TapToPlayButton");
                       play["children"] = {Ui("Face", "Image", {Ui("TapToPlayText", "Text")})};
                   },
-                  "direct child"}),
+                  "direct child"},
+        CheckCase{"ARewardBarWithAPictureForEachPacket",
+                  [](json& h) { Child(h, "Reward")["components"].push_back(RewardBar(8)); }, ""},
+        CheckCase{"ARewardBarShortOfPackets",
+                  [](json& h) {
+                      json bar = RewardBar(8);
+                      bar["rewardImages"].erase(7);
+                      Child(h, "Reward")["components"].push_back(bar);
+                  },
+                  "for each of the 8 packets, has 7"},
+        CheckCase{"APetWindowShortOfPets",
+                  [](json& h) {
+                      json pets = Ui("Pets", "PickWindow", json::array(), false);
+                      pets["components"][1]["getButtons"] = {"Canvas/HUD/TapToPlayButton"};
+                      h["children"].push_back(pets);
+                      h["components"][1]["animals"] = "Canvas/HUD/Pets";
+                  },
+                  "for each of the 6 pets, has 1 and 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class HUDSceneCount : public HUDSceneCheck {};

@@ -366,8 +366,11 @@ TEST_F(HUDTest, WithAPacketStillLockedTheRewardPanelBringsThePlayButtonBack) {
     hud->LevelFinished();
     RunFor(1.1);
     EXPECT_TRUE(scene->Shown("RewardPanel"));
+    EXPECT_FALSE(scene->Shown("TapToPlayButton")) << "the bar fills first";
+    RunFor(1.1);
     EXPECT_TRUE(scene->Shown("TapToPlayButton"));
-    EXPECT_FALSE(game->showInterstitial) << "the reward panel decides";
+    EXPECT_EQ(scene->Caption("TapToPlayText"), "下一关");
+    EXPECT_TRUE(game->showInterstitial) << "a level that earns no packet may show an ad";
 }
 
 // --- opening the level once -----------------------------------------------------------------

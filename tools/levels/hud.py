@@ -453,6 +453,7 @@ def hud_fields():
 
 def hud():
     """The HUD canvas. Children draw in this order: what may cover the rest comes last."""
+    from . import windows
     kids = [
         el("Home", (540, 960)),
         power_icons(),
@@ -474,24 +475,23 @@ def hud():
         el("Pick", (540, 960), active=False),
         *end_panels(),
         rarity_slider(),
-        reward_panel(),
-        packet_offer(),
+        windows.reward_panel(),
+        windows.packet_offer(),
         play_button(),
         done_button(),
+        windows.diamond_animation(),
         button("CloseButton", "UI/CloseButton", (72, 72), (-60, -100), TOP_RIGHT),
-        get_window("GetBricks", "Bricks", "MORE BRICKS", "Watch a video for", "UI/IconBrick", "x50"),
-        get_window("GetBricks25", "Bricks25", "MORE BRICKS", "Watch a video for", "UI/IconBrick", "x25"),
-        get_window("GetCar", "Car", "A NEW CAR", "Drive it round your base", "UI/StarBurst", "", diamonds=True),
-        get_window("CityUpgrade", "City", "GROW THE CITY", "Watch a video to upgrade", "UI/StarBurst", ""),
-        get_window("DiamondReward", "DiamondsReward", "DIAMONDS", "A gift for you", "UI/IconDiamond", "x5",
-                   get_text="CLAIM"),
-        get_window("BrickReward", "BricksReward", "BRICKS", "A gift for you", "UI/IconBrick", "x20",
-                   get_text="CLAIM"),
-        pick_window("Pets", "Pets", "PETS"),
-        pick_window("PoolPets", "PetsPool", "POOL PETS"),
+        windows.get_bricks(),
+        windows.get_bricks_25(),
+        windows.get_car(),
+        windows.city_upgrade(),
+        windows.diamond_reward(),
+        windows.brick_reward(),
+        windows.pets(),
+        windows.pool_pets(),
         lucky_wheel(),
         warning_window(),
-        part_unlocked(),
+        windows.part_unlocked(),
         transition(),
     ]
     root = el("HUD", None, comps=[hud_fields()], kids=kids)

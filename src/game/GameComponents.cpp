@@ -32,6 +32,8 @@
 #include "screens/HUD.h"
 #include "screens/PickWindow.h"
 #include "screens/Reward.h"
+#include "screens/SampleProjectSpinManager.h"
+#include "services/AdLoading.h"
 #include "services/Analytics.h"
 #include "services/IronsourceAdvertisementSystem.h"
 
@@ -59,6 +61,8 @@ void RegisterGameComponents() {
     r.Ensure<HUD>();
     r.Ensure<GetWindow>();
     r.Ensure<LuckyWheel>();
+    r.Ensure<SampleProjectSpinManager>();
+    r.Ensure<AdLoading>();
     r.Ensure<PickWindow>();
     r.Ensure<Reward>();
     r.Ensure<PartsPick>();

@@ -305,12 +305,6 @@ void HUD::ShowPartSlider() {
     SetActive(raritySlider.get(), true);
 }
 
-// Missing: the wheel's spin, diamond and close buttons and the diamond counter; the wheel's
-// window is shown.
-void HUD::CallShowLuckyWheel() {
-    SetActive(luckyWheel.get(), true);
-}
-
 // --- power bars and the start warning -----------------------------------------------------
 
 // Missing here: the start warning (its window and the weak-power check come with the power
@@ -400,11 +394,19 @@ void HUD::ShowDiamondReward(int amount) {
     game->SaveGame();
 }
 
-// Missing: the offers' rewards (cars, bricks, pets, the packet, the spin); a watched video
+// Missing: the other offers' rewards (cars, bricks, pets, the packet); of them a watched video
 // grants nothing yet. What there is of the game is saved, as after every grant.
 void HUD::OnRewardedAdSuccess() {
+    if (adRewardedState == "GetSpin") SpinLuckyWheel();
     if (Singleton* game = Singleton::Instance.get()) game->SaveGame();
 }
+
+// Missing: the retries of the other offers (they come with those offers).
+void HUD::CallRwButton(std::string state) {
+    if (state == "GetSpin") OnGetSpinPressed();
+}
+
+void HUD::RwFailed(std::string) {}
 
 // Missing: the part-unlocked panel's claim (it comes with the part unlocks).
 void HUD::OnClaimButtonPressed() {}

@@ -15,6 +15,7 @@ namespace mf {
 class Button;
 class GetWindow;
 class Image;
+class LuckyWheel;
 class PickWindow;
 class Sprite;
 class Text;
@@ -112,8 +113,17 @@ public:
     void OnCommonPartsPressed();
     void OnEpicPartsPressed();
     void ShowPartSlider();
-    // The lucky wheel, opened by a tap on the special head.
+    // The lucky wheel (HUDWheel.cpp): opened by a tap on the special head, spun once paid for
+    // by a video ("GetSpin") or 10 diamonds, closed 2 seconds after it stops on its prize.
     void CallShowLuckyWheel();
+    void OnGetSpinPressed();
+    void OnGetSpinDiamondsPressed();
+    // The paid spin: the spin buttons are locked for the rest of the level.
+    void SpinLuckyWheel();
+    // The wheel stopped on store part `rewardIndex`: it is offered to try for this level.
+    void OnWheelTurned(int rewardIndex);
+    // The diamond counter (the parent of "DiamondsText"), shown and hidden whole.
+    void ShowDiamondCounter(bool shown);
 
     // Tutorials and the packet phase (HUDTutorials.cpp).
     void HidePickTutorial();
@@ -146,6 +156,10 @@ public:
     void ShowGetUI(std::string mode);
     void ShowDiamondReward(int amount);
     void OnRewardedAdSuccess();
+    // The ad-loading window's retry, with a video available: the offer `state` runs again.
+    void CallRwButton(std::string state);
+    // The ad-loading window was closed: the offer is dropped.
+    void RwFailed(std::string state);
     void OnClaimButtonPressed();
     void OnGetPacketPressed();
     // The notice of a newly won epic part.
@@ -181,12 +195,17 @@ private:
     FrameTask GameOverUI();
     FrameTask OpenLevel();
     FrameTask RetryPlayButton(bool val, bool rarity, std::uint64_t version);
+    FrameTask ShowLuckyWheel();
+    FrameTask HideWheel();
+    LuckyWheel* Wheel() const;
     void StartOpenLevel();
 
     // Each call of SetPlayButtonInteractivity counts; a retry applies only if no call came
     // after the one it retries.
     std::uint64_t playButtonVersion_ = 0;
     bool openingLevel_ = false;
+    // The wheel's opening; a new opening replaces one still running.
+    TaskHandle showWheelTask_;
 };
 
 }  // namespace mf

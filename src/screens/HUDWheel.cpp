@@ -58,7 +58,8 @@ FrameTask HUD::ShowLuckyWheel() {
     co_await Wait(SHOW_CLOSE_AFTER);
     // A spin paid in the meantime locked the spin button: the wheel then closes by itself.
     LuckyWheel* wheel = Wheel();
-    if (wheel && wheel->spinButton && wheel->spinButton->interactable) Show(wheel->closeButton, true);
+    if (wheel && wheel->spinButton && wheel->spinButton->interactable)
+        Show(wheel->closeButton, true);
 }
 
 void HUD::OnGetSpinPressed() {

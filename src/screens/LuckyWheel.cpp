@@ -39,7 +39,8 @@ void LuckyWheel::Start() {
         const Singleton* game = Singleton::Instance.get();
         b->interactable = game && game->diamonds > DIAMONDS_NEEDED_ABOVE;
     }
-    if (Button* b = closeButton.get()) b->onClick.AddListener([this] { OnCloseButtonPressed(); }, this);
+    if (Button* b = closeButton.get())
+        b->onClick.AddListener([this] { OnCloseButtonPressed(); }, this);
     // Rigged now, while the window is shown for its set-up: its controller's own start comes
     // only when the wheel is first opened.
     if (SampleProjectSpinManager* wheel = Controller()) wheel->SetUp();

@@ -80,8 +80,10 @@ const TargetCase TARGETS[] = {
     {"science and strong, part 1 missing", SCIENCE_STRONG, {0, 0, 0, 0, 1, 0}, 1},
     // Kept as designed: the other way round there is no target.
     {"science and strong, only part 4 missing", SCIENCE_STRONG, {0, 1, 0, 0, 0, 0}, NONE},
-    {"science and strong, both owned: part 0 fits speed and strong", SCIENCE_STRONG,
-     {0, 1, 0, 0, 1, 0}, 0},
+    {"science and strong, both owned: part 0 fits speed and strong",
+     SCIENCE_STRONG,
+     {0, 1, 0, 0, 1, 0},
+     0},
     {"climb and science", CLIMB_SCIENCE, {0, 0, 0, 0, 0, 0}, 5},
     {"fly and climb", FLY_CLIMB, {0, 0, 0, 0, 0, 0}, 2},
     {"fly and climb, part 2 owned", FLY_CLIMB, {0, 0, 1, 0, 0, 0}, NONE},
@@ -89,9 +91,13 @@ const TargetCase TARGETS[] = {
     {"speed and strong", SPEED_STRONG, {0, 0, 0, 0, 0, 0}, 0},
     {"speed alone fits no part", SPEED_ONLY, {0, 0, 0, 0, 0, 0}, NONE},
     {"everything but science: fly and climb comes first",
-     {true, true, true, true, true, false}, {0, 0, 0, 0, 0, 0}, 2},
-    {"everything, parts 1 and 4 owned: climb and science comes first", EVERYTHING,
-     {0, 1, 0, 0, 1, 0}, 5},
+     {true, true, true, true, true, false},
+     {0, 0, 0, 0, 0, 0},
+     2},
+    {"everything, parts 1 and 4 owned: climb and science comes first",
+     EVERYTHING,
+     {0, 1, 0, 0, 1, 0},
+     5},
     {"everything, all owned", EVERYTHING, {1, 1, 1, 1, 1, 1}, NONE},
 };
 
@@ -151,13 +157,21 @@ struct ZeroCase {
 };
 
 const ZeroCase ZEROS[] = {
-    {"every part owned: an even draw among all", {4, 1, 3, 3, 1, 2}, {1, 1, 1, 1, 1, 1},
+    {"every part owned: an even draw among all",
+     {4, 1, 3, 3, 1, 2},
+     {1, 1, 1, 1, 1, 1},
      {1, 1, 1, 1, 1, 1}},
-    {"scene weights 0: an even draw among the parts not owned", {0, 0, 0, 0, 0, 0},
-     {1, 0, 1, 0, 0, 1}, {0, 1, 0, 1, 1, 0}},
-    {"the parts not owned weigh 0 in the scene", {5, 0, 5, 0, 5, 0}, {1, 0, 1, 0, 1, 0},
+    {"scene weights 0: an even draw among the parts not owned",
+     {0, 0, 0, 0, 0, 0},
+     {1, 0, 1, 0, 0, 1},
+     {0, 1, 0, 1, 1, 0}},
+    {"the parts not owned weigh 0 in the scene",
+     {5, 0, 5, 0, 5, 0},
+     {1, 0, 1, 0, 1, 0},
      {0, 1, 0, 1, 0, 1}},
-    {"negative scene weights count as 0", {-3, -1, 0, 0, 0, 0}, {0, 0, 1, 1, 1, 1},
+    {"negative scene weights count as 0",
+     {-3, -1, 0, 0, 0, 0},
+     {0, 0, 1, 1, 1, 1},
      {1, 1, 0, 0, 0, 0}},
 };
 

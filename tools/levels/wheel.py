@@ -14,35 +14,8 @@ WHEEL_SIZE = 340
 ITEM_DISTANCE = 104
 ITEM_SIZE = 84
 
-# The diamond counter (hud.counter "Diamonds"): the wheel leaves it undimmed, as the spin's
-# price is paid from it. Its box from the top-right corner, with a margin.
-COUNTER_HOLE = {"left": -202, "right": -18, "bottom": -200, "top": -134}
-
 BLUE = [0.3, 0.6, 1.0, 1]
 PURPLE = [0.62, 0.42, 0.95, 1]
-
-
-def dim_around_counter(name):
-    """The dimmed screen behind the wheel, in four pieces round the diamond counter."""
-    h = COUNTER_HOLE
-
-    def piece(suffix, anchor_min, anchor_max, offset_min, offset_max):
-        # Edges at these offsets from the anchors: with the pivot in the middle, the box's size
-        # grows by their difference and its middle moves by their mean.
-        size = [offset_max[0] - offset_min[0], offset_max[1] - offset_min[1]]
-        middle = [(offset_max[0] + offset_min[0]) / 2, (offset_max[1] + offset_min[1]) / 2]
-        box = {"type": "RectTransform", "anchorMin": anchor_min, "anchorMax": anchor_max,
-               "pivot": [0.5, 0.5], "anchoredPosition": middle, "sizeDelta": size}
-        n = ui.el(name + suffix, None, comps=[ui.image("UI/white", ui.DIM, hit=True)])
-        n["components"][0] = box
-        return n
-
-    return ui.el(name, None, kids=[
-        piece("Below", [0, 0], [1, 1], [0, 0], [0, h["bottom"]]),
-        piece("Above", [0, 1], [1, 1], [0, h["top"]], [0, 0]),
-        piece("Left", [0, 1], [1, 1], [0, h["bottom"]], [h["left"], h["top"]]),
-        piece("Right", [1, 1], [1, 1], [h["right"], h["bottom"]], [0, h["top"]]),
-    ])
 
 
 def slice_position(i, distance):
@@ -53,16 +26,23 @@ def slice_position(i, distance):
 
 
 def win_flash(i):
-    """Store part i's win animation: a burst behind its picture that springs up and stays while
-    the prize shows. At rest it is there but at scale 0, so that its clip can play."""
-    win = ui.clip("Win", 0.6, [
-        ui.track("scale", [[0, [0, 0, 1]], [0.35, [1.35, 1.35, 1]], [0.6, [1.1, 1.1, 1]]]),
-        ui.track("rotation", [[0, [0, 0, 0]], [0.6, [0, 0, -40]]]),
+    """Store part i's win animation: a burst behind its picture and a "TRY IT!" badge over the
+    hub, which spring up and stay while the prize shows. At rest the node is there but at scale
+    0, so that its clip can play."""
+    badge = f"Win{i}Badge"
+    win = ui.clip("Win", 0.7, [
+        ui.track("scale", [[0, [0, 0, 1]], [0.35, [1.3, 1.3, 1]], [0.6, [1, 1, 1]]]),
+        ui.track("rotation", [[0, [0, 0, 20]], [0.6, [0, 0, 0]]], path=f"Win{i}Burst"),
+        ui.track("scale", [[0, [0.2, 0.2, 1]], [0.45, [0.2, 0.2, 1]], [0.6, [1.15, 1.15, 1]],
+                           [0.7, [1, 1, 1]]], path=badge),
     ])
     x, y = slice_position(i, ITEM_DISTANCE)
-    # Upright when its slice is at the top, as the pictures are.
-    n = ui.el(f"Win{i}", (150, 150), (x, y), comps=[ui.image("UI/StarBurst", [1, 0.95, 0.55, 1]),
-                                                    ui.animation([win])], scale=[0, 0, 1])
+    # Upright when its slice is at the top, as the pictures are; the badge sits on the hub.
+    n = ui.el(f"Win{i}", (1, 1), (x, y), comps=[ui.animation([win])], scale=[0, 0, 1], kids=[
+        ui.el(f"Win{i}Burst", (210, 210), comps=[ui.image("UI/StarBurst", [1, 0.92, 0.35, 1])]),
+        ui.el(badge, (140, 54), (0, -ITEM_DISTANCE), comps=[ui.image("UI/GreenButton")], kids=[
+            ui.text_el(f"Win{i}Text", "TRY IT!", 26, (130, 46), (0, 3))]),
+    ])
     n["rotation"] = [0, 0, -60 * i]
     return {k: n[k] for k in ("name", "active", "layer", "rotation", "scale", "components", "children")
             if k in n}
@@ -96,8 +76,7 @@ def lucky_wheel():
             "spinDiamondButton": f"{panel}/SpinDiamondButton", "closeButton": f"{panel}/{name}Close",
             "winAnimations": [f"{panel}/Wheel/Win{i}" for i in range(6)]}
     window = ui.window(name, "LUCKY WHEEL", body, size=(w, h), extra=[comp])
-    # Below the diamond counter, which stays bright in a gap of the dimmed screen.
-    window["children"][0] = dim_around_counter(name + "Dim")
+    # Low enough that its ribbon leaves the diamond counter at the top right in sight.
     window["children"][1]["components"][0] = ui.rect((w, h), (0, -70))
     return window
 
@@ -131,5 +110,8 @@ def ad_loading():
             "loadingIcon": f"{panel}/LoadingAd/AdLoadingSpinner"}
     # Its default clip springs the panel up each time an offer opens it.
     appear = ui.pop(path=f"{name}Panel", length=0.35)
-    return ui.window(name, "VIDEO", body, size=(440, 400), active=True,
-                     extra=[comp, ui.animation([appear])])
+    window = ui.window(name, "VIDEO", body, size=(440, 400), active=True,
+                       extra=[comp, ui.animation([appear])])
+    # Lower than the wheel's panel, so that the two title ribbons do not meet.
+    window["children"][1]["components"][0] = ui.rect((440, 400), (0, -40))
+    return window

@@ -33,6 +33,7 @@
 #include "screens/PickWindow.h"
 #include "screens/Reward.h"
 #include "screens/SampleProjectSpinManager.h"
+#include "screens/WheelSceneChecks.h"
 #include "services/AdLoading.h"
 #include "services/Analytics.h"
 #include "services/IronsourceAdvertisementSystem.h"
@@ -81,6 +82,7 @@ void RegisterGameComponents() {
 
     RegisterGameSceneChecks();
     RegisterHUDSceneChecks();
+    RegisterWheelSceneChecks();
 }
 
 }  // namespace mf

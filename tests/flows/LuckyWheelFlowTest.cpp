@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "FlowTestKit.h"
+#include "assembly/PartProperties.h"
+#include "assembly/PartsPick.h"
 #include "platform/anim/Animation.h"
 #include "platform/services/LocalAnalytics.h"
 #include "platform/ui/Image.h"
@@ -211,6 +213,48 @@ TEST_F(LuckyWheelFlow, ANewOfferRestartsTheCountdown) {
     RunTo(again, 5.3);
     EXPECT_TRUE(Loading()->showAdButton->interactable);
     EXPECT_EQ(Loading()->showAdText->text, "TRY AGAIN");
+}
+
+// The whole way in by touch: the strip dragged until the special head is on the screen, a tap on
+// it, 10 diamonds, and the part won stands in the special head's place to be tried.
+TEST_F(LuckyWheelFlow, TheSpecialHeadOpensTheWheelAndThePartWonIsOfferedToTry) {
+    Ads().Options().rewardedLength = 1.0;
+    Save s = PlayerAt(2);
+    s.diamonds = 10;
+    OpenGame(s);
+    Run(1.0, FRAME);
+    PartsPick* parts = PartsPick::Instance.get();
+    SceneNode* special = nullptr;
+    if (parts)
+        for (PartProperties* p : parts->Node().GetComponentsInChildren<PartProperties>(false))
+            if (p->Node().Name().find("Special") != std::string::npos) special = &p->Node();
+    if (!special) GTEST_SKIP() << "this level's assembly screen holds no special head";
+    for (int drag = 0; drag < 6 && !TapWorld(*special); ++drag) {
+        // Off the screen to the left: the strip is dragged to the right.
+        glm::vec2 p(150, 450);
+        Input().PointerDown(0, p);
+        Frame(FRAME);
+        for (int i = 0; i < 12; ++i) {
+            p.x += 12;
+            Input().PointerMove(0, p);
+            Frame(FRAME);
+        }
+        Input().PointerUp(0, p);
+        Run(2.0, FRAME);
+    }
+    ASSERT_TRUE(RunUntil([&] { return Shown(&Wheel()->spinDiamondButton->Node()); }, 1.0))
+        << "the tap on the special head opens the wheel";
+    EXPECT_EQ(RacerState(), "") << "the strip takes no taps while the wheel is open";
+    ASSERT_TRUE(TapButton(Wheel()->spinDiamondButton.get()));
+    EXPECT_FALSE(Shown(parts->spinReady.get())) << "one spin a level";
+    ASSERT_TRUE(RunUntil([&] { return Spinner()->resultIndex >= 0; }, 10.0));
+    const int won = Spinner()->resultIndex;
+    SceneNode* tryPart = parts->shopParts[std::size_t(won)].get();
+    ASSERT_NE(tryPart, nullptr);
+    EXPECT_TRUE(tryPart->ActiveSelf()) << "store part " << won << " is there to try";
+    EXPECT_FALSE(special->ActiveInHierarchy()) << "in the special head's place";
+    ExpectPrizeThenClose();
+    EXPECT_FALSE(Singleton::Instance->storePartsOwned[won]) << "tried, not owned";
 }
 
 }  // namespace

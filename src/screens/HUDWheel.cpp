@@ -47,6 +47,11 @@ void HUD::CallShowLuckyWheel() {
 }
 
 FrameTask HUD::ShowLuckyWheel() {
+    // Opened again after this level's spin (its try part missing, the special head stayed):
+    // with the spin buttons locked for good, only the close button leads out.
+    const LuckyWheel* before = Wheel();
+    const SampleProjectSpinManager* spinner = before ? before->Controller() : nullptr;
+    const bool spunBefore = spinner && spinner->resultIndex >= 0;
     if (SceneNode* window = luckyWheel.get()) window->SetActive(true);
     co_await Wait(SHOW_BUTTONS_AFTER);
     if (LuckyWheel* wheel = Wheel()) {
@@ -58,7 +63,7 @@ FrameTask HUD::ShowLuckyWheel() {
     co_await Wait(SHOW_CLOSE_AFTER);
     // A spin paid in the meantime locked the spin button: the wheel then closes by itself.
     LuckyWheel* wheel = Wheel();
-    if (wheel && wheel->spinButton && wheel->spinButton->interactable)
+    if (wheel && ((wheel->spinButton && wheel->spinButton->interactable) || spunBefore))
         Show(wheel->closeButton, true);
 }
 

@@ -126,6 +126,31 @@ INSTANTIATE_TEST_SUITE_P(Prices, LuckyWheelDiamonds,
                          ::testing::Values(DiamondCase{9, false}, DiamondCase{10, true},
                                            DiamondCase{25, true}));
 
+// One spin a level: a repeated report of the video spins no second prize, and a wheel opened
+// again after its spin (no try part took the special head's place) can still be closed.
+TEST_F(LuckyWheelFlow, AfterItsSpinTheWheelSpinsNoMoreAndOpenedAgainItCanBeClosed) {
+    Open(10, true);
+    ASSERT_TRUE(TapButton(Wheel()->spinDiamondButton.get()));
+    ExpectPrizeThenClose();
+    const int won = Spinner()->resultIndex;
+    Hud().adRewardedState = "GetSpin";
+    Hud().OnRewardedAdSuccess();
+    Frame(FRAME);
+    EXPECT_FALSE(Spinner()->isSpinning) << "a late or repeated report";
+    EXPECT_EQ(Spinner()->resultIndex, won);
+
+    Racer()->state = "";
+    Hud().CallShowLuckyWheel();
+    const double again = engine.GameTime();
+    RunTo(again, 0.3);
+    EXPECT_FALSE(Wheel()->spinButton->interactable);
+    EXPECT_FALSE(Wheel()->spinDiamondButton->interactable);
+    RunTo(again, 2.3);
+    ASSERT_TRUE(TapButton(Wheel()->closeButton.get()));
+    EXPECT_FALSE(Shown(&Wheel()->Node()));
+    EXPECT_EQ(RacerState(), "pick");
+}
+
 // Seconds after the tap on SPIN with no video ready: the try-again caption and whether it can
 // be pressed.
 struct CountdownStep {

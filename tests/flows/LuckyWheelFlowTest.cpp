@@ -124,7 +124,10 @@ TEST_P(LuckyWheelDiamonds, TenDiamondsBuyASpinAndNineDoNot) {
 
 INSTANTIATE_TEST_SUITE_P(Prices, LuckyWheelDiamonds,
                          ::testing::Values(DiamondCase{9, false}, DiamondCase{10, true},
-                                           DiamondCase{25, true}));
+                                           DiamondCase{25, true}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.diamonds) + "Diamonds";
+                         });
 
 // One spin a level: a repeated report of the video spins no second prize, and a wheel opened
 // again after its spin (no try part took the special head's place) can still be closed.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "game/GameTestSupport.h"
@@ -60,6 +62,21 @@ protected:
     SampleProjectSpinManager* wheel = nullptr;
 };
 
+// A case's words as a test name: "part 1 missing" -> "Part1Missing".
+std::string NameOf(const char* what) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = what; *c; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c))) {
+            upper = true;
+            continue;
+        }
+        name += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
+    }
+    return name;
+}
+
 constexpr Needs SCIENCE_STRONG{true, false, false, false, true, true};
 constexpr Needs CLIMB_SCIENCE{true, false, true, false, false, true};
 constexpr Needs FLY_CLIMB{true, false, true, true, false, false};
@@ -108,7 +125,8 @@ TEST_P(SpinTarget, TheLevelsNeedsAndTheOwnedPartsChooseTheTarget) {
     EXPECT_EQ(SampleProjectSpinManager::RigTarget(GetParam().owned, *powers), GetParam().target);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, SpinTarget, ::testing::ValuesIn(TARGETS));
+INSTANTIATE_TEST_SUITE_P(Rules, SpinTarget, ::testing::ValuesIn(TARGETS),
+                         [](const auto& info) { return NameOf(info.param.what); });
 
 TEST_F(SpinRigging, WithATargetOnlyItCounts) {
     Need(SWIM_CLIMB);
@@ -193,7 +211,8 @@ TEST_P(SpinZeroWeights, AWheelWhoseWeightsAllCome0DrawsEvenly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, SpinZeroWeights, ::testing::ValuesIn(ZEROS));
+INSTANTIATE_TEST_SUITE_P(Rules, SpinZeroWeights, ::testing::ValuesIn(ZEROS),
+                         [](const auto& info) { return NameOf(info.param.what); });
 
 TEST_F(SpinRigging, ASpinAskedForWhileTheWheelTurnsIsIgnored) {
     Items({1, 1, 1, 1, 1, 1});

@@ -37,6 +37,8 @@
 #include "screens/LuckyWheel.h"
 #include "screens/PickWindow.h"
 #include "screens/Reward.h"
+#include "screens/SampleProjectSpinManager.h"
+#include "screens/WheelSceneChecks.h"
 #include "services/AdLoading.h"
 #include "services/Analytics.h"
 #include "services/IronsourceAdvertisementSystem.h"
@@ -65,6 +67,7 @@ void RegisterGameComponents() {
     r.Ensure<HUD>();
     r.Ensure<GetWindow>();
     r.Ensure<LuckyWheel>();
+    r.Ensure<SampleProjectSpinManager>();
     r.Ensure<PickWindow>();
     r.Ensure<Reward>();
     r.Ensure<DiamondAnimation>();
@@ -89,6 +92,7 @@ void RegisterGameComponents() {
     RegisterAssemblySceneChecks();
     RegisterBaseSceneChecks();
     RegisterPeopleSceneChecks();
+    RegisterWheelSceneChecks();
 }
 
 }  // namespace mf

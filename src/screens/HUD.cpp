@@ -305,12 +305,7 @@ void HUD::ShowPartSlider() {
     SetActive(raritySlider.get(), true);
 }
 
-// Missing: the wheel's spin, diamond and close buttons and the diamond counter; the wheel's
-// window is shown.
-void HUD::CallShowLuckyWheel() {
-    SetActive(luckyWheel.get(), true);
-}
-
-// Offers and rewards: HUDOffers.cpp; part unlocks and the reward bar: HUDUnlocks.cpp.
+// The lucky wheel: HUDWheel.cpp; offers and rewards: HUDOffers.cpp; part unlocks and the
+// reward bar: HUDUnlocks.cpp.
 
 }  // namespace mf

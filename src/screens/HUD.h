@@ -15,6 +15,7 @@ namespace mf {
 class Button;
 class GetWindow;
 class Image;
+class LuckyWheel;
 class PickWindow;
 class Sprite;
 class Text;
@@ -113,8 +114,17 @@ public:
     void OnCommonPartsPressed();
     void OnEpicPartsPressed();
     void ShowPartSlider();
-    // The lucky wheel, opened by a tap on the special head.
+    // The lucky wheel (HUDWheel.cpp): opened by a tap on the special head, spun once paid for
+    // by a video ("GetSpin") or 10 diamonds, closed 2 seconds after it stops on its prize.
     void CallShowLuckyWheel();
+    void OnGetSpinPressed();
+    void OnGetSpinDiamondsPressed();
+    // The paid spin: the spin buttons are locked for the rest of the level.
+    void SpinLuckyWheel();
+    // The wheel stopped on store part `rewardIndex`: it is offered to try for this level.
+    void OnWheelTurned(int rewardIndex);
+    // The diamond counter (the parent of "DiamondsText"), shown and hidden whole.
+    void ShowDiamondCounter(bool shown);
 
     // Tutorials and the packet phase (HUDTutorials.cpp).
     void HidePickTutorial();
@@ -167,6 +177,9 @@ private:
     FrameTask GameOverUI();
     FrameTask OpenLevel();
     FrameTask RetryPlayButton(bool val, bool rarity, std::uint64_t version);
+    FrameTask ShowLuckyWheel();
+    FrameTask HideWheel();
+    LuckyWheel* Wheel() const;
     void StartOpenLevel();
 
     // Each call of SetPlayButtonInteractivity counts; a retry applies only if no call came
@@ -174,7 +187,7 @@ private:
     std::uint64_t playButtonVersion_ = 0;
     bool openingLevel_ = false;
 
-    // === Power bars and the start warning (HUDPowers.cpp) ====================================
+    // === Power bars and the start warning (HUDPowers.cpp) =============================
 public:
     // How long a bar glides to a worn part's value, and the preview bars to a previewed one.
     static constexpr float PROPERTIES_TIME = 0.85f;
@@ -262,11 +275,6 @@ public:
     // The brick pile chose how many bricks it gives: the offer's label shows "x" and the count.
     void SetGetBricksCount(int val);
 
-    // The wheel's offers and its paid spin (src/screens/HUDWheelStandIns.cpp on this branch).
-    void OnGetSpinPressed();
-    void OnGetSpinDiamondsPressed();
-    void SpinLuckyWheel();
-
     // One rewarded offer: its state and its three analytics events (the suffix follows them).
     struct RewardedOffer {
         const char* state;
@@ -304,6 +312,8 @@ public:
 private:
     FrameTask ShowGetReward();
     FrameTask ShowGetPercent();
+    // The wheel's opening; a new opening replaces one still running.
+    TaskHandle showWheelTask_;
 };
 
 }  // namespace mf

@@ -468,13 +468,14 @@ TEST_F(HUDOffersTest, TheCityUpgradeFadesAndShowsTheUnlockedBase) {
     hud->ShowBaseUpgradeUI();
     EXPECT_TRUE(Shown(hud->cityUpgrade));
     EXPECT_EQ(racer->state, "");
+    base->canAddBrick = false;
+    base->upgradeLevel = 3;
     hud->OnUnlockBasePressed();
     RunFor(HUD::TRANSITION_TIME + 0.1);
-    const auto& calls = base->calls;
-    const std::vector<std::string> expected = {"ShowUnlockedBases", "CallShowUnlockedArea",
-                                               "ShowPlaces"};
-    ASSERT_GE(calls.size(), expected.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), calls.end() - 3));
+    // The base shows the environment of its completed houses (none here) and takes bricks
+    // again.
+    EXPECT_EQ(base->upgradeLevel, 0);
+    EXPECT_TRUE(base->canAddBrick);
 }
 
 }  // namespace

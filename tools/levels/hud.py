@@ -332,35 +332,6 @@ def pick_window(name, mode, title):
     return window(name, title, body, extra=[comp])
 
 
-# Where the six store parts sit round the wheel, as cosine and sine.
-SLICES = [(1, 0), (0.5, 0.866), (-0.5, 0.866), (-1, 0), (-0.5, -0.866), (0.5, -0.866)]
-
-
-def lucky_wheel():
-    name = "LuckyWheel"
-    slices = [el(f"WheelSlice{i}", (44, 44), (int(110 * c), int(110 * s)), comps=[image(POWER_SPRITES[i])])
-              for i, (c, s) in enumerate(SLICES)]
-    body = [
-        el("Wheel", (280, 280), (0, 40), comps=[image("UI/circle", [1.0, 0.85, 0.4, 1])], kids=[
-            el("WheelInner", (250, 250), comps=[image("UI/circle", [1.0, 0.97, 0.88, 1])]), *slices]),
-        button("SpinButton", "UI/GreenButton", (220, 80), (-110, -160), kids=[
-            text_el("SpinText", "SPIN", 30, (200, 60), (0, 5))]),
-        button("SpinDiamondButton", "UI/GreyButton", (200, 80), (116, -160), kids=[
-            el("SpinDiamondIcon", (44, 44), (-56, 3), comps=[image("UI/IconDiamond")]),
-            text_el("SpinDiamondText", "SPIN", 30, (120, 60), (20, 5))]),
-    ]
-    # The flash over the slice of each store part, played when it is won.
-    wins = [el(f"Win{i}", (64, 64), (int(110 * c), int(110 * s)), comps=[
-        image("UI/circle", [1, 1, 1, 0.7]), animation([pop("Win", length=0.5)])], active=False)
-        for i, (c, s) in enumerate(SLICES)]
-    body[0]["children"].extend(wins)
-    panel = f"./HUD/{name}/{name}Panel"
-    comp = {"type": "LuckyWheel", "spinButton": f"{panel}/SpinButton",
-            "spinDiamondButton": f"{panel}/SpinDiamondButton", "closeButton": f"{panel}/{name}Close",
-            "winAnimations": [f"{panel}/Wheel/Win{i}" for i in range(6)]}
-    return window(name, "LUCKY WHEEL", body, size=(470, 520), extra=[comp])
-
-
 def reward_panel():
     """Under the level-complete banner: the way to the next packet."""
     return el("RewardPanel", (440, 130), (0, 330), BOTTOM, [image("UI/Panel"), {"type": "Reward"},
@@ -454,6 +425,7 @@ def hud_fields():
 def hud():
     """The HUD canvas. Children draw in this order: what may cover the rest comes last."""
     from . import windows
+    from .wheel import ad_loading, lucky_wheel  # wheel.py builds on this module's elements
     kids = [
         el("Home", (540, 960)),
         power_icons(),
@@ -492,6 +464,7 @@ def hud():
         lucky_wheel(),
         warning_window(),
         windows.part_unlocked(),
+        ad_loading(),
         transition(),
     ]
     root = el("HUD", None, comps=[hud_fields()], kids=kids)

@@ -1,0 +1,104 @@
+#include "screens/WheelSceneChecks.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/Animation.h"
+#include "platform/core/SceneNode.h"
+#include "platform/scene/SceneCheck.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "screens/HUD.h"
+#include "screens/LuckyWheel.h"
+#include "screens/SampleProjectSpinManager.h"
+#include "services/AdLoading.h"
+
+namespace mf {
+namespace {
+
+bool IsLevelScene(std::string_view name) {
+    constexpr std::string_view PREFIX = "Level";
+    if (name.substr(0, PREFIX.size()) != PREFIX) return false;
+    const std::string_view digits = name.substr(PREFIX.size());
+    int n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return ec == std::errc() && end == digits.data() + digits.size() && n >= 1;
+}
+
+template <class T>
+std::vector<T*> All(const CheckedScene& scene) {
+    std::vector<T*> found;
+    for (const auto& root : scene.roots)
+        for (T* c : root->GetComponentsInChildren<T>(true)) found.push_back(c);
+    return found;
+}
+
+bool ActiveInData(const SceneNode& node) {
+    for (const SceneNode* n = &node; n; n = n->Parent())
+        if (!n->ActiveSelf()) return false;
+    return true;
+}
+
+void CheckAdLoading(const CheckedScene& scene, SceneCheckReport& report) {
+    // A level without the window only loses the retry of an offer without a video; two
+    // would fight over the one Instance.
+    const std::vector<AdLoading*> windows = All<AdLoading>(scene);
+    if (windows.empty()) return;
+    if (windows.size() > 1) {
+        report.Problem("a level scene holds one AdLoading, this one holds " +
+                       std::to_string(windows.size()));
+        return;
+    }
+    const AdLoading& w = *windows[0];
+    if (!ActiveInData(w.Node()))
+        report.Problem(&w.Node(), "AdLoading", "",
+                       "the ad-loading window must be active at load: it registers itself and "
+                       "hides itself at creation");
+    if (!w.showAdButton || !w.closeButton || !w.showAdText || !w.LoadingAd || !w.NotReady)
+        report.Problem(&w.Node(), "AdLoading", "",
+                       "needs LoadingAd, NotReady, showAdButton, closeButton and showAdText");
+}
+
+void CheckWheel(const HUD& hud, SceneCheckReport& report) {
+    SceneNode* window = hud.luckyWheel.get();
+    if (!window) return;
+    LuckyWheel* wheel = window->GetComponent<LuckyWheel>();
+    if (!wheel) {
+        report.Problem(&hud.Node(), "HUD", "luckyWheel",
+                       "the lucky wheel's node needs a LuckyWheel");
+        return;
+    }
+    const SampleProjectSpinManager* spinner = wheel->Controller();
+    if (!spinner)
+        report.Problem(window, "LuckyWheel", "",
+                       "no SampleProjectSpinManager among the wheel window's children");
+    else if (spinner->items.size() != std::size_t(LuckyWheel::STORE_PARTS))
+        report.Problem(&spinner->Node(), "SampleProjectSpinManager", "items",
+                       "the wheel holds the six store parts in store order, this one " +
+                           std::to_string(spinner->items.size()));
+    for (int i = 0; i < LuckyWheel::STORE_PARTS; ++i) {
+        const SceneNode* win = wheel->winAnimations[std::size_t(i)].get();
+        const Animation* a = win ? win->GetComponent<Animation>() : nullptr;
+        if (!a || !a->DefaultClip())
+            report.Problem(window, "LuckyWheel", "winAnimations",
+                           "win animation " + std::to_string(i) + " needs a default clip");
+        else if (!win->ActiveSelf())
+            report.Problem(win, "LuckyWheel", "winAnimations",
+                           "a win animation must be active to play (hide it by its clip)");
+    }
+}
+
+}  // namespace
+
+void RegisterWheelSceneChecks() {
+    SceneChecks::Add("level scenes hold one active ad-loading window and a lucky wheel of six",
+                     [](const CheckedScene& scene, SceneCheckReport& report) {
+                         if (!IsLevelScene(scene.name)) return;
+                         CheckAdLoading(scene, report);
+                         for (HUD* hud : All<HUD>(scene)) CheckWheel(*hud, report);
+                     });
+}
+
+}  // namespace mf

@@ -39,9 +39,9 @@
 #include "screens/Reward.h"
 #include "screens/SampleProjectSpinManager.h"
 #include "screens/WheelSceneChecks.h"
-#include "services/AdLoading.h"
-#include "services/Analytics.h"
-#include "services/IronsourceAdvertisementSystem.h"
+#include "ads/AdLoading.h"
+#include "ads/Analytics.h"
+#include "ads/IronsourceAdvertisementSystem.h"
 
 namespace mf {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/Image.h"
 #include "screens/GetWindow.h"
 #include "screens/HUD.h"
-#include "services/IronsourceAdvertisementSystem.h"
+#include "ads/IronsourceAdvertisementSystem.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,7 +8,7 @@
 #include "platform/core/FieldList.h"
 #include "platform/services/ServiceHub.h"
 #include "race/Bot.h"
-#include "services/IronsourceAdvertisementSystem.h"
+#include "ads/IronsourceAdvertisementSystem.h"
 
 #include <filesystem>
 #include <system_error>

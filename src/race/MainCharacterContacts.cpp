@@ -22,7 +22,7 @@
 #include "race/Wall.h"
 #include "screens/GetWindow.h"
 #include "screens/HUD.h"
-#include "services/IronsourceAdvertisementSystem.h"
+#include "ads/IronsourceAdvertisementSystem.h"
 
 namespace mf {
 

@@ -19,7 +19,7 @@
 #include "race/MainCharacter.h"
 #include "screens/GetWindow.h"
 #include "screens/Reward.h"
-#include "services/IronsourceAdvertisementSystem.h"
+#include "ads/IronsourceAdvertisementSystem.h"
 
 namespace mf {
 namespace {

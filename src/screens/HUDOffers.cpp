@@ -15,7 +15,7 @@
 #include "screens/DiamondAnimation.h"
 #include "screens/GetWindow.h"
 #include "screens/PickWindow.h"
-#include "services/AdLoading.h"
+#include "ads/AdLoading.h"
 
 #include <algorithm>
 #include <utility>

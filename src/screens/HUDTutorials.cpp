@@ -11,7 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "race/MainCharacter.h"
-#include "services/IronsourceAdvertisementSystem.h"
+#include "ads/IronsourceAdvertisementSystem.h"
 
 namespace mf {
 namespace {

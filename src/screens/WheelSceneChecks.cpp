@@ -13,7 +13,7 @@
 #include "screens/HUD.h"
 #include "screens/LuckyWheel.h"
 #include "screens/SampleProjectSpinManager.h"
-#include "services/AdLoading.h"
+#include "ads/AdLoading.h"
 
 namespace mf {
 namespace {

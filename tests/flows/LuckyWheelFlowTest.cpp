@@ -10,7 +10,7 @@
 #include "platform/ui/Image.h"
 #include "screens/LuckyWheel.h"
 #include "screens/SampleProjectSpinManager.h"
-#include "services/AdLoading.h"
+#include "ads/AdLoading.h"
 
 namespace mf::test {
 namespace {

@@ -18,8 +18,8 @@
 #include "platform/core/Engine.h"
 #include "platform/services/LocalAdMediation.h"
 #include "platform/services/ServiceHub.h"
-#include "services/Analytics.h"
-#include "services/IronsourceAdvertisementSystem.h"
+#include "ads/Analytics.h"
+#include "ads/IronsourceAdvertisementSystem.h"
 
 namespace mf::test {
 

@@ -13,7 +13,7 @@
 #include "screens/HUDTestKit.h"
 #include "screens/LuckyWheel.h"
 #include "screens/PickWindow.h"
-#include "services/AdLoading.h"
+#include "ads/AdLoading.h"
 
 namespace mf::test {
 namespace {

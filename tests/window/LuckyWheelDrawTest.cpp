@@ -19,7 +19,7 @@
 #include "screens/HUD.h"
 #include "screens/LuckyWheel.h"
 #include "screens/SampleProjectSpinManager.h"
-#include "services/AdLoading.h"
+#include "ads/AdLoading.h"
 
 namespace mf::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "services/AdSettings.h"
+#include "ads/AdSettings.h"
 
 #include "platform/services/SettingsResource.h"
 

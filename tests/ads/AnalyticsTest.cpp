@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "game/GameTestSupport.h"
 
 #include "platform/services/LocalSocial.h"
 

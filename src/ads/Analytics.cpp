@@ -1,4 +1,4 @@
-#include "services/Analytics.h"
+#include "ads/Analytics.h"
 
 #include "platform/services/ServiceHub.h"
 

@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "game/GameTestSupport.h"
 
 #include "platform/scene/Prefabs.h"
 #include "platform/services/LocalAnalytics.h"

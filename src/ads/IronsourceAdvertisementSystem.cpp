@@ -1,10 +1,10 @@
-#include "services/IronsourceAdvertisementSystem.h"
+#include "ads/IronsourceAdvertisementSystem.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/FieldList.h"
 #include "platform/services/ServiceHub.h"
 #include "screens/HUD.h"
-#include "services/AdSettings.h"
+#include "ads/AdSettings.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "services/AdLoading.h"
+#include "ads/AdLoading.h"
 
 #include "platform/anim/Animation.h"
 #include "platform/core/FieldList.h"

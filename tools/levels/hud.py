@@ -26,6 +26,9 @@ TOP_LEFT, TOP_RIGHT = (0, 1), (1, 1)
 # the caption node is drawn at this scale to read at 40 pixels.
 CAPTION_SCALE = 2.5
 CAPTION_FONT = 16
+# The play and done buttons, at the same place: low, just above the banner ad, with the
+# assembly's hint and part selector above them.
+PLAY_POSITION = (0, 160)
 
 
 # --- element builders ---------------------------------------------------------------------
@@ -170,22 +173,23 @@ def power_icons():
 
 def power_bars():
     """The six power bars of the assembly, one column each: the worn value, its preview (green)
-    and a drop (red). The row closes up round the powers the player has."""
+    and a drop (red). The row closes up round the powers the player has. A compact band between
+    the worn character and the strip, so that it covers neither."""
     bars = []
     for word, sprite, colour in zip(POWER_WORDS, POWER_SPRITES, POWER_COLOURS):
-        fill = lambda name, c, amount: el(name, (14, 84), comps=[
+        fill = lambda name, c, amount: el(name, (12, 36), comps=[
             image("UI/BarFill", c, fillMethod="Vertical", fillAmount=amount)])
-        bars.append(el("Bar" + word, (64, 148), kids=[
-            el("BarIcon" + word, (50, 50), (0, 46), comps=[image(sprite)]),
-            el("Trough" + word, (28, 92), (0, -24), comps=[image("UI/ProgressBack")], kids=[
+        bars.append(el("Bar" + word, (56, 80), kids=[
+            el("BarIcon" + word, (34, 34), (0, 20), comps=[image(sprite)]),
+            el("Trough" + word, (22, 42), (0, -19), comps=[image("UI/ProgressBack")], kids=[
                 fill("Green" + word, [0.45, 0.95, 0.4, 1], 0.33),
                 fill("Red" + word, [1.0, 0.35, 0.35, 1], 0),
                 fill("Fill" + word, colour, 0.33),
             ]),
         ]))
-    row = {"type": "HorizontalLayout", "padding": [16, 16, 10, 10], "spacing": 14,
+    row = {"type": "HorizontalLayout", "padding": [16, 16, 6, 6], "spacing": 12,
            "childAlignment": "MiddleCenter"}
-    return el("PowerBars", (492, 168), (0, -226), TOP, [image("UI/Panel"), row], bars)
+    return el("PowerBars", (460, 88), (0, -332), TOP, [image("UI/Panel"), row], bars)
 
 
 def rarity_slider():
@@ -194,17 +198,30 @@ def rarity_slider():
     tab = lambda name, sprite, x, text, alpha, kids=(): el(name, (168, 72), (x, 0), comps=[
         image(sprite, [1, 1, 1, alpha], hit=True), {"type": "Button", "transition": "None"}], kids=[
         text_el(name.replace("Button", "Text"), text, 26, (168, 64), (0, 3)), *kids])
-    return el("RaritySlider", (380, 88), (0, 470), BOTTOM, [image("UI/CounterPill")], [
+    # Under the strip, above the hint.
+    return el("RaritySlider", (380, 80), (0, 328), BOTTOM, [image("UI/CounterPill")], [
         tab("CommonButton", "UI/TabCommon", -92, "COMMON", 1),
         tab("EpicButton", "UI/TabEpic", 92, "EPIC ★", 0, [
             el("NewEpicPart", (26, 26), (74, 28), comps=[image("UI/circle", RED)], active=False)]),
     ], active=False)
 
 
+def power_flights():
+    """`PowerAnimation`: one icon per power, hidden while idle, that flies from a picked part to
+    its power's icon at the top (the flight places it in screen points); it pops as it leaves."""
+    names = ["run", "swim", "climb", "fly", "strong", "smart"]
+    icons = [el("Flying" + word, (56, 56), comps=[image(sprite), animation([pop("Leave", length=0.3)])],
+                active=False) for word, sprite in zip(POWER_WORDS, POWER_SPRITES)]
+    comp = {"type": "PowerAnimation"}
+    for name, word in zip(names, POWER_WORDS):
+        comp[name] = f"./HUD/PowerAnimation/Flying{word}"
+    return el("PowerAnimation", None, comps=[comp], kids=icons)
+
+
 def play_button():
     pulse = clip("Pulse", 1.2, [track("scale", [[0, [1, 1, 1]], [0.6, [1.06, 1.06, 1]], [1.2, [1, 1, 1]]])],
                  loop=True)
-    return button("TapToPlayButton", "UI/GreenButton", (320, 104), (0, 186), BOTTOM, [
+    return button("TapToPlayButton", "UI/GreenButton", (320, 104), PLAY_POSITION, BOTTOM, [
         caption("TapToPlayText", "TAP TO PLAY"),
         # The first level's hint, shown once both tutorial parts are on.
         tap_hint("PlayTutorial", (120, -46)),
@@ -212,24 +229,25 @@ def play_button():
 
 
 def done_button():
-    return button("DoneButton", "UI/GreenButton", (280, 96), (0, 186), BOTTOM, [
+    return button("DoneButton", "UI/GreenButton", (280, 96), PLAY_POSITION, BOTTOM, [
         caption("DoneText", "DONE", (100, 36)),
         tap_hint("DoneTutorial", (104, -42), active=True),
     ])
 
 
-def hint(name, text, pos, sprite, travel, active=True, animated=False, anchor=BOTTOM, hand_x=0):
-    """A tutorial hint: a pill with a line of text and a hand below it that swipes (by `travel`
-    either way) or taps."""
+def hint(name, text, pos, sprite, travel, active=True, animated=False, anchor=BOTTOM, hand_x=0,
+         hand_y=-70, hand_size=110, size=(420, 60), text_x=0):
+    """A tutorial hint: a pill with a line of text and a hand (below it unless `hand_y` says
+    otherwise) that swipes (by `travel` either way) or taps."""
     if travel:
-        keys = [[0, [hand_x - travel, -70, 0]], [1.0, [hand_x + travel, -70, 0]],
-                [2.0, [hand_x - travel, -70, 0]]]
+        keys = [[0, [hand_x - travel, hand_y, 0]], [1.0, [hand_x + travel, hand_y, 0]],
+                [2.0, [hand_x - travel, hand_y, 0]]]
     else:
-        keys = [[0, [hand_x, -70, 0]], [0.5, [hand_x, -56, 0]], [1.0, [hand_x, -70, 0]]]
+        keys = [[0, [hand_x, hand_y, 0]], [0.5, [hand_x, hand_y + 14, 0]], [1.0, [hand_x, hand_y, 0]]]
     move = clip("Show", 2.0 if travel else 1.0, [track("position", keys, "Hand")], loop=True)
-    return el(name, (420, 60), pos, anchor, [image("UI/CounterPill"), animation([move], auto=not animated)], [
-        text_el(name + "Text", text, 26, (400, 56), (0, 1)),
-        hand("Hand", sprite, (110, 110), (hand_x, -70)),
+    return el(name, size, pos, anchor, [image("UI/CounterPill"), animation([move], auto=not animated)], [
+        text_el(name + "Text", text, 26, (size[0] - 20 - 2 * abs(text_x), size[1] - 4), (text_x, 1)),
+        hand("Hand", sprite, (hand_size, hand_size), (hand_x, hand_y)),
     ], active=active)
 
 
@@ -465,8 +483,10 @@ def hud():
         text_el("OpenPacketText", "TAP TO OPEN", 34, (360, 64), (0, -300), TOP,
                 backing=image("UI/CounterPill")),
         text_el("Countdown", "3", 100, (300, 170), (0, 90), backing=image("UI/CounterPill")),
-        hint("PickTutorial", "Tap a part to put it on", (0, 365), "UI/HintSwipe", 90,
-             animated=True),
+        # Between the part selector and the play button: the hand swipes inside the pill, at
+        # the end of the line, so that it covers neither the strip nor the button.
+        hint("PickTutorial", "Tap a part to put it on", (0, 250), "UI/HintSwipe", 18,
+             animated=True, hand_x=178, hand_y=0, hand_size=64, size=(460, 52), text_x=-40),
         # Above the racer, who stands in the middle of the base's view.
         hint("HomeTutorial", "Stand on a build spot to build", (0, -250), "UI/HintTap", 0, active=False,
              anchor=TOP, hand_x=150),
@@ -479,6 +499,8 @@ def hud():
         play_button(),
         done_button(),
         button("CloseButton", "UI/CloseButton", (72, 72), (-60, -100), TOP_RIGHT),
+        # Over the panels it flies across, under the windows.
+        power_flights(),
         get_window("GetBricks", "Bricks", "MORE BRICKS", "Watch a video for", "UI/IconBrick", "x50"),
         get_window("GetBricks25", "Bricks25", "MORE BRICKS", "Watch a video for", "UI/IconBrick", "x25"),
         get_window("GetCar", "Car", "A NEW CAR", "Drive it round your base", "UI/StarBurst", "", diamonds=True),

@@ -123,6 +123,7 @@ void PartsPick::Describe(FieldList& f) {
         .Field("shopParts", &PartsPick::shopParts)
         .Field("locks", &PartsPick::locks)
         .Field("darkMaterial", &PartsPick::darkMaterial)
+        .Field("powerIconZ", &PartsPick::powerIconZ)
         .Field("previousParts", &PartsPick::previousParts)
         .Field("noSpeedLevels", &PartsPick::noSpeedLevels);
 }
@@ -240,7 +241,7 @@ std::vector<PartProperties*> PartsPick::OrderedRecords(SceneNode& strip) {
         for (SpriteRenderer* icon :
              part->FindAllInChildrenWithWord<SpriteRenderer>("PowerIcon", true)) {
             glm::vec3 p = icon->Node().Position();
-            p.z = POWER_ICON_Z;
+            p.z = powerIconZ;
             icon->Node().SetPosition(p);
         }
     }

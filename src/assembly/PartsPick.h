@@ -46,8 +46,9 @@ public:
     // that make room in a body or hands exchange.
     static constexpr float PICKED_OFFSET = 1.0f;
 
-    // Set-up: the power icons of the parts are drawn in front of everything at this depth;
-    // the packet opening pulls the strip to this depth; the start background goes after.
+    // Set-up: the world depth the power icons of the parts are moved to when a scene gives
+    // none (powerIconZ); the packet opening pulls the strip to its depth; the start background
+    // goes after.
     static constexpr float POWER_ICON_Z = -18.22f;
     static constexpr float RESET_SCROLL_Z = -8.09f;
     static constexpr float HIDE_START_BG_DELAY = 1.0f;
@@ -93,6 +94,10 @@ public:
     std::vector<Ref<SceneNode>> shopParts;
     std::vector<Ref<SpriteRenderer>> locks;  // level data; nothing reads them
     std::shared_ptr<Material> darkMaterial;  // the look of a locked part
+    // The world z every power icon of a strip's parts is moved to by the set-up, where they
+    // start their flight to the HUD. It must lie between the camera and the strip, or the
+    // icons vanish behind the camera: a scene sets it for its own camera.
+    float powerIconZ = POWER_ICON_Z;
 
 private:
     // The frame-marker positions of the last strip laid out, as strip positions, smallest x
@@ -201,7 +206,7 @@ private:
     // Part of Init: one strip's ordered record list, placements and frame positions.
     void LayOutCommon(bool hideLocked);
     void LayOutEpic();
-    // Records of a strip's active descendants, their power icons moved to POWER_ICON_Z, in
+    // Records of a strip's active descendants, their power icons moved to powerIconZ, in
     // layout order: heads, legs, bodies, hands.
     std::vector<PartProperties*> OrderedRecords(SceneNode& strip);
     // The frame-marker positions of `records`, as strip positions, smallest x first; the

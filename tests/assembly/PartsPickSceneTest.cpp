@@ -104,5 +104,16 @@ TEST_F(PartsPickScene, IsLaidOutAndPutsOnThePicksOfTheLevelBefore) {
     EXPECT_EQ(parts->noSpeedLevels, (std::vector<int>{7, 2, 3, 10, 13}));
 }
 
+TEST_F(PartsPickScene, PowerIconsGoToTheDepthTheSceneGives) {
+    ASSERT_TRUE(Load());
+    EXPECT_NEAR(PartsPick::Instance->powerIconZ, -2.5f, NEAR);
+    for (const char* part : {"CommonStrip/BodyStrong1", "CommonStrip/HeadFast3"}) {
+        SceneNode* icon = Find(std::string(part) + "/PowerIcon");
+        ASSERT_NE(icon, nullptr) << part;
+        EXPECT_NEAR(icon->Position().z, -2.5f, NEAR) << part;
+        EXPECT_NEAR(icon->Position().x, Find(part)->Position().x, NEAR) << part << ": x is kept";
+    }
+}
+
 }  // namespace
 }  // namespace mf::test

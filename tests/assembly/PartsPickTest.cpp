@@ -333,7 +333,7 @@ TEST_F(PartsPickSetUp, RecordsTheFramePlacesAndTheStartPartOfEachStrip) {
     EXPECT_TRUE(frame->Node().ActiveSelf());
 }
 
-TEST_F(PartsPickSetUp, PowerIconsAreBroughtToTheFrontDepth) {
+TEST_F(PartsPickSetUp, PowerIconsGoToTheDesignDepthWhenTheSceneGivesNone) {
     SceneNode* body = Common(1, "BodyStrong", "PickBody2");
     SceneNode* icon = body->Find("PowerIcon");
     SceneNode* hidden = SceneNode::Create("PowerIconSwim", body);

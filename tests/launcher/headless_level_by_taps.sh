@@ -4,7 +4,7 @@
 # frame, tap to play brings the start warning, past which the race starts; the racer runs
 # its track into the base by itself, the done button completes the level (the save file then
 # holds level 3) and the play button opens Level3. The play and done buttons sit at the same
-# point, the middle of the screen's bottom, 186 pixels up.
+# point, the middle of the screen's bottom, 160 pixels up.
 set -eu
 data="$2/taps-data"
 rm -rf "$data"
@@ -20,11 +20,11 @@ mkdir -p "$data"
 JSON
 cat > "$data/taps.json" <<'JSON'
 {"events": [
-  {"time": 0.8, "tap": [0.5, 0.49], "units": "fraction", "comment": "the head under the frame"},
-  {"time": 2.5, "tap": [270, 186], "comment": "tap to play"},
+  {"time": 0.8, "tap": [0.5, 0.55], "units": "fraction", "comment": "the head under the frame"},
+  {"time": 2.5, "tap": [270, 160], "comment": "tap to play"},
   {"time": 3.0, "tap": [270, 355], "comment": "play anyway, past the start warning"},
-  {"time": 40.0, "tap": [270, 186], "comment": "done, in the base"},
-  {"time": 43.0, "tap": [270, 186], "comment": "the next level"}
+  {"time": 40.0, "tap": [270, 160], "comment": "done, in the base"},
+  {"time": 43.0, "tap": [270, 160], "comment": "the next level"}
 ]}
 JSON
 # Before the race has ended nothing is saved as done.

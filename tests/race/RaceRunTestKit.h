@@ -9,8 +9,10 @@
 
 #include "../game/GameTestSupport.h"
 #include "game/Powers.h"
+#include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/looks/Camera.h"
 #include "platform/scene/JsonFile.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneTestSupport.h"
@@ -74,7 +76,12 @@ protected:
     }
 
     // Shows the racer and starts running at once (what the countdown's end does).
+    // As tap to play does: the camera comes down from over the assembly screen to its race
+    // pose (in a second), the character shows and the race starts.
     void StartRace() {
+        if (Camera* camera = Camera::Main())
+            if (Animation* clips = camera->Node().GetComponent<Animation>())
+                clips->Play("CamGameStart");
         Racer()->ShowCharacter();
         Racer()->RaceStarted();
     }

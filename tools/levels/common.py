@@ -32,6 +32,8 @@ FLOOR = 1.0  # thickness of floors
 VOLUME_HEIGHT = 4.0
 
 # The racer's capsule: about 1.6 units tall, feet at the node's origin.
+# Where every level's racer starts, and with it the camera rig and the assembly screen.
+RACER_START_Z = 7.0
 RACER_RADIUS = 0.35
 RACER_HEIGHT = 1.6
 STACK_BRICKS = 60

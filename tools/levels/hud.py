@@ -26,6 +26,9 @@ TOP_LEFT, TOP_RIGHT = (0, 1), (1, 1)
 # the caption node is drawn at this scale to read at 40 pixels.
 CAPTION_SCALE = 2.5
 CAPTION_FONT = 16
+# The play and done buttons, at the same place: low, just above the banner ad, with the
+# assembly's hint and part selector above them.
+PLAY_POSITION = (0, 160)
 
 
 # --- element builders ---------------------------------------------------------------------
@@ -170,22 +173,23 @@ def power_icons():
 
 def power_bars():
     """The six power bars of the assembly, one column each: the worn value, its preview (green)
-    and a drop (red). The row closes up round the powers the player has."""
+    and a drop (red). The row closes up round the powers the player has. A compact band between
+    the worn character and the strip, so that it covers neither."""
     bars = []
     for word, sprite, colour in zip(POWER_WORDS, POWER_SPRITES, POWER_COLOURS):
-        fill = lambda name, c, amount: el(name, (14, 84), comps=[
+        fill = lambda name, c, amount: el(name, (12, 36), comps=[
             image("UI/BarFill", c, fillMethod="Vertical", fillAmount=amount)])
-        bars.append(el("Bar" + word, (64, 148), kids=[
-            el("BarIcon" + word, (50, 50), (0, 46), comps=[image(sprite)]),
-            el("Trough" + word, (28, 92), (0, -24), comps=[image("UI/ProgressBack")], kids=[
+        bars.append(el("Bar" + word, (56, 80), kids=[
+            el("BarIcon" + word, (34, 34), (0, 20), comps=[image(sprite)]),
+            el("Trough" + word, (22, 42), (0, -19), comps=[image("UI/ProgressBack")], kids=[
                 fill("Green" + word, [0.45, 0.95, 0.4, 1], 0.33),
                 fill("Red" + word, [1.0, 0.35, 0.35, 1], 0),
                 fill("Fill" + word, colour, 0.33),
             ]),
         ]))
-    row = {"type": "HorizontalLayout", "padding": [16, 16, 10, 10], "spacing": 14,
+    row = {"type": "HorizontalLayout", "padding": [16, 16, 6, 6], "spacing": 12,
            "childAlignment": "MiddleCenter"}
-    return el("PowerBars", (492, 168), (0, -226), TOP, [image("UI/Panel"), row], bars)
+    return el("PowerBars", (460, 88), (0, -332), TOP, [image("UI/Panel"), row], bars)
 
 
 def rarity_slider():
@@ -194,17 +198,30 @@ def rarity_slider():
     tab = lambda name, sprite, x, text, alpha, kids=(): el(name, (168, 72), (x, 0), comps=[
         image(sprite, [1, 1, 1, alpha], hit=True), {"type": "Button", "transition": "None"}], kids=[
         text_el(name.replace("Button", "Text"), text, 26, (168, 64), (0, 3)), *kids])
-    return el("RaritySlider", (380, 88), (0, 470), BOTTOM, [image("UI/CounterPill")], [
+    # Under the strip, above the hint.
+    return el("RaritySlider", (380, 80), (0, 328), BOTTOM, [image("UI/CounterPill")], [
         tab("CommonButton", "UI/TabCommon", -92, "COMMON", 1),
         tab("EpicButton", "UI/TabEpic", 92, "EPIC ★", 0, [
             el("NewEpicPart", (26, 26), (74, 28), comps=[image("UI/circle", RED)], active=False)]),
     ], active=False)
 
 
+def power_flights():
+    """`PowerAnimation`: one icon per power, hidden while idle, that flies from a picked part to
+    its power's icon at the top (the flight places it in screen points); it pops as it leaves."""
+    names = ["run", "swim", "climb", "fly", "strong", "smart"]
+    icons = [el("Flying" + word, (56, 56), comps=[image(sprite), animation([pop("Leave", length=0.3)])],
+                active=False) for word, sprite in zip(POWER_WORDS, POWER_SPRITES)]
+    comp = {"type": "PowerAnimation"}
+    for name, word in zip(names, POWER_WORDS):
+        comp[name] = f"./HUD/PowerAnimation/Flying{word}"
+    return el("PowerAnimation", None, comps=[comp], kids=icons)
+
+
 def play_button():
     pulse = clip("Pulse", 1.2, [track("scale", [[0, [1, 1, 1]], [0.6, [1.06, 1.06, 1]], [1.2, [1, 1, 1]]])],
                  loop=True)
-    return button("TapToPlayButton", "UI/GreenButton", (320, 104), (0, 186), BOTTOM, [
+    return button("TapToPlayButton", "UI/GreenButton", (320, 104), PLAY_POSITION, BOTTOM, [
         caption("TapToPlayText", "TAP TO PLAY"),
         # The first level's hint, shown once both tutorial parts are on.
         tap_hint("PlayTutorial", (120, -46)),
@@ -212,24 +229,25 @@ def play_button():
 
 
 def done_button():
-    return button("DoneButton", "UI/GreenButton", (280, 96), (0, 186), BOTTOM, [
+    return button("DoneButton", "UI/GreenButton", (280, 96), PLAY_POSITION, BOTTOM, [
         caption("DoneText", "DONE", (100, 36)),
         tap_hint("DoneTutorial", (104, -42), active=True),
     ])
 
 
-def hint(name, text, pos, sprite, travel, active=True, animated=False, anchor=BOTTOM, hand_x=0):
-    """A tutorial hint: a pill with a line of text and a hand below it that swipes (by `travel`
-    either way) or taps."""
+def hint(name, text, pos, sprite, travel, active=True, animated=False, anchor=BOTTOM, hand_x=0,
+         hand_y=-70, hand_size=110, size=(420, 60), text_x=0):
+    """A tutorial hint: a pill with a line of text and a hand (below it unless `hand_y` says
+    otherwise) that swipes (by `travel` either way) or taps."""
     if travel:
-        keys = [[0, [hand_x - travel, -70, 0]], [1.0, [hand_x + travel, -70, 0]],
-                [2.0, [hand_x - travel, -70, 0]]]
+        keys = [[0, [hand_x - travel, hand_y, 0]], [1.0, [hand_x + travel, hand_y, 0]],
+                [2.0, [hand_x - travel, hand_y, 0]]]
     else:
-        keys = [[0, [hand_x, -70, 0]], [0.5, [hand_x, -56, 0]], [1.0, [hand_x, -70, 0]]]
+        keys = [[0, [hand_x, hand_y, 0]], [0.5, [hand_x, hand_y + 14, 0]], [1.0, [hand_x, hand_y, 0]]]
     move = clip("Show", 2.0 if travel else 1.0, [track("position", keys, "Hand")], loop=True)
-    return el(name, (420, 60), pos, anchor, [image("UI/CounterPill"), animation([move], auto=not animated)], [
-        text_el(name + "Text", text, 26, (400, 56), (0, 1)),
-        hand("Hand", sprite, (110, 110), (hand_x, -70)),
+    return el(name, size, pos, anchor, [image("UI/CounterPill"), animation([move], auto=not animated)], [
+        text_el(name + "Text", text, 26, (size[0] - 20 - 2 * abs(text_x), size[1] - 4), (text_x, 1)),
+        hand("Hand", sprite, (hand_size, hand_size), (hand_x, hand_y)),
     ], active=active)
 
 
@@ -280,25 +298,6 @@ def window(name, title, body, size=(460, 440), active=False, extra=()):
     ], active=active)
 
 
-def get_window(name, mode, title, what, icon, amount, diamonds=False, get_text="GET"):
-    body = [
-        el(name + "Icon", (120, 120), (0, 70), comps=[image(icon)]),
-        text_el(name + "What", what, 28, (400, 40), (0, -10), color=INK),
-        text_el(name + "Amount", amount, 36, (300, 50), (0, -54), color=INK),
-        button(name + "Get", "UI/GreenButton", (220, 80), (-110 if diamonds else 0, -140), kids=[
-            text_el(name + "GetText", get_text, 30, (200, 60), (0, 5))]),
-    ]
-    comp = {"type": "GetWindow", "getButton": f"./HUD/{name}/{name}Panel/{name}Get",
-            "closeButton": f"./HUD/{name}/{name}Panel/{name}Close",
-            "rewardAmountText": f"./HUD/{name}/{name}Panel/{name}Amount", "mode": mode}
-    if diamonds:
-        body.append(button(name + "Buy", "UI/GreyButton", (200, 80), (116, -140), kids=[
-            el(name + "BuyIcon", (44, 44), (-56, 3), comps=[image("UI/IconDiamond")]),
-            text_el(name + "BuyText", "BUY", 30, (120, 60), (20, 5))]))
-        comp["getDiamondButton"] = f"./HUD/{name}/{name}Panel/{name}Buy"
-    return window(name, title, body, extra=[comp])
-
-
 def warning_window():
     name = "Warning"
     icons = [el("Obstacle" + word, (54, 54), comps=[image(sprite)]) for word, sprite in zip(POWER_WORDS, POWER_SPRITES)]
@@ -315,63 +314,6 @@ def warning_window():
             "closeButton": f"./HUD/{name}/{name}Panel/{name}Close", "mode": "Warning",
             "getDiamondButton": f"./HUD/{name}/{name}Panel/{name}Auto"}
     return window(name, "TOO WEAK?", body, extra=[comp])
-
-
-def pick_window(name, mode, title):
-    body, buttons, locks = [], [], []
-    for i in range(6):
-        col, row = i % 3, i // 3
-        cell = f"{name}Pet{i}"
-        body.append(button(cell, "UI/GreenButton", (120, 110), (-132 + col * 132, 70 - row * 130), kids=[
-            el(f"{cell}Icon", (64, 64), (0, 8), comps=[image("UI/circle", POWER_COLOURS[i])]),
-            el(f"{cell}Lock", (56, 56), (38, -30), comps=[image("UI/Lock")])]))
-        buttons.append(f"./HUD/{name}/{name}Panel/{cell}")
-        locks.append(f"./HUD/{name}/{name}Panel/{cell}/{cell}Lock")
-    comp = {"type": "PickWindow", "mode": mode, "getButtons": buttons, "locked": locks,
-            "closeButton": f"./HUD/{name}/{name}Panel/{name}Close"}
-    return window(name, title, body, extra=[comp])
-
-
-def reward_panel():
-    """Under the level-complete banner: the way to the next packet."""
-    return el("RewardPanel", (440, 130), (0, 330), BOTTOM, [image("UI/Panel"), {"type": "Reward"},
-                                                          animation([pop()])], [
-        text_el("RewardTitle", "NEXT PACKET", 26, (300, 36), (-40, 36), color=INK),
-        el("RewardBack", (300, 34), (-40, -14), comps=[image("UI/ProgressBack")], kids=[
-            el("RewardFill", (284, 20), comps=[image("UI/ProgressFill", fillMethod="Horizontal", fillAmount=0)])]),
-        text_el("PercentText", "0%", 26, (300, 34), (-40, -14)),
-        el("RewardImage", (96, 96), (160, 0), comps=[image("UI/part0")]),
-        el("RewardUnlocked", (200, 50), (160, -44), comps=[image("UI/CounterPill"), animation([pop()])], kids=[
-            text_el("RewardUnlockedText", "NEW!", 26, (180, 44))], active=False),
-        button("CloseRewardButton", "UI/CloseButton", (72, 72), (206, 52)),
-    ], active=False)
-
-
-def part_unlocked():
-    return el("PartUnlocked", None, comps=[animation([pop(path="PartUnlockedPanel")])], kids=[
-        el("PartUnlockedDim", None, comps=[image("UI/white", DIM, hit=True)]),
-        el("PartUnlockedPanel", (420, 420), (0, 40), comps=[image("UI/Panel")], kids=[
-            el("PartUnlockedRibbon", (400, 96), (0, 202), comps=[image("UI/Ribbon", GOLD)], kids=[
-                text_el("PartUnlockedTitle", "NEW PART!", 34, (300, 60), (0, 6))]),
-            el("PartUnlockedGlow", (260, 260), (0, 30), comps=[image("UI/StarBurst")]),
-            el("UnlockedPartImage", (150, 150), (0, 30), comps=[image("UI/part0")]),
-            button("ClaimButton", "UI/GreenButton", (240, 84), (0, -146), kids=[
-                text_el("ClaimText", "CLAIM", 32, (200, 60), (0, 5))]),
-        ]),
-    ], active=False)
-
-
-def packet_offer():
-    """The offer of one more packet; hidden at start, its clip shows it where the game offers it."""
-    show = clip("ShowPacketOffer", 0.3, [track("active", [[0, True]], "GetPacket", smooth=False),
-                                        track("active", [[0, True]], "ClosePacket", smooth=False),
-                                        track("scale", [[0, [0.3, 0.3, 1]], [0.3, [1, 1, 1]]], "GetPacket")])
-    return el("PacketOffer", (400, 200), (0, 250), BOTTOM, [animation([show])], [
-        button("GetPacket", "UI/GreenButton", (300, 96), (0, 40), kids=[
-            text_el("GetPacketText", "OPEN ANOTHER", 30, (270, 60), (0, 5))]),
-        button("ClosePacket", "UI/GreyButton", (220, 72), (0, -56), kids=[
-            text_el("ClosePacketText", "NO, THANKS", 26, (200, 52), (0, 4))]),
-    ])
 
 
 # --- the prefab ---------------------------------------------------------------------------
@@ -438,8 +380,10 @@ def hud():
         text_el("OpenPacketText", "TAP TO OPEN", 34, (360, 64), (0, -300), TOP,
                 backing=image("UI/CounterPill")),
         text_el("Countdown", "3", 100, (300, 170), (0, 90), backing=image("UI/CounterPill")),
-        hint("PickTutorial", "Tap a part to put it on", (0, 365), "UI/HintSwipe", 90,
-             animated=True),
+        # Between the part selector and the play button: the hand swipes inside the pill, at
+        # the end of the line, so that it covers neither the strip nor the button.
+        hint("PickTutorial", "Tap a part to put it on", (0, 250), "UI/HintSwipe", 18,
+             animated=True, hand_x=178, hand_y=0, hand_size=64, size=(460, 52), text_x=-40),
         # Above the racer, who stands in the middle of the base's view.
         hint("HomeTutorial", "Stand on a build spot to build", (0, -250), "UI/HintTap", 0, active=False,
              anchor=TOP, hand_x=150),
@@ -453,6 +397,8 @@ def hud():
         done_button(),
         windows.diamond_animation(),
         button("CloseButton", "UI/CloseButton", (72, 72), (-60, -100), TOP_RIGHT),
+        # Over the panels it flies across, under the windows.
+        power_flights(),
         windows.get_bricks(),
         windows.get_bricks_25(),
         windows.get_car(),

@@ -13,7 +13,8 @@ The values, packets and store numbers of the parts, and why, are in docs/parts.m
 import functools
 import json
 
-from .common import PREFABS, node
+from .common import PREFABS, RACER_START_Z, node
+from .racer import ASSEMBLY_CAMERA_ROTATION
 
 # --- the table ----------------------------------------------------------------------------
 
@@ -90,10 +91,10 @@ REST_Y = -0.25  # world height at which parts rest (the exchanges put them down 
 LIFT = -REST_Y / PART_SCALE  # inside a part node: the racer's feet on the ground
 STEP = 2.3  # distance between neighbouring parts on a strip
 # The screen's root stands at the racer's start; the strips lie half a unit ahead of it, where
-# the race camera sees three parts side by side, and the holder twelve units further on, seen
-# above the strip. Both rest at y = 0.
+# the assembly camera sees the middle part in the frame and half of each neighbour, and the
+# holder twelve and a half units further on, seen above the strip. Both rest at y = 0.
 STRIP_Z = 0.5
-HOLDER_Z = 12.0
+HOLDER_Z = 13.0
 # The strips are children of "Strips" at a local z of RESET_Z, the depth the packet opening
 # puts them back to.
 RESET_Z = -8.09
@@ -104,14 +105,19 @@ SLOT_BOX = {"Head": ([0, 1.31, 0.04], [0.86, 0.8, 0.8]),
             "Hands": ([0, 0.76, 0], [0.9, 0.62, 0.6]),
             "Legs": ([0, 0.24, 0.03], [0.62, 0.5, 0.6])}
 CARD = {"Head": 0.82, "Body": 0.92, "Hands": 0.98, "Legs": 0.74}
+# A part's power icons stand this far in front of it (part units), between the camera and the
+# card; the set-up moves them to that world depth (PartsPick.powerIconZ), where they show and
+# whence they fly to the HUD.
+ICON_Z = -0.3
+POWER_ICON_WORLD_Z = round(RACER_START_Z + STRIP_Z + ICON_Z * PART_SCALE, 4)
 
 # The racer's bones at rest, as tools/models/racer.py has them.
 BONE = {"Head": [0, 1.08, 0], "Chest": [0, 0.86, 0], "HandR": [0.31, 0.61, 0], "HandL": [-0.31, 0.61, 0],
         "FootR": [0.13, 0.09, 0], "FootL": [-0.13, 0.09, 0], "ShoulderR": [0.25, 0.98, 0],
         "ShoulderL": [-0.25, 0.98, 0]}
 CHARACTER = "Materials/Character/"
-# Sprites lean back to face the race camera, which looks 27 degrees down.
-FACING = [27, 0, 0]
+# Sprites lean back to face the assembly camera.
+FACING = list(ASSEMBLY_CAMERA_ROTATION)
 TURN = 150
 
 
@@ -254,7 +260,7 @@ def part_node(slot, i):
     icons = []
     for k, w in enumerate(words):
         x = 0.3 - 0.34 * (len(words) - 1 - k)
-        icons.append(sprite(f"PowerIcon{w}", ICON_SPRITE[w], [x, top - 0.02, -0.3], 0.6,
+        icons.append(sprite(f"PowerIcon{w}", ICON_SPRITE[w], [x, top - 0.02, ICON_Z], 0.6,
                             (1, 1, 1, icon_alpha), extra=[icon_clips()]))
     new = sprite("NewIndicator", "Parts/New", [-0.34, top - 0.04, -0.32], 0.34, (1, 1, 1, 0),
                  extra=[{"type": "Animation", "clips": [fade("FadeNew", 0.6, 1.0, 0.0)]}])
@@ -417,16 +423,19 @@ def assembly():
     pick["shopParts"] = shop
     pick["darkMaterial"] = "Materials/Dark"
     pick["locks"] = locks
+    pick["powerIconZ"] = POWER_ICON_WORLD_Z
 
-    podium = {"primitive": "cylinder", "radius": 1.25, "height": 0.2, "segments": 32}
+    # A coloured step under the worn character, so that it reads against the sand from the
+    # assembly camera's height.
+    podium = {"primitive": "cylinder", "radius": 1.5, "height": 0.3, "segments": 32}
     pad = {"primitive": "cylinder", "radius": 0.75, "height": 0.04, "segments": 32}
     return {
         "name": "PartsPick",
         "components": [pick],
         "children": [
             holder,
-            node("Podium", [0, -0.1, HOLDER_Z], components=[
-                {"type": "MeshRenderer", "mesh": podium, "materials": [{"color": [0.98, 0.96, 0.9]}]}]),
+            node("Podium", [0, -0.15, HOLDER_Z], components=[
+                {"type": "MeshRenderer", "mesh": podium, "materials": [{"color": [0.45, 0.55, 0.95]}]}]),
             strips,
             preview_frame(),
             detector("commonL", -STEP * (cl + 1)), detector("commonR", STEP * (cr + 1)),

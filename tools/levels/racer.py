@@ -25,6 +25,13 @@ CAMERA_LAG = 0.5
 # The race camera, behind and above the racer, relative to the rig at the racer's feet.
 CAMERA_POSITION = [0, 5.2, -6.2]
 CAMERA_ROTATION = [27, 0, 0]
+# The camera's pose at load in a level with the assembly screen (the level scene sets it):
+# high and steep enough that the worn character on its podium far ahead shows above the strip,
+# the strip far enough off that its middle part stands inside the preview frame with its
+# neighbours half in view (540x960). Tap to play swoops down to the race pose; the packet
+# opening leaves from and returns to it.
+ASSEMBLY_CAMERA_POSITION = [0, 11.0, -10.75]
+ASSEMBLY_CAMERA_ROTATION = [40, 0, 0]
 
 
 def item_paths(bone, word, count, model_paths):
@@ -89,14 +96,15 @@ def camera_clip(name, length, frames):
 
 def camera_rig():
     p, r = CAMERA_POSITION, CAMERA_ROTATION
+    ap, ar = ASSEMBLY_CAMERA_POSITION, ASSEMBLY_CAMERA_ROTATION
     clips = [
         # The finish: the camera swings up to look over the base ahead.
         camera_clip("CamBase", 1.6, [(0, p, r), (1.6, [0, 13, -8], [48, 0, 0])]),
         # Game over: a slow pull back from the racer.
         camera_clip("CamFinish", 4.0, [(0, p, r), (4.0, [0, 7.5, -10.5], [24, 0, 0])]),
-        camera_clip("CamGameStart", 1.0, [(0, [0, 2.6, -4.2], [12, 0, 0]), (1.0, p, r)]),
-        camera_clip("CamPacketStart", 0.6, [(0, p, r), (0.6, [0, 2.2, -3.4], [14, 0, 0])]),
-        camera_clip("CamPacketEnd", 0.6, [(0, [0, 2.2, -3.4], [14, 0, 0]), (0.6, p, r)]),
+        camera_clip("CamGameStart", 1.0, [(0, ap, ar), (1.0, p, r)]),
+        camera_clip("CamPacketStart", 0.6, [(0, ap, ar), (0.6, [0, 2.2, -3.4], [14, 0, 0])]),
+        camera_clip("CamPacketEnd", 0.6, [(0, [0, 2.2, -3.4], [14, 0, 0]), (0.6, ap, ar)]),
     ]
     confetti = effect("Confetti", [1.0, 0.85, 0.3], [0, 0.5, 4], burst=60, speed=5, size=0.18,
                       lifetime=1.6, spread=70, gravity=0.4, direction=[0, 1, 0], end_colour=[0.4, 0.8, 1.0])

@@ -1,8 +1,9 @@
 """The level scenes: the design table of each level's track, and the test tracks."""
-from .common import (EDGE, FLOOR, GRASS, GROUND_COLOURS, LANES, METAL, ROAD, SCIENCE_LEVELS, WOOD,
-    deco, floor, node, rails, solid, volume)
+from .common import (EDGE, FLOOR, GRASS, GROUND_COLOURS, LANES, METAL, RACER_START_Z, ROAD,
+    SCIENCE_LEVELS, WOOD, deco, floor, node, rails, solid, volume)
 from . import packet
 from .base import DEPTH as PLAZA, base_canvas, plaza_ground
+from .racer import ASSEMBLY_CAMERA_POSITION, ASSEMBLY_CAMERA_ROTATION
 from .rival import part_lists, rivals
 from .track import piece_length
 
@@ -25,7 +26,6 @@ LEVEL1_TRACK = [
     ("Straight", 6, [(0, 2), (1, 4)]),
     "Finish",
 ]
-RACER_START_Z = 7.0
 
 
 def rivals_on(n):
@@ -102,9 +102,13 @@ def race_scene(n, layout, used, rival_count=0, extra=(), assembly=True):
     finish_name = track[finish_index]["name"]
     start = [0, 0, RACER_START_Z]
     return {"format": 1, "nodes": [
-        {"prefab": "CameraRig", "position": start},
+        # Over the assembly screen the camera waits high above it (tap to play brings it down
+        # to the race pose); a scene without that screen starts in the race pose.
+        {"prefab": "CameraRig", "position": start, **({"overrides": [
+            {"path": "Main Camera", "position": ASSEMBLY_CAMERA_POSITION,
+             "rotation": ASSEMBLY_CAMERA_ROTATION}]} if assembly else {})},
         light(),
-        # The assembly screen, in front of the racer's start as the race camera sees it.
+        # The assembly screen, in front of the racer's start as the assembly camera sees it.
         *([{"prefab": "Assembly", "position": start}] if assembly else []),
         {"prefab": "Racer", "position": start, "overrides": [
             {"path": ".", "component": "MainCharacter", "field": "finishLine",

@@ -14,7 +14,7 @@ constexpr double RACE_TIME = 180.0;
 
 // A new player: no save file, the game opens level 1 with the choice of three packets, and
 // everything from there to level 2 is done with fingers on the screen.
-class NewPlayerFlow : public LevelFlow {
+class NewPlayerFlow : public LevelFlow, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         LevelFlow::SetUp();
@@ -116,10 +116,13 @@ protected:
         ASSERT_NE(PlayHint(), nullptr);
         EXPECT_TRUE(Shown(&PlayHint()->Node()));
 
-        // Play: the first race's parts leave powers weak, so the warning comes; play anyway.
+        // Play: the first race's parts leave powers weak, so the warning comes; the player
+        // plays anyway or lets the game put on the best parts.
         ASSERT_TRUE(Tap("TapToPlayButton"));
-        if (WarningUp()) ASSERT_TRUE(TapWarning(Hud().warning->getButton));
-        EXPECT_EQ(Hud().state, "IG");
+        ASSERT_TRUE(WarningUp());
+        const bool autoEquip = std::string(GetParam()) == "AutoEquip";
+        ASSERT_TRUE(TapWarning(autoEquip ? Hud().warning->getDiamondButton : Hud().warning->getButton));
+        ASSERT_TRUE(RunUntil([&] { return Hud().state == "IG"; }, 2.0));
         EXPECT_FALSE(Shown(&PlayHint()->Node()));
         ASSERT_TRUE(RunUntil([&] { return RacerState() == "race"; }, 10.0)) << RacerState();
 
@@ -132,7 +135,7 @@ protected:
     }
 };
 
-TEST_F(NewPlayerFlow, PlaysTheFirstLevelByTouchesIntoTheSecondAndARestartResumesThere) {
+TEST_P(NewPlayerFlow, PlaysTheFirstLevelByTouchesIntoTheSecondAndARestartResumesThere) {
     PlayTheFirstLevel();
     if (HasFatalFailure()) return;
 
@@ -170,6 +173,9 @@ TEST_F(NewPlayerFlow, PlaysTheFirstLevelByTouchesIntoTheSecondAndARestartResumes
     EXPECT_EQ(RacerState(), "pick");
     EXPECT_EQ(ReadSave().currentLevel, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(PastTheWarning, NewPlayerFlow, ::testing::Values("PlayAnyway", "AutoEquip"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace mf::test

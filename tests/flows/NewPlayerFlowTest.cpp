@@ -14,7 +14,14 @@ constexpr double RACE_TIME = 180.0;
 
 // A new player: no save file, the game opens level 1 with the choice of three packets, and
 // everything from there to level 2 is done with fingers on the screen.
-class NewPlayerFlow : public LevelFlow, public ::testing::WithParamInterface<const char*> {
+// Which of the three packets the player takes, and how they pass the first start warning.
+struct NewPlayerCase {
+    const char* name;
+    int packet;
+    bool autoEquip;  // the warning's auto-equip, else its play anyway
+};
+
+class NewPlayerFlow : public LevelFlow, public ::testing::WithParamInterface<NewPlayerCase> {
 protected:
     void SetUp() override {
         LevelFlow::SetUp();
@@ -80,12 +87,12 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return HUDReady("Level1"); }, 5.0)) << engine.SceneName();
         Run(0.3, FRAME);
 
-        // The choice of three packets: a tap on the middle one.
+        // The choice of three packets: a tap on one of them.
         ASSERT_EQ(RacerState(), "packPick");
         EXPECT_TRUE(LabelShown("ChoosePacketText"));
         EXPECT_FALSE(Pressable("TapToPlayButton"));
         ASSERT_EQ(Racer()->packetPicks.size(), 3u);
-        ASSERT_TRUE(TapWorld(*Racer()->packetPicks[1]));
+        ASSERT_TRUE(TapWorld(*Racer()->packetPicks[std::size_t(GetParam().packet)]));
         ASSERT_TRUE(RunUntil([&] { return RacerState() == "packet"; }, 3.0)) << RacerState();
         EXPECT_FALSE(LabelShown("ChoosePacketText"));
         EXPECT_TRUE(LabelShown("OpenPacketText"));
@@ -120,8 +127,8 @@ protected:
         // plays anyway or lets the game put on the best parts.
         ASSERT_TRUE(Tap("TapToPlayButton"));
         ASSERT_TRUE(WarningUp());
-        const bool autoEquip = std::string(GetParam()) == "AutoEquip";
-        ASSERT_TRUE(TapWarning(autoEquip ? Hud().warning->getDiamondButton : Hud().warning->getButton));
+        ASSERT_TRUE(TapWarning(GetParam().autoEquip ? Hud().warning->getDiamondButton
+                                                    : Hud().warning->getButton));
         ASSERT_TRUE(RunUntil([&] { return Hud().state == "IG"; }, 2.0));
         EXPECT_FALSE(Shown(&PlayHint()->Node()));
         ASSERT_TRUE(RunUntil([&] { return RacerState() == "race"; }, 10.0)) << RacerState();
@@ -174,8 +181,11 @@ TEST_P(NewPlayerFlow, PlaysTheFirstLevelByTouchesIntoTheSecondAndARestartResumes
     EXPECT_EQ(ReadSave().currentLevel, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(PastTheWarning, NewPlayerFlow, ::testing::Values("PlayAnyway", "AutoEquip"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Choices, NewPlayerFlow,
+                         ::testing::Values(NewPlayerCase{"LeftPacketPlayAnyway", 0, false},
+                                           NewPlayerCase{"MiddlePacketAutoEquip", 1, true},
+                                           NewPlayerCase{"RightPacketPlayAnyway", 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mf::test

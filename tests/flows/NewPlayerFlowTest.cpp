@@ -12,8 +12,6 @@ namespace {
 // A race lasts well under this on every level.
 constexpr double RACE_TIME = 180.0;
 
-// A new player: no save file, the game opens level 1 with the choice of three packets, and
-// everything from there to level 2 is done with fingers on the screen.
 // Which of the three packets the player takes, and how they pass the first start warning.
 struct NewPlayerCase {
     const char* name;
@@ -21,6 +19,8 @@ struct NewPlayerCase {
     bool autoEquip;  // the warning's auto-equip, else its play anyway
 };
 
+// A new player: no save file, the game opens level 1 with the choice of three packets, and
+// everything from there to level 2 is done with fingers on the screen.
 class NewPlayerFlow : public LevelFlow, public ::testing::WithParamInterface<NewPlayerCase> {
 protected:
     void SetUp() override {

@@ -17,6 +17,7 @@ struct NewPlayerCase {
     const char* name;
     int packet;
     bool autoEquip;  // the warning's auto-equip, else its play anyway
+    bool bodyFirst;  // the strong body before the sport legs the tutorial centres
 };
 
 // A new player: no save file, the game opens level 1 with the choice of three packets, and
@@ -69,15 +70,18 @@ protected:
         PartsPick& parts = *PartsPick::Instance;
         if (!Previewed()) return ::testing::AssertionFailure() << "nothing under the frame";
         if (auto tapped = TapWorld(Previewed()->Node()); !tapped) return tapped;
-        if (!parts.transforming) return ::testing::AssertionFailure() << "the tap exchanged nothing";
+        if (!parts.transforming)
+            return ::testing::AssertionFailure() << "the tap exchanged nothing";
         if (!RunUntil([&] { return !parts.transforming; }, 3.0))
             return ::testing::AssertionFailure() << "the exchange never ended";
         Run(0.3, FRAME);
         return ::testing::AssertionSuccess();
     }
     Animation* PlayHint() {
-        return Hud().RegisteredButton("TapToPlayButton")->Node().FindInChildrenWithWord<Animation>(
-            "Tutorial", true);
+        return Hud()
+            .RegisteredButton("TapToPlayButton")
+            ->Node()
+            .FindInChildrenWithWord<Animation>("Tutorial", true);
     }
 
     // Level 1 from the first screen to the base's done button.
@@ -110,15 +114,25 @@ protected:
         EXPECT_EQ(PreviewedName(), "PickLegs1") << "the tutorial centres the sport legs";
         EXPECT_FALSE(Pressable("TapToPlayButton"));
         EXPECT_FALSE(Shown(Hud().raritySlider.get())) << "no part selector on the first level";
-        ASSERT_TRUE(TapPreviewed());
-        EXPECT_EQ(PartsPick::pickedParts[3], 1);
-        EXPECT_FALSE(Pressable("TapToPlayButton")) << "the strong body is still to come";
-        EXPECT_TRUE(Shown(Hud().pickTutorial.get())) << "the hint asks for the next part";
-
-        // The strong body: dragged under the frame, then tapped.
-        ASSERT_TRUE(DragUnderTheFrame(*parts.bodies[1], "PickBody1"));
-        ASSERT_TRUE(TapPreviewed());
-        EXPECT_EQ(PartsPick::pickedParts[1], 1);
+        // The two parts, each dragged under the frame (the legs already stand there) and tapped,
+        // in the order the case gives; after the first the hint asks for the other.
+        struct Step {
+            SceneNode* part;
+            const char* pick;
+            int slot;
+        };
+        Step steps[] = {{parts.legs[1].get(), "PickLegs1", 3},
+                        {parts.bodies[1].get(), "PickBody1", 1}};
+        if (GetParam().bodyFirst) std::swap(steps[0], steps[1]);
+        for (const Step& step : steps) {
+            ASSERT_TRUE(DragUnderTheFrame(*step.part, step.pick));
+            ASSERT_TRUE(TapPreviewed()) << step.pick;
+            EXPECT_EQ(PartsPick::pickedParts[std::size_t(step.slot)], 1) << step.pick;
+            if (&step == &steps[0]) {
+                EXPECT_FALSE(Pressable("TapToPlayButton")) << "one tutorial part is still to come";
+                EXPECT_TRUE(Shown(Hud().pickTutorial.get())) << "the hint asks for the other part";
+            }
+        }
         ASSERT_TRUE(Pressable("TapToPlayButton")) << "both tutorial parts are on";
         ASSERT_NE(PlayHint(), nullptr);
         EXPECT_TRUE(Shown(&PlayHint()->Node()));
@@ -182,9 +196,9 @@ TEST_P(NewPlayerFlow, PlaysTheFirstLevelByTouchesIntoTheSecondAndARestartResumes
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, NewPlayerFlow,
-                         ::testing::Values(NewPlayerCase{"LeftPacketPlayAnyway", 0, false},
-                                           NewPlayerCase{"MiddlePacketAutoEquip", 1, true},
-                                           NewPlayerCase{"RightPacketPlayAnyway", 2, false}),
+                         ::testing::Values(NewPlayerCase{"LeftPacketPlayAnyway", 0, false, false},
+                                           NewPlayerCase{"MiddlePacketAutoEquip", 1, true, false},
+                                           NewPlayerCase{"RightPacketBodyFirst", 2, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -220,7 +220,6 @@ private:
     std::string error_;
 };
 
-
 }  // namespace
 
 std::string InputScript::Parse(std::string_view text, InputScript& out, std::string_view source) {

@@ -203,7 +203,8 @@ TEST_F(ScriptPlayback, PixelsAreTheWindowsWhenTheGameDrawsSmaller) {
     Screen::width = 432, Screen::height = 768;
     Play(R"({"events": [{"frame": 1, "tap": [270, 437]},
                         {"frame": 3, "tap": [0.5, 0.25], "units": "fraction"},
-                        {"frame": 5, "drag": {"from": [0, 0], "to": [540, 960], "seconds": 0.1}}]})",
+                        {"frame": 5,
+                         "drag": {"from": [0, 0], "to": [540, 960], "seconds": 0.1}}]})",
          {540, 960});
     const Sightings seen = Run(12, 0.1f);
     EXPECT_EQ(seen.at(1), (Sighting{TouchPhase::Began, {216, 349.6f}}));

@@ -77,6 +77,21 @@ protected:
         Run(0.3, FRAME);
         return ::testing::AssertionSuccess();
     }
+    // The flaps of the packet on show dragged open, left to right across the screen, as often
+    // as it takes; then the packet shows its parts and the assembly takes over.
+    ::testing::AssertionResult OpenThePacket() {
+        const float w = float(Screen::width), h = float(Screen::height);
+        for (int i = 0; i < 6 && RacerState() == "packet"; ++i)
+            Drag({0.15f * w, 0.45f * h}, {0.85f * w, 0.45f * h}, 40);
+        if (RacerState() != "newParts")
+            return ::testing::AssertionFailure()
+                   << "the packet stayed shut at flap " << Racer()->currentPacket;
+        if (!RunUntil([&] { return RacerState() == "pick"; }, 8.0))
+            return ::testing::AssertionFailure()
+                   << "no assembly after the packet: " << RacerState();
+        Run(1.0, FRAME);
+        return ::testing::AssertionSuccess();
+    }
     Animation* PlayHint() {
         return Hud()
             .RegisteredButton("TapToPlayButton")
@@ -101,13 +116,7 @@ protected:
         EXPECT_FALSE(LabelShown("ChoosePacketText"));
         EXPECT_TRUE(LabelShown("OpenPacketText"));
 
-        // The flaps, dragged open left to right across the screen, as often as it takes.
-        const float w = float(Screen::width), h = float(Screen::height);
-        for (int i = 0; i < 6 && RacerState() == "packet"; ++i)
-            Drag({0.15f * w, 0.45f * h}, {0.85f * w, 0.45f * h}, 40);
-        ASSERT_EQ(RacerState(), "newParts") << "flap " << Racer()->currentPacket;
-        ASSERT_TRUE(RunUntil([&] { return RacerState() == "pick"; }, 8.0)) << RacerState();
-        Run(1.0, FRAME);
+        ASSERT_TRUE(OpenThePacket());
 
         // The tutorial: the sport legs stand under the frame; the play button waits.
         PartsPick& parts = *PartsPick::Instance;
@@ -162,19 +171,22 @@ TEST_P(NewPlayerFlow, PlaysTheFirstLevelByTouchesIntoTheSecondAndARestartResumes
 
     ASSERT_TRUE(Tap("DoneButton"));
     EXPECT_EQ(Hud().state, "Finish");
-    const Save saved = ReadSave();
-    EXPECT_EQ(saved.currentLevel, 2);
-    EXPECT_FALSE(saved.showPacket);
+    EXPECT_EQ(ReadSave().currentLevel, 2);
 
-    // The end screen (with the next packet's progress) gives the play button back.
+    // The end screen's next packet bar gives the play button back: "下一关" while the packet is
+    // still to be earned, "打开" (open) once the bar has earned it for the next level.
     ASSERT_TRUE(RunUntil([&] { return Pressable("TapToPlayButton") != nullptr; }, 10.0));
-    EXPECT_EQ(Caption("TapToPlayText"), "下一关");
+    const std::string caption = Caption("TapToPlayText");
+    EXPECT_TRUE(caption == "下一关" || caption == "打开") << caption;
     const HUD* before = HUD::Instance.get();
     ASSERT_TRUE(Tap("TapToPlayButton"));
     ASSERT_TRUE(RunUntil([&] { return HUD::Instance.get() != before && HUDReady("Level2"); }, 5.0))
         << engine.SceneName();
     Run(1.0, FRAME);
-    // Level 2 opens with its assembly: the strip, a part under the frame, the part selector.
+    // An earned packet comes first, opened as the first one was.
+    EXPECT_EQ(RacerState() == "packet", caption == "打开") << RacerState();
+    if (RacerState() == "packet") ASSERT_TRUE(OpenThePacket());
+    // Then level 2's assembly: the strip, a part under the frame, the part selector.
     EXPECT_EQ(Hud().state, "Menu");
     EXPECT_EQ(RacerState(), "pick");
     EXPECT_EQ(Caption("CurrentLevelText"), "2");

@@ -94,3 +94,8 @@ mf_scene_fault(unknown_type_level_game unknown:Level1 game 1 err
 # A level played by scripted taps on the HUD's buttons: tap to play, the race, done, the next level.
 add_test(NAME launcher.headless_level_by_taps
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_level_by_taps.sh ${launcher} ${launcher_dir})
+
+# A new player's first level from an empty data folder, by scripted touches: the packet, its
+# flaps, the tutorial's parts, the race, done, level 2; a restart resumes there.
+add_test(NAME launcher.headless_new_player
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_new_player.sh ${launcher} ${launcher_dir})

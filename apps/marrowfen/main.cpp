@@ -88,8 +88,9 @@ int RunGame(const LaunchOptions& o) {
         InputScript script;
         if (std::string err = InputScript::Load(o.inputFile, script); !err.empty())
             return Fail(err);
-        InputSystem::Install(engine).AddSource(
-            std::make_unique<InputScriptPlayer>(std::move(script)));
+        // The script's pixels are the window's: the game draws smaller than its window.
+        InputSystem::Install(engine).AddSource(std::make_unique<InputScriptPlayer>(
+            std::move(script), glm::ivec2(o.windowWidth, o.windowHeight)));
     }
 
     WindowOptions window;

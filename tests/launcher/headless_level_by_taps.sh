@@ -1,10 +1,11 @@
 #!/bin/sh
 # headless_level_by_taps.sh LAUNCHER DIR: a level played from the launcher by scripted taps on
 # the HUD's buttons, from a save file at level 2: a tap puts on the head under the preview
-# frame, tap to play brings the start warning, past which the race starts; the racer runs
-# its track into the base by itself, the done button completes the level (the save file then
-# holds level 3) and the play button opens Level3. The play and done buttons sit at the same
-# point, the middle of the screen's bottom, 160 pixels up.
+# frame, tap to play brings the start warning, whose auto-equip puts on the best parts and
+# starts the race; the racer runs its track into the base by itself, the done button completes
+# the level (the save file then holds level 3) and the play button opens Level3. The play and
+# done buttons sit at the same point, the middle of the screen's bottom, 160 pixels up. The
+# points are the 540x960 window's pixels, though the game draws at 0.8 of that.
 set -eu
 data="$2/taps-data"
 rm -rf "$data"
@@ -22,7 +23,7 @@ cat > "$data/taps.json" <<'JSON'
 {"events": [
   {"time": 0.8, "tap": [0.5, 0.55], "units": "fraction", "comment": "the head under the frame"},
   {"time": 2.5, "tap": [270, 160], "comment": "tap to play"},
-  {"time": 3.0, "tap": [270, 355], "comment": "play anyway, past the start warning"},
+  {"time": 3.0, "tap": [270, 437], "comment": "auto equip, on the start warning"},
   {"time": 40.0, "tap": [270, 160], "comment": "done, in the base"},
   {"time": 43.0, "tap": [270, 160], "comment": "the next level"}
 ]}

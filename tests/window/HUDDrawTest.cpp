@@ -80,7 +80,7 @@ TEST_F(HUDDraw, CaptionsAreDrawnWithInkInsideTheirBoxesWhereAPlayerReadsThem) {
         {"MoneyText", "1250", 0},
         {"DiamondsText", "85", 0},
         {"ChoosePacketText", "CHOOSE A PACKET", 0},
-        {"OpenPacketText", "TAP TO OPEN", 0},
+        {"OpenPacketText", "SWIPE TO OPEN", 0},
         {"PercentText", "40%", 0},
     };
     for (const CaptionCase& c : cases) {

@@ -377,7 +377,8 @@ def hud():
         counter("Diamonds", "DiamondsText", "UI/IconDiamond", TOP_RIGHT, -105),
         text_el("ChoosePacketText", "CHOOSE A PACKET", 34, (420, 64), (0, -300), TOP,
                 backing=image("UI/CounterPill")),
-        text_el("OpenPacketText", "TAP TO OPEN", 34, (360, 64), (0, -300), TOP,
+        # The packet opens as the finger drags its flaps to the right; a tap does nothing.
+        text_el("OpenPacketText", "SWIPE TO OPEN", 34, (360, 64), (0, -300), TOP,
                 backing=image("UI/CounterPill")),
         text_el("Countdown", "3", 100, (300, 170), (0, 90), backing=image("UI/CounterPill")),
         # Between the part selector and the play button: the hand swipes inside the pill, at
@@ -387,7 +388,7 @@ def hud():
         # Above the racer, who stands in the middle of the base's view.
         hint("HomeTutorial", "Stand on a build spot to build", (0, -250), "UI/HintTap", 0, active=False,
              anchor=TOP, hand_x=150),
-        hint("PackTutorial", "Tap the packet to open it", (0, 365), "UI/HintTap", 0, active=False),
+        hint("PackTutorial", "Swipe right to open the packet", (0, 365), "UI/HintSwipe", 90, active=False),
         el("Pick", (540, 960), active=False),
         *end_panels(),
         rarity_slider(),

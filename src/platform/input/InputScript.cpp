@@ -220,12 +220,6 @@ private:
     std::string error_;
 };
 
-
-glm::vec2 ToPixels(const ScriptedGesture& g, glm::vec2 p) {
-    if (!g.fractions) return p;
-    return {p.x * float(Screen::width), p.y * float(Screen::height)};
-}
-
 }  // namespace
 
 std::string InputScript::Parse(std::string_view text, InputScript& out, std::string_view source) {
@@ -280,8 +274,16 @@ glm::vec2 PointAlongPath(const std::vector<glm::vec2>& points, float u) {
     return points.back();
 }
 
-InputScriptPlayer::InputScriptPlayer(InputScript script)
-    : script_(std::move(script)), progress_(script_.gestures.size()) {}
+InputScriptPlayer::InputScriptPlayer(InputScript script, glm::ivec2 window)
+    : script_(std::move(script)), window_(window), progress_(script_.gestures.size()) {}
+
+// Read at the moment the point is played, so that a change of resolution mid-run is followed.
+glm::vec2 InputScriptPlayer::ToScreen(const ScriptedGesture& g, glm::vec2 p) const {
+    const glm::vec2 screen(float(Screen::width), float(Screen::height));
+    if (g.fractions) return p * screen;
+    if (window_.x <= 0 || window_.y <= 0) return p;
+    return p * screen / glm::vec2(window_);
+}
 
 void InputScriptPlayer::Feed(InputState& state, const InputFrame& frame) {
     // Gestures under way move first, so that one ending and one starting on the same finger
@@ -307,7 +309,7 @@ void InputScriptPlayer::Start(const ScriptedGesture& g, Progress& p, InputState&
     if (g.kind == ScriptedGesture::Kind::KEY) {
         state.Key(g.key, true);
     } else {
-        const glm::vec2 at = ToPixels(g, g.points.front());
+        const glm::vec2 at = ToScreen(g, g.points.front());
         if (g.mouse) {
             state.MouseMove(at);
             state.MouseButton(MouseButtons::LEFT, true, at);
@@ -334,7 +336,7 @@ void InputScriptPlayer::Advance(const ScriptedGesture& g, Progress& p, InputStat
         }
         return;
     }
-    const glm::vec2 to = ToPixels(g, g.points.back());
+    const glm::vec2 to = ToScreen(g, g.points.back());
     auto release = [&] {
         if (g.mouse)
             state.MouseButton(MouseButtons::LEFT, false, to);
@@ -355,7 +357,7 @@ void InputScriptPlayer::Advance(const ScriptedGesture& g, Progress& p, InputStat
         // Along the path as it lies on the screen, so that the speed is even in pixels.
         std::vector<glm::vec2> pixels;
         pixels.reserve(g.points.size());
-        for (const glm::vec2& q : g.points) pixels.push_back(ToPixels(g, q));
+        for (const glm::vec2& q : g.points) pixels.push_back(ToScreen(g, q));
         at = PointAlongPath(pixels, float(elapsed / double(g.seconds)));
     }
     if (g.mouse)

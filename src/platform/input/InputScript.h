@@ -50,9 +50,13 @@ public:
 //    follow (by distance travelled, over `seconds`), reaches `to` in the first frame at or
 //    after its end and goes up in the frame after that.
 //  - Gestures on the same finger that overlap queue up as real input would.
+//  - Points in pixels are pixels of a window of size `window` (bottom-left origin) and reach
+//    the game where a finger on that window would: scaled into the game's screen, which may
+//    draw at a lower resolution than the window (Screen::SetResolution). Without a window
+//    size they are taken as screen pixels as they stand.
 class InputScriptPlayer : public InputSource {
 public:
-    explicit InputScriptPlayer(InputScript script);
+    explicit InputScriptPlayer(InputScript script, glm::ivec2 window = glm::ivec2(0));
     void Feed(InputState& state, const InputFrame& frame) override;
     bool Finished() const override { return done_ == script_.gestures.size(); }
 
@@ -65,8 +69,10 @@ private:
     void Start(const ScriptedGesture& g, Progress& p, InputState& state, const InputFrame& f);
     void Advance(const ScriptedGesture& g, Progress& p, InputState& state, const InputFrame& f);
     void Finish(Progress& p);
+    glm::vec2 ToScreen(const ScriptedGesture& g, glm::vec2 p) const;
 
     InputScript script_;
+    glm::ivec2 window_;
     std::vector<Progress> progress_;
     std::size_t done_ = 0;
 };

@@ -165,10 +165,11 @@ class ScriptPlayback : public ::testing::Test {
 protected:
     void SetUp() override { Screen::width = 540, Screen::height = 960; }
 
-    void Play(const char* json) {
+    void Play(const char* json, glm::ivec2 window = glm::ivec2(0)) {
         InputScript script;
         ASSERT_EQ(InputScript::Parse(json, script), "");
-        InputSystem::Current()->AddSource(std::make_unique<InputScriptPlayer>(std::move(script)));
+        InputSystem::Current()->AddSource(
+            std::make_unique<InputScriptPlayer>(std::move(script), window));
     }
     // Steps `frames` frames of `dt` and records finger `finger` as the game reads it.
     Sightings Run(int frames, float dt, int finger = 0) {
@@ -193,6 +194,23 @@ TEST_F(ScriptPlayback, TapArrivesAtItsFrameAndPoint) {
     EXPECT_EQ(seen, (Sightings{{30, {TouchPhase::Began, {270, 480}}},
                                {31, {TouchPhase::Ended, {270, 480}}}}));
     EXPECT_TRUE(InputSystem::Current()->SourcesFinished());
+}
+
+// The game draws at 0.8 of its 540x960 window (as it does on every system but 64-bit Windows):
+// a point in the window's pixels lands where a finger on the window would, on the same button
+// as in a full-size screen; fractions are of the screen whatever its size.
+TEST_F(ScriptPlayback, PixelsAreTheWindowsWhenTheGameDrawsSmaller) {
+    Screen::width = 432, Screen::height = 768;
+    Play(R"({"events": [{"frame": 1, "tap": [270, 437]},
+                        {"frame": 3, "tap": [0.5, 0.25], "units": "fraction"},
+                        {"frame": 5,
+                         "drag": {"from": [0, 0], "to": [540, 960], "seconds": 0.1}}]})",
+         {540, 960});
+    const Sightings seen = Run(12, 0.1f);
+    EXPECT_EQ(seen.at(1), (Sighting{TouchPhase::Began, {216, 349.6f}}));
+    EXPECT_EQ(seen.at(3), (Sighting{TouchPhase::Began, {216, 192}}));
+    EXPECT_EQ(seen.at(5), (Sighting{TouchPhase::Began, {0, 0}}));
+    EXPECT_EQ(seen.at(7), (Sighting{TouchPhase::Ended, {432, 768}}));
 }
 
 TEST_F(ScriptPlayback, DragInFractionsAtATimeFollowsItsPath) {

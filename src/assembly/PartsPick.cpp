@@ -25,10 +25,6 @@ namespace {
 
 constexpr glm::vec4 OPAQUE_WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
-bool Contains(std::string_view name, std::string_view word) {
-    return name.find(word) != std::string_view::npos;
-}
-
 int LevelNumber() {
     const Singleton* game = Singleton::Instance.get();
     return game ? game->currentLevel : 0;

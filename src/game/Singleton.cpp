@@ -70,7 +70,7 @@ void Singleton::Start() {
     showInterstitial = false;
     Application::targetFrameRate = 60;
     // A 64-bit Windows machine keeps its resolution; everything else renders smaller.
-    const bool windows = SystemInfo::operatingSystem.find("Windows") != std::string::npos;
+    const bool windows = SystemInfo::OnWindows();
     if (SystemInfo::is64Bit && windows) return;
     const float factor = SystemInfo::is64Bit ? 0.8f : 0.6f;
     Screen::SetResolution(static_cast<int>(Screen::width * factor),

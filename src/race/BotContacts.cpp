@@ -17,10 +17,6 @@ namespace mf {
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view word) {
-    return text.find(word) != std::string_view::npos;
-}
-
 constexpr float ACTION_WAIT = 0.1f;
 
 }  // namespace

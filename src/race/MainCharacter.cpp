@@ -25,14 +25,6 @@ namespace mf {
 
 namespace {
 
-bool OnWindows() {
-    return SystemInfo::operatingSystem.find("Windows") != std::string::npos;
-}
-
-bool Contains(std::string_view text, std::string_view word) {
-    return text.find(word) != std::string_view::npos;
-}
-
 // An easing factor of one frame: never past the target, however long the frame.
 float Ease(float factor) {
     return std::min(factor, 1.0f);
@@ -134,7 +126,7 @@ float MainCharacter::SteeringTerm() {
         if (touch.phase == TouchPhase::Moved) c = (x - fingerPosition) * DRAG_STEER;
         fingerPosition = x;
     }
-    if (OnWindows()) c = Input::GetAxis("Horizontal") * AXIS_STEER;
+    if (SystemInfo::OnWindows()) c = Input::GetAxis("Horizontal") * AXIS_STEER;
     return c;
 }
 

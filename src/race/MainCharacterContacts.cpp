@@ -28,10 +28,6 @@ namespace mf {
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view word) {
-    return text.find(word) != std::string_view::npos;
-}
-
 float PowerValue(float Powers::*value) {
     const Powers* p = Powers::Instance.get();
     return p ? p->*value : Powers::BASE_SPEED;

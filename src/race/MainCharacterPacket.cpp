@@ -28,14 +28,6 @@
 namespace mf {
 namespace {
 
-bool OnWindows() {
-    return SystemInfo::operatingSystem.find("Windows") != std::string::npos;
-}
-
-bool Contains(std::string_view text, std::string_view word) {
-    return text.find(word) != std::string_view::npos;
-}
-
 void Show(SceneNode* node, bool shown) {
     if (node) node->SetActive(shown);
 }
@@ -72,7 +64,7 @@ void MainCharacter::PacketPickInput(float) {
     if (Input::touchCount > 0 && Input::GetTouch(0).phase == TouchPhase::Ended) {
         pointer = Input::GetTouch(0).position;
         tapped = true;
-    } else if (OnWindows() && Input::GetMouseButtonDown(0)) {
+    } else if (SystemInfo::OnWindows() && Input::GetMouseButtonDown(0)) {
         pointer = Input::mousePosition;
         tapped = true;
     }
@@ -163,7 +155,7 @@ float MainCharacter::PacketDrag(bool hint) {
     if (Input::touchCount > 0 && Input::GetTouch(0).phase == TouchPhase::Moved) {
         if (hint && hud) hud->HidePackTutorial();
         h = (Input::GetTouch(0).position.x / float(Screen::width) - fingerPosition) * FLAP_DRAG;
-    } else if (OnWindows()) {
+    } else if (SystemInfo::OnWindows()) {
         h = Input::GetAxis("Horizontal");
         if (hint && hud && h > 0.0f) hud->HidePackTutorial();
     }

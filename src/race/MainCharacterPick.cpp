@@ -22,14 +22,6 @@ namespace mf {
 
 namespace {
 
-bool OnWindows() {
-    return SystemInfo::operatingSystem.find("Windows") != std::string::npos;
-}
-
-bool Contains(std::string_view text, std::string_view word) {
-    return text.find(word) != std::string_view::npos;
-}
-
 constexpr float TAP_DRAG = 0.05f;     // a touch that dragged less than this is a tap
 constexpr float DRAG_FACTOR = 35.0f;  // of the finger's change as a fraction of the width
 constexpr float SWIPE_MAX = 10.0f;    // pixels per frame that scale a drag at most
@@ -71,7 +63,7 @@ bool MainCharacter::PickTapped(glm::vec2& pointer) const {
             return true;
         }
     }
-    if (OnWindows() && Input::GetMouseButtonDown(0)) {
+    if (SystemInfo::OnWindows() && Input::GetMouseButtonDown(0)) {
         pointer = Input::mousePosition;
         return true;
     }
@@ -122,7 +114,7 @@ void MainCharacter::PickInput(float dt) {
     float h = 0.0f;
     float x = 0.0f;
     if (Input::touchCount == 0) {
-        if (OnWindows()) {
+        if (SystemInfo::OnWindows()) {
             h = Input::GetAxis("Horizontal");
             if (h != 0.0f) {
                 HidePickTutorialOnce();

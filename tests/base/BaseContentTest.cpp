@@ -37,10 +37,6 @@ SceneNode* At(const SceneNode* from, std::initializer_list<std::string_view> pat
     return const_cast<SceneNode*>(node);
 }
 
-bool Contains(std::string_view name, std::string_view word) {
-    return name.find(word) != std::string_view::npos;
-}
-
 // Every node at or below `node`, in hierarchy order.
 void Walk(SceneNode* node, std::vector<SceneNode*>& out) {
     out.push_back(node);

@@ -38,6 +38,7 @@ struct Application {
 struct SystemInfo {
     static inline std::string operatingSystem = "Linux";
     static inline bool is64Bit = sizeof(void*) == 8;
+    static bool OnWindows() { return operatingSystem.find("Windows") != std::string::npos; }
 };
 
 // The random source of the game: whole numbers and fractions in stated ranges. Seeded by the

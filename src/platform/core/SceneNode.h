@@ -30,6 +30,11 @@ std::string_view Name(int layer);
 // Which end of the hierarchy order a search keeps.
 enum class SearchEnd { FIRST, LAST };
 
+// Whether `name` contains `word` (names say what a node is by the words in them).
+inline bool Contains(std::string_view name, std::string_view word) {
+    return name.find(word) != std::string_view::npos;
+}
+
 // The index in `words` of the first word, in the list's order, that `name` contains; -1 when
 // it contains none. The list's order decides, not where a word stands in the name:
 // "SwimClimb" against {"Climb", "Swim"} gives 0. Names are matched case by case as written, and

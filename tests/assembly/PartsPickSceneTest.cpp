@@ -33,20 +33,7 @@ protected:
         RaceTest::TearDown();
     }
     bool Load() {
-        const std::string file =
-            std::string(MF_TEST_FIXTURES) + "/scenes/assembly/AssemblySmall.json";
-        nlohmann::json doc;
-        std::vector<SceneProblem> problems;
-        if (!ReadJsonFile(file, file, doc, problems)) {
-            ADD_FAILURE() << JoinProblems(problems);
-            return false;
-        }
-        BuiltScene scene = BuildScene(engine, doc, file);
-        if (!scene.Ok()) {
-            ADD_FAILURE() << JoinProblems(scene.problems);
-            return false;
-        }
-        AttachScene(engine, scene);
+        if (!AttachFixtureScene(engine, "scenes/assembly/AssemblySmall.json")) return false;
         RunFor(0.2);
         return PartsPick::Instance.get() != nullptr;
     }

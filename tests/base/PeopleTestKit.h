@@ -34,20 +34,7 @@ inline DateTime UtcDate(Clock::TimePoint point) {
 // Attaches the small base of tests/fixtures/scenes/base/BaseSmall.json to the world: a
 // person of attraction 7, pets, a pool area with its pool pets, cars and their offer places.
 inline bool LoadBaseFixture(Engine& engine) {
-    const std::string file = std::string(MF_TEST_FIXTURES) + "/scenes/base/BaseSmall.json";
-    nlohmann::json doc;
-    std::vector<SceneProblem> problems;
-    if (!ReadJsonFile(file, file, doc, problems)) {
-        ADD_FAILURE() << JoinProblems(problems);
-        return false;
-    }
-    BuiltScene scene = BuildScene(engine, doc, file);
-    if (!scene.Ok()) {
-        ADD_FAILURE() << JoinProblems(scene.problems);
-        return false;
-    }
-    AttachScene(engine, scene);
-    return true;
+    return AttachFixtureScene(engine, "scenes/base/BaseSmall.json");
 }
 
 // A person as the base holds one, in code: the person's node with its reward signs, their

@@ -16,6 +16,9 @@
 #include "game/save/SaveStore.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/JsonFile.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneProblem.h"
 #include "platform/services/LocalAdMediation.h"
 #include "platform/services/ServiceHub.h"
 #include "ads/Analytics.h"
@@ -42,6 +45,25 @@ inline fs::path Fixture(const std::string& name) {
 // A fresh world with its own data folder, in which scene loads are only recorded (the game
 // manager's tests look at which scene it asks for, not at the scene). The ad stand-in answers
 // every load after half a second and never fails unless a test says so.
+// Reads and builds the fixture scene `relative` (below tests/fixtures, "scenes/race/X.json")
+// and attaches it to the world. A problem fails the test, named, and attaches nothing.
+inline bool AttachFixtureScene(Engine& engine, const std::string& relative) {
+    const std::string file = std::string(MF_TEST_FIXTURES) + "/" + relative;
+    nlohmann::json doc;
+    std::vector<SceneProblem> problems;
+    if (!ReadJsonFile(file, file, doc, problems)) {
+        ADD_FAILURE() << JoinProblems(problems);
+        return false;
+    }
+    BuiltScene scene = BuildScene(engine, doc, file);
+    if (!scene.Ok()) {
+        ADD_FAILURE() << JoinProblems(scene.problems);
+        return false;
+    }
+    AttachScene(engine, scene);
+    return true;
+}
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {

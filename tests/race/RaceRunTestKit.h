@@ -40,19 +40,7 @@ protected:
 
     // Loads a test track and brings it to life; the racer waits in "pick" until started.
     bool LoadTrack(const std::string& name) {
-        const std::string file = std::string(MF_TEST_FIXTURES) + "/scenes/race/" + name + ".json";
-        nlohmann::json doc;
-        std::vector<SceneProblem> problems;
-        if (!ReadJsonFile(file, file, doc, problems)) {
-            ADD_FAILURE() << JoinProblems(problems);
-            return false;
-        }
-        BuiltScene scene = BuildScene(engine, doc, file);
-        if (!scene.Ok()) {
-            ADD_FAILURE() << JoinProblems(scene.problems);
-            return false;
-        }
-        AttachScene(engine, scene);
+        if (!AttachFixtureScene(engine, "scenes/race/" + name + ".json")) return false;
         Step();
         return Racer() != nullptr;
     }

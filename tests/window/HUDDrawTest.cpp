@@ -1,4 +1,4 @@
-#include "WindowTestKit.h"
+#include "HUDWindowKit.h"
 
 #include "game/GameComponents.h"
 #include "platform/render/UiRenderer.h"
@@ -13,23 +13,8 @@ namespace {
 
 // The level's HUD prefab in a 540x960 window, over a sky: each caption is drawn with ink in
 // every glyph, every glyph inside the label's box, and the box where a player can read it.
-class HUDDraw : public WindowFixture {
+class HUDDraw : public HUDPrefabWindow {
 protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        if (IsSkipped()) return;
-        RegisterGameComponents();
-        Resources::SetRoot(MF_ASSETS_DIR);
-        Prefabs::Of(World()).SetAssetsDir(MF_ASSETS_DIR);
-        Open();
-        AddCamera({0, 0, -10});
-        std::string error;
-        canvas_ = Prefabs::Instantiate("HUD", nullptr, false, &error);
-        ASSERT_NE(canvas_, nullptr) << error;
-        Frames(2);  // the HUD's creation and set-up
-        ASSERT_NE(HUD::Instance.get(), nullptr);
-    }
-
     // Shows the label and everything above it, alone among its HUD's panels: the windows that
     // cover the screen are hidden.
     Text* ShowLabel(const std::string& name) {
@@ -57,8 +42,6 @@ protected:
             }
         return changed;
     }
-
-    SceneNode* canvas_ = nullptr;
 };
 
 struct CaptionCase {

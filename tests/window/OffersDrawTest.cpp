@@ -1,4 +1,4 @@
-#include "WindowTestKit.h"
+#include "HUDWindowKit.h"
 
 #include "game/GameComponents.h"
 #include "platform/resources/Resources.h"
@@ -20,21 +20,11 @@ namespace {
 // The HUD prefab's offer windows and end-screen panels in a 540x960 window: each one shown as
 // the game shows it, every button in it a touch target a thumb finds and every line of it
 // where a player can read it.
-class OffersDraw : public WindowFixture {
+class OffersDraw : public HUDPrefabWindow {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
-        if (IsSkipped()) return;
-        RegisterGameComponents();
-        Resources::SetRoot(MF_ASSETS_DIR);
-        Prefabs::Of(World()).SetAssetsDir(MF_ASSETS_DIR);
-        Open();
-        AddCamera({0, 0, -10});
-        std::string error;
-        canvas_ = Prefabs::Instantiate("HUD", nullptr, false, &error);
-        ASSERT_NE(canvas_, nullptr) << error;
-        Frames(2);
-        ASSERT_NE(HUD::Instance.get(), nullptr);
+        HUDPrefabWindow::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         HUD& hud = *HUD::Instance;
         // The scene behind the windows: the level's play screen.
         for (SceneNode* n : {hud.transition.get(), hud.pickTutorial.get(), hud.propertiesObj.get()})
@@ -70,7 +60,6 @@ protected:
         }
     }
 
-    SceneNode* canvas_ = nullptr;
 };
 
 struct WindowCase {

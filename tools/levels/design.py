@@ -166,3 +166,13 @@ def design(n):
     if abs(estimate - seconds) > 1.0:
         raise ValueError(f"level {n}: intended {seconds} s, the track takes about {estimate:.0f} s")
     return {w: w in used for w in OBSTACLE_POWERS}, rivals, layout
+
+
+def readme_table():
+    """The table as assets/scenes/README.md shows it (tools/make-levels writes it there)."""
+    rows = ["| Level | Powers | Rivals | Race (s) | Track |", "|---|---|---|---|---|"]
+    for n, (words, rivals, seconds, track) in LEVELS.items():
+        note = " (no-speed)" if n in NO_SPEED_LEVELS else ""
+        rows.append(f"| {n}{note} | {', '.join(['Speed', *words.split()])} | {rivals} | {seconds} | "
+                    f"`{' '.join(track.split())}` |")
+    return "\n".join(rows) + "\n"

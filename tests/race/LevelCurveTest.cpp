@@ -54,6 +54,7 @@ struct LevelFacts {
     float raceLength = 0;     // racer's start to the finish line
     float straightLength = 0;  // of it, plain straights
     int stops = 0;             // walls and hacking spots
+    int bricks = 0;            // on the track
     std::array<float, 6> bestOpenPart{};  // per power, the most an open part gives
 };
 
@@ -100,6 +101,7 @@ protected:
             if (kind == "Finish") finishZ = piece->Position().z + 2.0f;
             if (POWER_OF.count(kind)) f.obstacles.push_back(kind);
             if (kind == "WallRow" || kind == "HackingSpot") ++f.stops;
+            for (const auto& c : piece->Children()) f.bricks += c->Name().rfind("Diamond", 0) == 0;
         }
         f.raceLength = finishZ - start;
         // The straights' lengths: the gaps the pieces leave between them.
@@ -148,6 +150,8 @@ TEST_F(LevelCurve, TheThirtyLevelsFollowTheDifficultyCurve) {
             if (f.used[k]) EXPECT_GE(f.bestOpenPart[k], 1.0f) << "power " << k;
         // Two rivals first, up to five later, never fewer than the level before.
         EXPECT_EQ(f.rivals, f.level <= 5 ? 2u : f.level <= 12 ? 3u : f.level <= 20 ? 4u : 5u);
+        // Bricks to build with on every level, more on the longer ones.
+        EXPECT_GE(f.bricks, f.level >= LATER ? 15 : 9);
         // Long straights where the rivals draw no speed part: the player's speed tells.
         if (NO_SPEED.count(f.level)) EXPECT_GE(RunningShare(f), 0.6);
         const double seconds = EstimatedSeconds(f);

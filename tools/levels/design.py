@@ -107,14 +107,12 @@ LEVELS = {
 RACER_START_Z = 7.0
 FIRST_BRICK_Z = 12.0  # the first straight's bricks lie ahead of the racer's start
 
-# The race-length estimate for a racer with no parts (every power 6.05): the track from the
-# racer's start to the finish at that speed, plus each stop: a wall's punch and a hack last
-# 26 waits of 0.1 s at 6.05, and the extra time an obstacle takes beyond its length at 6.05
-# (a climb's rock face, a hurdle's jump, a hacking spot's sit-down), measured on whole
-# headless races (tests/race/LevelCurveTest.cpp keeps the estimate true).
+# The race-length estimate for a racer with no parts (every power 6.05): the run from the
+# racer's start to the finish line at that speed, plus each stop, a wall's punch or a hack, of
+# 26 waits of 0.1 s at 6.05. Pools, climbs, bridges and hurdles cost about their length at that
+# speed; whole headless races hold the estimate to a few per cent (tests/race/LevelCurveTest.cpp).
 RUN_SPEED = 6.05
-EXTRA_SECONDS = {"WallRow": 2.6, "HackingSpot": 2.6, "Climb": 0.0, "MonkeyBars": 0.0, "Pool": 0.0,
-                 "Bridge": 0.0, "Hurdle": 0.0, "Gate": 0.0, "Finish": 0.0}
+STOP_SECONDS = {"WallRow": 2.6, "HackingSpot": 2.6}
 
 _STRAIGHT = re.compile(r"^(\d+)(?::([012]*))?$")
 
@@ -152,7 +150,7 @@ def track_length(layout):
 
 def estimated_seconds(layout):
     run = track_length(layout) - RACER_START_Z - piece_length("Finish") + 2.0
-    return run / RUN_SPEED + sum(EXTRA_SECONDS[k] for k in obstacles(layout))
+    return run / RUN_SPEED + sum(STOP_SECONDS.get(k, 0.0) for k in obstacles(layout))
 
 
 def design(n):

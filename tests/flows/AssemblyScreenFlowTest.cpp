@@ -92,7 +92,7 @@ TEST_F(AssemblyScreenFlow, ThePowerIconsOfTheStripsPartsShowInFrontOfTheCamera) 
 }
 
 TEST_F(AssemblyScreenFlow, APickedPartsIconFliesFromThePartUpToItsPowersIcon) {
-    OpenGame(PlayerAt(2));
+    OpenGame(PlayerAt(3));  // the first level with a climb, so a climb part's icon flies
     PreviewFrame* frame = PreviewFrame::Instance.get();
     ASSERT_TRUE(frame && frame->previewProperty);
     SceneNode* part = frame->previewProperty->Node().Parent();

@@ -16,7 +16,6 @@ constexpr double RACE_TIME = 180.0;
 struct NewPlayerCase {
     const char* name;
     int packet;
-    bool autoEquip;  // the warning's auto-equip, else its play anyway
     bool bodyFirst;  // the strong body before the sport legs the tutorial centres
 };
 
@@ -150,12 +149,10 @@ protected:
         ASSERT_NE(PlayHint(), nullptr);
         EXPECT_TRUE(Shown(&PlayHint()->Node()));
 
-        // Play: the first race's parts leave powers weak, so the warning comes; the player
-        // plays anyway or lets the game put on the best parts.
+        // Play: the tutorial's parts make the first level's two powers, speed and strong,
+        // strong enough, so no warning stops the start.
         ASSERT_TRUE(Tap("TapToPlayButton"));
-        ASSERT_TRUE(WarningUp());
-        ASSERT_TRUE(TapWarning(GetParam().autoEquip ? Hud().warning->getDiamondButton
-                                                    : Hud().warning->getButton));
+        EXPECT_FALSE(WarningUp()) << "the tutorial's parts are enough for the first level";
         ASSERT_TRUE(RunUntil([&] { return Hud().state == "IG"; }, 2.0));
         EXPECT_FALSE(Shown(&PlayHint()->Node()));
         ASSERT_TRUE(RunUntil([&] { return RacerState() == "race"; }, 10.0)) << RacerState();
@@ -212,9 +209,9 @@ TEST_P(NewPlayerFlow, PlaysTheFirstLevelByTouchesIntoTheSecondAndARestartResumes
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, NewPlayerFlow,
-                         ::testing::Values(NewPlayerCase{"LeftPacketPlayAnyway", 0, false, false},
-                                           NewPlayerCase{"MiddlePacketAutoEquip", 1, true, false},
-                                           NewPlayerCase{"RightPacketBodyFirst", 2, false, true}),
+                         ::testing::Values(NewPlayerCase{"LeftPacket", 0, false},
+                                           NewPlayerCase{"MiddlePacket", 1, false},
+                                           NewPlayerCase{"RightPacketBodyFirst", 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

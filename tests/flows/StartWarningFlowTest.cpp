@@ -27,9 +27,9 @@ TEST_F(StartWarningFlow, TheFirstTapWarnsOfTheWeakPowersAndPlayAnywayStarts) {
     EXPECT_TRUE(WarningUp());
     EXPECT_EQ(Hud().state, "Menu");
     EXPECT_EQ(RacerState(), "") << "the strip waits";
-    for (const char* needed : {"ObstacleSpeed", "ObstacleSwim", "ObstacleStrong"})
-        EXPECT_TRUE(IconShown(needed)) << needed;
-    EXPECT_FALSE(IconShown("ObstacleSmart")) << "the second level needs no science";
+    for (const char* needed : {"ObstacleSpeed", "ObstacleSwim"}) EXPECT_TRUE(IconShown(needed)) << needed;
+    for (const char* other : {"ObstacleClimb", "ObstacleFly", "ObstacleStrong", "ObstacleSmart"})
+        EXPECT_FALSE(IconShown(other)) << other << ": the second level has pools alone";
 
     ASSERT_TRUE(TapWarning(Hud().warning->getButton));
     EXPECT_FALSE(WarningUp());

@@ -38,7 +38,12 @@ TEST_F(GameScenesTest, EveryLevelSceneLoadsWithOnePowersACameraAndTheLevelsFlags
         }
         ASSERT_EQ(powers.size(), 1u) << name;
         EXPECT_EQ(cameras.size(), 1u) << name;
-        EXPECT_EQ(powers[0]->usedScience, n % 4 == 0) << name;
+        // Science counts exactly where the track holds a hacking spot.
+        bool hacking = false;
+        for (auto& root : scene.roots)
+            if (root->Name() == "Track")
+                for (const auto& piece : root->Children()) hacking = hacking || piece->Name().rfind("HackingSpot", 0) == 0;
+        EXPECT_EQ(powers[0]->usedScience, hacking) << name;
     }
 }
 
@@ -179,14 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameScenesTest, StartUpOpensTheSavedLevelAndKeepsTheManagerWithItsCompanions) {
     Save save;
-    save.currentLevel = 38;
+    save.currentLevel = 37;  // the hacking spots' first level, the second time round
     WriteSave(save);
     ASSERT_EQ(engine.LoadSceneNow("Startup"), "");
     Singleton* gm = Singleton::Instance.get();
     ASSERT_NE(gm, nullptr);
     EXPECT_TRUE(gm->adManager);
     Frame();
-    EXPECT_EQ(engine.SceneName(), "Level8");
+    EXPECT_EQ(engine.SceneName(), "Level7");
     EXPECT_EQ(engine.LastSceneError(), "");
     ASSERT_TRUE(Powers::Instance);
     EXPECT_TRUE(Powers::Instance->usedScience);
@@ -195,10 +200,10 @@ TEST_F(GameScenesTest, StartUpOpensTheSavedLevelAndKeepsTheManagerWithItsCompani
     EXPECT_EQ(AudioEffects::Instance->audioSources.size(), 1u);
     EXPECT_TRUE(AudioEffects::Instance->audioSources[0]);
 
-    gm->currentLevel = 39;
+    gm->currentLevel = 38;
     gm->OpenLevel();
     Frame();
-    EXPECT_EQ(engine.SceneName(), "Level9");
+    EXPECT_EQ(engine.SceneName(), "Level8");
     EXPECT_FALSE(Powers::Instance->usedScience);
 }
 

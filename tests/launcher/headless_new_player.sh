@@ -4,8 +4,8 @@
 # packets; a tap takes the middle one, a drag across the screen opens its flaps, and once the
 # packet has shown its parts the first level's tutorial asks for the sport legs (under the
 # frame) and the strong body (on the strip's right, dragged under the frame and tapped where
-# it shows). Play brings the start warning (the first parts leave powers weak), past which the
-# race runs into the base; done completes the level and the next tap opens Level2. A second
+# it shows). With them the first level's powers are strong enough: play starts the race, which
+# runs into the base; done completes the level and the next tap opens Level2. A second
 # run on the same folder opens Level2. The points are the 540x960 window's pixels.
 set -eu
 data="$2/new-player-data"
@@ -21,7 +21,6 @@ cat > "$2/new-player-taps.json" <<'JSON'
    "comment": "the strip to the left, the strong body to the frame"},
   {"time": 16.5, "tap": [270, 483], "comment": "the strong body"},
   {"time": 19.0, "tap": [270, 160], "comment": "play"},
-  {"time": 20.0, "tap": [270, 355], "comment": "play anyway, past the start warning"},
   {"time": 60.0, "tap": [270, 160], "comment": "done, in the base"},
   {"time": 64.0, "tap": [270, 160], "comment": "the next level"}
 ]}

@@ -12,7 +12,6 @@ LEVELS_COUNT = 30
 
 # Levels whose track has hacking spots, so that science counts when parts are compared. The
 # first levels teach the other powers first.
-SCIENCE_LEVELS = {4, 8, 12, 16, 20, 24, 28}
 
 # Ground colours, one per level in turn, so that neighbouring levels look apart.
 GROUND_COLOURS = [

@@ -1,6 +1,6 @@
-"""The level scenes: the design table of each level's track, and the test tracks."""
+"""The level scenes, built from the design table (design.py), and the test tracks."""
 from .common import (EDGE, FLOOR, GRASS, GROUND_COLOURS, LANES, METAL, RACER_START_Z, ROAD,
-    SCIENCE_LEVELS, WOOD, deco, floor, node, rails, solid, volume)
+    WOOD, deco, floor, node, rails, solid, volume)
 from . import packet
 from .base import DEPTH as PLAZA, base_canvas, plaza_ground
 from .racer import ASSEMBLY_CAMERA_POSITION, ASSEMBLY_CAMERA_ROTATION
@@ -8,29 +8,7 @@ from .rival import part_lists, rivals
 from .track import piece_length
 
 
-# Level 1: a short track of every obstacle but the hacking spot, then the base. Each entry is a
-# piece, or a straight of that many units with bricks at (lane, z from its start).
-LEVEL1_TRACK = [
-    ("Straight", 20, [(1, 12), (1, 14), (0, 16), (2, 18)]),
-    "Pool",
-    ("Straight", 6, [(0, 2), (0, 4)]),
-    "WallRow",
-    ("Straight", 4, []),
-    "Climb",
-    ("Straight", 5, [(2, 1), (2, 3)]),
-    "Bridge",
-    ("Straight", 4, []),
-    "Hurdle",
-    ("Straight", 4, [(1, 2)]),
-    "Gate",
-    ("Straight", 6, [(0, 2), (1, 4)]),
-    "Finish",
-]
-
-
-def rivals_on(n):
-    """How many rivals race on level n: two on the first levels, one more every few, up to five."""
-    return 2 if n <= 5 else 3 if n <= 12 else 4 if n <= 20 else 5
+from .design import design
 
 
 def straight(name, z, length, bricks, counter):
@@ -126,31 +104,9 @@ def race_scene(n, layout, used, rival_count=0, extra=(), assembly=True):
     ]}
 
 
-# The later levels take the same pieces in turn: five of these six obstacles, the order turned
-# by one each level, a hacking spot in the middle on the science levels, then a gate.
-OBSTACLES = ["Pool", "WallRow", "Climb", "Bridge", "Hurdle", "MonkeyBars"]
-POWER_OF = {"Pool": "Swim", "WallRow": "Strong", "Climb": "Climb", "MonkeyBars": "Climb",
-            "Bridge": "Fly", "Hurdle": "Fly", "HackingSpot": "Science"}
-
-
-def later_track(n):
-    turn = (n - 2) % len(OBSTACLES)
-    chosen = (OBSTACLES[turn:] + OBSTACLES[:turn])[:5]
-    if n in SCIENCE_LEVELS:
-        chosen.insert(2, "HackingSpot")
-    layout = [("Straight", 20, [(1, 12), ((n + 1) % 3, 14), (n % 3, 16)])]
-    for i, kind in enumerate(chosen + ["Gate"]):
-        layout.append(kind)
-        layout.append(("Straight", 5, [((n + i) % 3, 2.5)]))
-    layout.append("Finish")
-    return layout
-
-
 def level(n):
-    layout = LEVEL1_TRACK if n == 1 else later_track(n)
-    needed = {POWER_OF[k] for k in layout if isinstance(k, str) and k in POWER_OF}
-    used = {word: word in needed for word in ("Swim", "Climb", "Fly", "Strong", "Science")}
-    return race_scene(n, layout, used, rivals_on(n))
+    used, rival_count, layout = design(n)
+    return race_scene(n, layout, used, rival_count)
 
 
 # Test tracks for the whole-run tests: one with every obstacle, and one piece at a time.

@@ -55,6 +55,12 @@ Text* Label(SceneNode* node, int size, glm::vec4 colour, std::string text = {}) 
 AdPage* AdPage::Install(Engine& engine) {
     LocalAdMediation* ads = ServiceHub::Of(engine).LocalAds();
     if (!ads) return nullptr;
+    // One page an engine: a second install gives the first.
+    for (const auto& kept : engine.KeptRoots())
+        if (AdPage* existing = kept->GetComponent<AdPage>()) {
+            ads->SetPresenter(existing);
+            return existing;
+        }
     SceneNode* root = SceneNode::Create("AdPage");
     engine.KeepAcrossLoads(root);
     AdPage* self = root->AddComponent<AdPage>();

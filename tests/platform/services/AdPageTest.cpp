@@ -85,6 +85,11 @@ TEST_F(AdPageTest, ARewardedVideoRewardsAtItsEndAndNotWhenClosedBefore) {
     EXPECT_EQ(world.clicks, std::vector<std::string>{});
 }
 
+TEST_F(AdPageTest, ASecondInstallGivesTheSamePage) {
+    EXPECT_EQ(AdPage::Install(world.engine), page);
+    EXPECT_EQ(ads->Presenter(), page);
+}
+
 TEST_F(AdPageTest, WithoutItsPageAnAdClosesByItselfAfterItsLength) {
     world.engine.Destroy(&page->Node());
     world.Steps(1);

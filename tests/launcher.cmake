@@ -25,6 +25,10 @@ add_test(NAME launcher.headless_new_game
 add_test(NAME launcher.bad_option COMMAND ${launcher} --frames many)
 set_tests_properties(launcher.bad_option PROPERTIES WILL_FAIL TRUE)
 
+# The ad network's modes by --ads, and a data folder's ads.json that cannot be used.
+add_test(NAME launcher.ads_modes
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/ads_modes.sh ${launcher} ${launcher_dir})
+
 # A headless run reports scene, frames and times; a scripted Escape ends it.
 add_test(NAME launcher.headless_report
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_report.sh ${launcher} ${launcher_dir})

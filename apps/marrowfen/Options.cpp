@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "platform/services/AdNetworkSettings.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -18,8 +20,10 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* UsageText() {
     return "usage:\n"
            "  marrowfen [--data-dir DIR] [--window WxH] [--seed N] [--frames N] [--input FILE]\n"
-           "            [--screenshot FILE.png] [--scene NAME] [--assets DIR]\n"
+           "            [--screenshot FILE.png] [--scene NAME] [--assets DIR] [--ads MODE]\n"
            "  marrowfen --headless [--frames N] [--input FILE] [--seed N] [--data-dir DIR]\n"
+           "                       [--ads MODE]\n"
+           "  MODE of the local ad network: always, never or realistic\n"
            "  marrowfen check [--assets DIR]\n"
            "  marrowfen save dump FILE | save write FILE < JSON\n";
 }
@@ -56,6 +60,13 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return std::nullopt;
+        } else if (a == "--ads") {
+            if (!value(v)) return std::nullopt;
+            if (!AdNetworkSettings::IsMode(v)) {
+                error = "--ads needs always, never or realistic, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.adsMode = v;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--input") {

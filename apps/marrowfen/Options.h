@@ -14,6 +14,7 @@ struct LaunchOptions {
     std::string dataDir;    // empty: the player's data folder
     std::string assetsDir;  // empty: the assets of the build
     std::string scene;      // empty: the start-up scene
+    std::string adsMode;    // empty: as the ad settings say
     int windowWidth = 540;
     int windowHeight = 960;
     std::optional<std::uint64_t> seed;

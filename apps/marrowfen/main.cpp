@@ -18,6 +18,9 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneCheck.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/services/AdNetworkSettings.h"
+#include "platform/services/AdPage.h"
+#include "platform/services/ServiceHub.h"
 #include "platform/window/FrameLoop.h"
 #if HAVE_MF_SDL
 #include "platform/sdl/DesktopWindow.h"
@@ -84,6 +87,15 @@ int RunGame(const LaunchOptions& o) {
     Engine engine;
     RegisterGameComponents();
     InstallSceneLoader(engine, assetsDir);
+    // The local ad network in the mode the player chose, before the game starts its ads. A
+    // settings file that cannot be used is told and left out; the run goes on.
+    const AdNetworkSettings ads =
+        AdNetworkSettings::Load(o.adsMode, o.seed.value_or(LocalAdOptions{}.seed), dataDir);
+    for (const std::string& problem : ads.problems)
+        std::fprintf(stderr, "marrowfen: ad settings: %s\n", problem.c_str());
+    ads.ApplyTo(ServiceHub::Of(engine));
+    // In the window a full-screen ad is a page the player sees and closes.
+    if (o.mode != LaunchOptions::Mode::HEADLESS) AdPage::Install(engine);
     if (!o.inputFile.empty()) {
         InputScript script;
         if (std::string err = InputScript::Load(o.inputFile, script); !err.empty())

@@ -9,6 +9,11 @@ LocalAdMediation::LocalAdMediation(LocalAdOptions options, ServiceClock clock)
     lastAdvance_ = timers_.Now();
 }
 
+void LocalAdMediation::SetOptions(LocalAdOptions options) {
+    options_ = std::move(options);
+    random_.seed(options_.seed);
+}
+
 void LocalAdMediation::Record(std::string name) {
     calls_.push_back({std::move(name), Now()});
 }
@@ -267,6 +272,11 @@ void LocalAdMediation::Close() {
 std::optional<AdKind> LocalAdMediation::ShowingAd() const {
     if (!showing_) return std::nullopt;
     return showing_->kind;
+}
+
+std::optional<double> LocalAdMediation::ShowingRemaining() const {
+    if (!showing_) return std::nullopt;
+    return showing_->ended ? 0.0 : std::max(0.0, showing_->remaining);
 }
 
 void LocalAdMediation::Advance(double dt) {

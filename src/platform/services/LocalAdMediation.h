@@ -70,7 +70,10 @@ public:
     void Advance(double dt) override;
 
     LocalAdOptions& Options() { return options_; }
+    // New values with their seed: the draws start again from it.
+    void SetOptions(LocalAdOptions options);
     void SetPresenter(AdPresenter* presenter) { presenter_ = presenter; }
+    AdPresenter* Presenter() const { return presenter_; }
 
     // The player closes the full-screen ad that is showing (the ad page's close button).
     // A rewarded video closed before its end earns nothing.
@@ -82,6 +85,8 @@ public:
     const std::vector<AdUnit>& Units() const { return units_; }
     bool IsBannerVisible() const;
     std::optional<AdKind> ShowingAd() const;
+    // Seconds the showing ad still plays (0 once it has played to its end); none without one.
+    std::optional<double> ShowingRemaining() const;
     bool IsPaused() const { return paused_; }
 
     // Every call the game made, with the service time of the call, for tests and the

@@ -107,8 +107,8 @@ void HUD::RunRewardedOffer(const RewardedOffer& offer, const std::string& suffix
     analytics.NewDesignEvent(offer.attempt + suffix);
     AdMediation& ads = ServiceHub::Current().Ads();
     if (ads.IsRewardedVideoAvailable()) {
-        ads.ShowRewardedVideo();
         analytics.NewDesignEvent(offer.show + suffix);
+        ads.ShowRewardedVideo();
         return;
     }
     if (AdLoading* loading = AdLoading::Instance.get()) {

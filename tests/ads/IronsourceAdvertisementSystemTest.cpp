@@ -274,6 +274,42 @@ TEST_F(AdManagerTest, ThePauseOfTheAppIsPassedOnToTheService) {
     EXPECT_FALSE(Ads().IsPaused());
 }
 
+// --- the ad switch ---------------------------------------------------------------------------
+
+// The saved ad switch holds against every caller that asks for a banner or an interstitial,
+// the manager's own start-up and close handler among them; rewarded videos stay on offer.
+class AdManagerSwitch : public AdManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AdManagerSwitch, WithAdsDisabledNoBannerAndNoInterstitialWhoeverAsks) {
+    const bool disabled = GetParam();
+    Save save;
+    save.disableAds = disabled;
+    WriteSave(save);
+    Singleton* game = CreateManager();
+    ad = game->adManager.get();
+    ASSERT_NE(ad, nullptr);
+    RunTo(40.0);
+    ad->ShowInterstitial();  // the finish line's and the assembly's call
+    RunTo(40.0 + Ads().Options().interstitialLength + 1.0);
+    game->showInterstitial = true;
+    game->OpenLevel();
+    ad->BannerAdLoadFailedEvent({LocalAdMediation::NO_FILL, "no fill"});  // the banner's retry
+    RunTo(120.0);
+
+    const std::size_t none = 0;
+    for (const char* call : {"LoadBanner", "DisplayBanner", "LoadInterstitial", "ShowInterstitial"})
+        if (disabled)
+            EXPECT_EQ(Ads().CallCount(call), none) << call;
+        else
+            EXPECT_GT(Ads().CallCount(call), none) << call;
+    EXPECT_EQ(Ads().IsBannerVisible(), !disabled);
+    EXPECT_TRUE(Ads().IsInitialized()) << "rewarded videos need the service";
+    EXPECT_TRUE(Ads().IsRewardedVideoAvailable());
+}
+
+INSTANTIATE_TEST_SUITE_P(AdManager, AdManagerSwitch, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Disabled" : "Enabled"; });
+
 TEST_F(AdManagerTest, ADestroyedAdManagerHearsNoMoreEvents) {
     Start();
     engine.Destroy(&ad->Node());

@@ -1,10 +1,10 @@
 #include "ads/IronsourceAdvertisementSystem.h"
 
+#include "ads/AdSettings.h"
+#include "game/Singleton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldList.h"
 #include "platform/services/ServiceHub.h"
-#include "ads/AdSettings.h"
-#include "game/Singleton.h"
 #include "screens/HUD.h"
 
 #include <algorithm>

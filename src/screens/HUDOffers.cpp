@@ -4,6 +4,7 @@
 
 #include "screens/HUD.h"
 
+#include "ads/AdLoading.h"
 #include "base/PlayerBase.h"
 #include "game/Singleton.h"
 #include "platform/anim/Animation.h"
@@ -15,7 +16,6 @@
 #include "screens/DiamondAnimation.h"
 #include "screens/GetWindow.h"
 #include "screens/PickWindow.h"
-#include "ads/AdLoading.h"
 
 #include <algorithm>
 #include <utility>

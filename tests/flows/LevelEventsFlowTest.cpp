@@ -50,11 +50,10 @@ TEST_F(LevelEventsFlowTest, ALevelPlayedToItsEndSendsTheLevelsEventsInOrderBefor
     ASSERT_TRUE(RunUntil([&] { return Pressable("DoneButton") != nullptr; }, RACE_TIME))
         << "the racer did not reach the base: " << RacerState();
     ASSERT_TRUE(Tap("DoneButton"));
-    EXPECT_EQ(LevelEvents(),
-              (std::vector<std::string>{"design level_start:4:0", "start Level4",
-                                        "design level_start:4:1", "design level_start:4:2",
-                                        "design level_start:4:3", "complete Level4",
-                                        "design level_start:4:4"}));
+    EXPECT_EQ(LevelEvents(), (std::vector<std::string>{
+                                 "design level_start:4:0", "start Level4", "design level_start:4:1",
+                                 "design level_start:4:2", "design level_start:4:3",
+                                 "complete Level4", "design level_start:4:4"}));
     for (const std::string& id : OtherEvents())
         EXPECT_EQ(id.rfind("building_completed:", 0), 0u) << id << " was not asked for";
     EXPECT_EQ(Singleton::Instance->currentLevel, 5) << "the number goes up after the events";

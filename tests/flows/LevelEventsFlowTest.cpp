@@ -33,39 +33,51 @@ protected:
                 out.push_back(e.id);
         return out;
     }
+    // "design level_start:<n>:<step>".
+    static std::string Step(int n, int step) {
+        return "design level_start:" + std::to_string(n) + ":" + std::to_string(step);
+    }
+    static std::string Level(const char* status, int n) {
+        return std::string(status) + " Level" + std::to_string(n);
+    }
     bool ProgressPassedHalf() {
         const Image* fill = Hud().progress.get();
         return fill && fill->fillAmount > 0.5f;
     }
 };
 
-TEST_F(LevelEventsFlowTest, ALevelPlayedToItsEndSendsTheLevelsEventsInOrderBeforeTheNumberGoesUp) {
-    OpenGame(PlayerAt(4));
-    EXPECT_EQ(LevelEvents(), (std::vector<std::string>{"design level_start:4:0"}))
-        << "the HUD's start";
+// The level number as the player counts it, past the thirty scenes too (31 plays scene 1).
+class LevelEventsByLevel : public LevelEventsFlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelEventsByLevel, ALevelPlayedToItsEndSendsTheLevelsEventsInOrderBeforeTheNumberGoesUp) {
+    const int n = GetParam();
+    OpenGame(PlayerAt(n));
+    EXPECT_EQ(LevelEvents(), (std::vector<std::string>{Step(n, 0)})) << "the HUD's start";
     ASSERT_TRUE(StartWithBestParts());
     ASSERT_TRUE(RunUntil([&] { return LevelEvents().size() == 3; }, 1.0));
-    EXPECT_EQ(LevelEvents(), (std::vector<std::string>{"design level_start:4:0", "start Level4",
-                                                       "design level_start:4:1"}));
+    EXPECT_EQ(LevelEvents(), (std::vector<std::string>{Step(n, 0), Level("start", n), Step(n, 1)}));
     ASSERT_TRUE(RunUntil([&] { return Pressable("DoneButton") != nullptr; }, RACE_TIME))
         << "the racer did not reach the base: " << RacerState();
     ASSERT_TRUE(Tap("DoneButton"));
-    EXPECT_EQ(LevelEvents(), (std::vector<std::string>{
-                                 "design level_start:4:0", "start Level4", "design level_start:4:1",
-                                 "design level_start:4:2", "design level_start:4:3",
-                                 "complete Level4", "design level_start:4:4"}));
+    EXPECT_EQ(LevelEvents(),
+              (std::vector<std::string>{Step(n, 0), Level("start", n), Step(n, 1), Step(n, 2),
+                                        Step(n, 3), Level("complete", n), Step(n, 4)}));
     for (const std::string& id : OtherEvents())
         EXPECT_EQ(id.rfind("building_completed:", 0), 0u) << id << " was not asked for";
-    EXPECT_EQ(Singleton::Instance->currentLevel, 5) << "the number goes up after the events";
+    EXPECT_EQ(Singleton::Instance->currentLevel, n + 1) << "the number goes up after the events";
 
     // The next level counts from its own start again.
     ASSERT_TRUE(RunUntil([&] { return Pressable("TapToPlayButton") != nullptr; }, 3.0));
     const HUD* before = HUD::Instance.get();
     ASSERT_TRUE(Tap("TapToPlayButton"));
-    ASSERT_TRUE(RunUntil([&] { return HUD::Instance.get() != before && HUDReady("Level5"); }, 5.0));
-    EXPECT_EQ(LevelEvents().back(), "design level_start:5:0");
+    ASSERT_TRUE(
+        RunUntil([&] { return HUD::Instance.get() != before && HUDReady(SceneOf(n + 1)); }, 5.0));
+    EXPECT_EQ(LevelEvents().back(), Step(n + 1, 0));
     EXPECT_EQ(LevelEvents().size(), 8u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Flow, LevelEventsByLevel, ::testing::Values(4, 31),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(LevelEventsFlowTest, AGameOverSendsTheStartsMaybeTheHalfAndTheFailOnlyAndARetryStartsAgain) {
     OpenGame(PlayerAt(3));

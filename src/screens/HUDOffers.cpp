@@ -107,6 +107,7 @@ void HUD::RunRewardedOffer(const RewardedOffer& offer, const std::string& suffix
     analytics.NewDesignEvent(offer.attempt + suffix);
     AdMediation& ads = ServiceHub::Current().Ads();
     if (ads.IsRewardedVideoAvailable()) {
+        // The show event goes first, so it precedes whatever the video's own reports bring.
         analytics.NewDesignEvent(offer.show + suffix);
         ads.ShowRewardedVideo();
         return;

@@ -76,6 +76,34 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Broken", R"({"androidAppKey": )", "1c3e5a9bd"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The key is a setting for the service alone: it is not written out, nor sent with the events
+// and revenue reports of a session.
+TEST_F(AdManagerTest, TheKeyGoesToTheServiceAloneNeverIntoOutputEventsOrReports) {
+    const std::string key = "85f1c0a2d";
+    const fs::path assets = dataDir / "assets";
+    fs::create_directories(assets / "settings");
+    std::ofstream(assets / "settings" / "ads.json") << R"({"androidAppKey": ")" + key + R"("})";
+    Prefabs::Of(engine).SetAssetsDir(assets.string());
+    Hub().Analytics().Initialize();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    Start();
+    RunTo(30.0);
+    ad->ShowInterstitial();
+    RunTo(30.0 + Ads().Options().interstitialLength + 1.0);
+    const std::string out =
+        ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(Ads().AppKey(), key);
+    EXPECT_EQ(out.find(key), std::string::npos);
+    const auto& reports = Hub().LocalAttributionClient()->Sent();
+    ASSERT_FALSE(reports.empty());
+    for (const AdRevenueReport& r : reports)
+        for (const std::string& field : {r.source, r.currency, r.adNetwork, r.adUnit, r.placement})
+            EXPECT_EQ(field.find(key), std::string::npos) << field;
+    for (const AnalyticsEvent& e : Hub().LocalAnalyticsClient()->QueuedEvents())
+        EXPECT_EQ(e.id.find(key), std::string::npos) << e.id;
+}
+
 // --- the interval ---------------------------------------------------------------------------
 
 TEST_F(AdManagerTest, NoInterstitialUntilTheIntervalHasStrictlyPassed) {

@@ -1,10 +1,11 @@
 #include "ads/IronsourceAdvertisementSystem.h"
 
+#include "ads/AdSettings.h"
+#include "game/Singleton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldList.h"
 #include "platform/services/ServiceHub.h"
 #include "screens/HUD.h"
-#include "ads/AdSettings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -96,6 +97,11 @@ FrameTask IronsourceAdvertisementSystem::After(float seconds,
     (this->*call)();
 }
 
+bool IronsourceAdvertisementSystem::AdsDisabled() {
+    const Singleton* game = Singleton::Instance.get();
+    return game && game->disableAds;
+}
+
 float IronsourceAdvertisementSystem::RetryDelay(int attempt) {
     return static_cast<float>(1 << std::clamp(attempt, 0, MAX_RETRY_EXPONENT));
 }
@@ -103,6 +109,7 @@ float IronsourceAdvertisementSystem::RetryDelay(int attempt) {
 // --- banner -------------------------------------------------------------------------------
 
 void IronsourceAdvertisementSystem::ShowBanner() {
+    if (AdsDisabled()) return;
     AdMediation& ads = ServiceHub::Current().Ads();
     ads.LoadBanner(BannerSize::Banner, BannerPosition::Bottom);
     ads.DisplayBanner();
@@ -114,7 +121,8 @@ void IronsourceAdvertisementSystem::HideBanner() {
 
 void IronsourceAdvertisementSystem::BannerAdLoadedEvent() {
     adBannerRetryAttempt = 0;
-    ServiceHub::Current().Ads().DisplayBanner();
+    // A banner asked for before the switch was read still never shows.
+    if (!AdsDisabled()) ServiceHub::Current().Ads().DisplayBanner();
 }
 
 void IronsourceAdvertisementSystem::BannerAdLoadFailedEvent(const AdError&) {
@@ -125,10 +133,12 @@ void IronsourceAdvertisementSystem::BannerAdLoadFailedEvent(const AdError&) {
 // --- interstitial -------------------------------------------------------------------------
 
 void IronsourceAdvertisementSystem::LoadInterstitial() {
+    if (AdsDisabled()) return;
     ServiceHub::Current().Ads().LoadInterstitial();
 }
 
 void IronsourceAdvertisementSystem::ShowInterstitial() {
+    if (AdsDisabled()) return;
     AdMediation& ads = ServiceHub::Current().Ads();
     if (ads.IsInterstitialReady() && lastInter > INTER_TIME) ads.ShowInterstitial();
 }

@@ -19,7 +19,9 @@ struct RewardedPlacement;
 // The game's adapter to the ad-mediation service, on the game manager's node: keeps a banner
 // at the bottom, preloads interstitials and shows one only when the interval has passed since
 // the last, passes a watched rewarded video on to the HUD (whose offer asked for it), and reports
-// the revenue of every impression to the attribution service.
+// the revenue of every impression to the attribution service. The game manager's ad switch
+// (`disableAds`) is honoured here, whoever asks: with it on no banner and no interstitial is
+// loaded or shown; rewarded videos, which the player asks for, stay.
 class IronsourceAdvertisementSystem : public Component {
     MF_COMPONENT(IronsourceAdvertisementSystem)
 public:
@@ -79,6 +81,8 @@ public:
     void ImpressionDataReadyEvent(const ImpressionData* data);
 
 private:
+    // The game manager's ad switch; off while there is no game manager.
+    static bool AdsDisabled();
     FrameTask Counter();
     FrameTask After(float seconds, void (IronsourceAdvertisementSystem::*call)());
     void LoadInterstitial();

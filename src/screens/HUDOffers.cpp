@@ -4,6 +4,7 @@
 
 #include "screens/HUD.h"
 
+#include "ads/AdLoading.h"
 #include "base/PlayerBase.h"
 #include "game/Singleton.h"
 #include "platform/anim/Animation.h"
@@ -15,7 +16,6 @@
 #include "screens/DiamondAnimation.h"
 #include "screens/GetWindow.h"
 #include "screens/PickWindow.h"
-#include "ads/AdLoading.h"
 
 #include <algorithm>
 #include <utility>
@@ -107,8 +107,9 @@ void HUD::RunRewardedOffer(const RewardedOffer& offer, const std::string& suffix
     analytics.NewDesignEvent(offer.attempt + suffix);
     AdMediation& ads = ServiceHub::Current().Ads();
     if (ads.IsRewardedVideoAvailable()) {
-        ads.ShowRewardedVideo();
+        // The show event goes first, so it precedes whatever the video's own reports bring.
         analytics.NewDesignEvent(offer.show + suffix);
+        ads.ShowRewardedVideo();
         return;
     }
     if (AdLoading* loading = AdLoading::Instance.get()) {

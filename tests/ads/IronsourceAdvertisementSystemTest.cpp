@@ -76,6 +76,34 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Broken", R"({"androidAppKey": )", "1c3e5a9bd"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The key is a setting for the service alone: it is not written out, nor sent with the events
+// and revenue reports of a session.
+TEST_F(AdManagerTest, TheKeyGoesToTheServiceAloneNeverIntoOutputEventsOrReports) {
+    const std::string key = "85f1c0a2d";
+    const fs::path assets = dataDir / "assets";
+    fs::create_directories(assets / "settings");
+    std::ofstream(assets / "settings" / "ads.json") << R"({"androidAppKey": ")" + key + R"("})";
+    Prefabs::Of(engine).SetAssetsDir(assets.string());
+    Hub().Analytics().Initialize();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    Start();
+    RunTo(30.0);
+    ad->ShowInterstitial();
+    RunTo(30.0 + Ads().Options().interstitialLength + 1.0);
+    const std::string out =
+        ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(Ads().AppKey(), key);
+    EXPECT_EQ(out.find(key), std::string::npos);
+    const auto& reports = Hub().LocalAttributionClient()->Sent();
+    ASSERT_FALSE(reports.empty());
+    for (const AdRevenueReport& r : reports)
+        for (const std::string& field : {r.source, r.currency, r.adNetwork, r.adUnit, r.placement})
+            EXPECT_EQ(field.find(key), std::string::npos) << field;
+    for (const AnalyticsEvent& e : Hub().LocalAnalyticsClient()->QueuedEvents())
+        EXPECT_EQ(e.id.find(key), std::string::npos) << e.id;
+}
+
 // --- the interval ---------------------------------------------------------------------------
 
 TEST_F(AdManagerTest, NoInterstitialUntilTheIntervalHasStrictlyPassed) {
@@ -273,6 +301,42 @@ TEST_F(AdManagerTest, ThePauseOfTheAppIsPassedOnToTheService) {
     engine.SetAppPaused(false);
     EXPECT_FALSE(Ads().IsPaused());
 }
+
+// --- the ad switch ---------------------------------------------------------------------------
+
+// The saved ad switch holds against every caller that asks for a banner or an interstitial,
+// the manager's own start-up and close handler among them; rewarded videos stay on offer.
+class AdManagerSwitch : public AdManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AdManagerSwitch, WithAdsDisabledNoBannerAndNoInterstitialWhoeverAsks) {
+    const bool disabled = GetParam();
+    Save save;
+    save.disableAds = disabled;
+    WriteSave(save);
+    Singleton* game = CreateManager();
+    ad = game->adManager.get();
+    ASSERT_NE(ad, nullptr);
+    RunTo(40.0);
+    ad->ShowInterstitial();  // the finish line's and the assembly's call
+    RunTo(40.0 + Ads().Options().interstitialLength + 1.0);
+    game->showInterstitial = true;
+    game->OpenLevel();
+    ad->BannerAdLoadFailedEvent({LocalAdMediation::NO_FILL, "no fill"});  // the banner's retry
+    RunTo(120.0);
+
+    const std::size_t none = 0;
+    for (const char* call : {"LoadBanner", "DisplayBanner", "LoadInterstitial", "ShowInterstitial"})
+        if (disabled)
+            EXPECT_EQ(Ads().CallCount(call), none) << call;
+        else
+            EXPECT_GT(Ads().CallCount(call), none) << call;
+    EXPECT_EQ(Ads().IsBannerVisible(), !disabled);
+    EXPECT_TRUE(Ads().IsInitialized()) << "rewarded videos need the service";
+    EXPECT_TRUE(Ads().IsRewardedVideoAvailable());
+}
+
+INSTANTIATE_TEST_SUITE_P(AdManager, AdManagerSwitch, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Disabled" : "Enabled"; });
 
 TEST_F(AdManagerTest, ADestroyedAdManagerHearsNoMoreEvents) {
     Start();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ads/AdLoading.h"
 #include "platform/services/LocalAnalytics.h"
 #include "race/BrickPile.h"
 #include "race/RaceTestSupport.h"
@@ -13,7 +14,6 @@
 #include "screens/HUDTestKit.h"
 #include "screens/LuckyWheel.h"
 #include "screens/PickWindow.h"
-#include "ads/AdLoading.h"
 
 namespace mf::test {
 namespace {
@@ -38,6 +38,14 @@ protected:
         return int(std::count_if(events.begin(), events.end(), [&](const AnalyticsEvent& e) {
             return e.kind == AnalyticsEvent::Kind::Design && e.id == id;
         }));
+    }
+    // The offers' events ("rv:..."), in the order sent.
+    std::vector<std::string> OfferEvents() {
+        std::vector<std::string> out;
+        for (const AnalyticsEvent& e : Hub().LocalAnalyticsClient()->QueuedEvents())
+            if (e.kind == AnalyticsEvent::Kind::Design && e.id.rfind("rv:", 0) == 0)
+                out.push_back(e.id);
+        return out;
     }
     // The video plays to its end and its reward is reported.
     void WatchTheVideo() { RunFor(Ads().Options().rewardedLength + 0.5); }
@@ -66,21 +74,26 @@ struct OfferCase {
     const char* state;
     const char* attempt;
     const char* show;
+    const char* failure;
     std::function<bool(Singleton&)> granted;
 };
 
-class RewardedOffers : public HUDOffersTest, public ::testing::WithParamInterface<OfferCase> {};
+class RewardedOffers : public HUDOffersTest, public ::testing::WithParamInterface<OfferCase> {
+protected:
+    void OpenTheOffers() {
+        pile->brickRewardCount = 35;
+        pile->Node().SetActive(true);
+        for (GetWindow* w : {hud->getBricks.get(), hud->getBricks25.get(), hud->getCar.get()})
+            w->Node().SetActive(true);
+    }
+};
 
 TEST_P(RewardedOffers, GrantWhatIsPendingOnlyWhenTheVideoIsReportedWatched) {
     const OfferCase& c = GetParam();
-    pile->brickRewardCount = 35;
-    pile->Node().SetActive(true);
-    for (GetWindow* w : {hud->getBricks.get(), hud->getBricks25.get(), hud->getCar.get()})
-        w->Node().SetActive(true);
+    OpenTheOffers();
     c.press(*hud);
     EXPECT_EQ(hud->adRewardedState, c.state);
-    EXPECT_EQ(DesignEvents(c.attempt), 1);
-    EXPECT_EQ(DesignEvents(c.show), 1);
+    EXPECT_EQ(OfferEvents(), (std::vector<std::string>{c.attempt, c.show}));
     EXPECT_EQ(Ads().ShowingAd(), AdKind::RewardedVideo);
     RunFor(Ads().Options().rewardedLength - 2.0);
     EXPECT_FALSE(c.granted(*game)) << "nothing before the video ends";
@@ -88,30 +101,50 @@ TEST_P(RewardedOffers, GrantWhatIsPendingOnlyWhenTheVideoIsReportedWatched) {
     EXPECT_TRUE(c.granted(*game));
     EXPECT_TRUE(ReadSave().currentLevel == game->currentLevel) << "the grant is saved";
     EXPECT_EQ(hud->adRewardedState, "") << "nothing is pending once granted";
+    EXPECT_EQ(OfferEvents().size(), 2u) << "the grant sends nothing";
+}
+
+TEST_P(RewardedOffers, WithoutAVideoSendTheAttemptThenTheFailureAndGrantNothing) {
+    const OfferCase& c = GetParam();
+    Ads().Options().loadFailureProbability = 1.0;
+    Ads().ShowRewardedVideo();  // the ready video goes elsewhere
+    RunFor(Ads().Options().rewardedLength + 0.5);
+    ASSERT_FALSE(Ads().IsRewardedVideoAvailable());
+    OpenTheOffers();
+    const bool before = c.granted(*game);
+    c.press(*hud);
+    EXPECT_EQ(OfferEvents(), (std::vector<std::string>{c.attempt, c.failure}));
+    EXPECT_TRUE(loading->Node().ActiveSelf()) << "the ad-loading window offers a retry";
+    EXPECT_EQ(loading->state, c.state);
+    WatchTheVideo();
+    EXPECT_EQ(c.granted(*game), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     HUD, RewardedOffers,
     ::testing::Values(
         OfferCase{"Car", [](HUD& h) { h.OnGetCarPressed(2); }, "GetCar", "rv:attempt:get_car:2",
-                  "rv:show:get_car:2", [](Singleton& g) { return g.carsOwned[2]; }},
+                  "rv:show:get_car:2", "rv:failure:get_car:2",
+                  [](Singleton& g) { return g.carsOwned[2]; }},
         OfferCase{"Pet", [](HUD& h) { h.OnGetPetPressed(3); }, "GetPet", "rv:attempt:get_pet:3",
-                  "rv:show:get_pet:3", [](Singleton& g) { return g.petsOwned[3]; }},
+                  "rv:show:get_pet:3", "rv:failure:get_pet:3",
+                  [](Singleton& g) { return g.petsOwned[3]; }},
         OfferCase{"PoolPet", [](HUD& h) { h.OnGetPetPoolPressed(4); }, "GetPetPool",
                   "rv:attempt:get_pet_water:4", "rv:show:get_pet_water:4",
-                  [](Singleton& g) { return g.petsPoolOwned[4]; }},
+                  "rv:failure:get_pet_water:4", [](Singleton& g) { return g.petsPoolOwned[4]; }},
         OfferCase{"Packet", [](HUD& h) { h.OnGetPacketPressed(); }, "GetPacket",
-                  "rv:attempt:get_packet", "rv:show:get_packet",
+                  "rv:attempt:get_packet", "rv:show:get_packet", "rv:failure:get_packet",
                   [](Singleton& g) { return g.showPacket; }},
         // The pile's bricks: the pile goes once they are granted.
         OfferCase{"Bricks", [](HUD& h) { h.OnGetBricksPressed(); }, "GetBricks",
-                  "rv:attempt:get_bricks:35", "rv:show:get_bricks:35",
+                  "rv:attempt:get_bricks:35", "rv:show:get_bricks:35", "rv:failure:get_bricks:35",
                   [](Singleton&) {
                       return !HUD::Instance->getBricks->Node().ActiveSelf() &&
                              !BrickPile::Instance->Node().ActiveSelf();
                   }},
         OfferCase{"Bricks25", [](HUD& h) { h.OnGetBricks25Pressed(); }, "GetBricks25",
                   "rv:attempt:get_bricks:building", "rv:show:get_bricks:building",
+                  "rv:failure:get_bricks:building",
                   [](Singleton&) { return !HUD::Instance->getBricks25->Node().ActiveSelf(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -32,10 +32,6 @@ EventUploader::EventUploader(EventStore& store, EventSink& sink, ServiceClock cl
 
 EventUploader::~EventUploader() { *alive_ = false; }
 
-void EventUploader::Wake() {
-    if (failures_ == 0) nextTry_ = 0.0;
-}
-
 void EventUploader::Advance(double dt) {
     timers_.Advance(dt);
     const double now = timers_.Now();

@@ -59,14 +59,12 @@ class EventUploader {
 public:
     static constexpr std::size_t BATCH_SIZE = 50;
     // How often the store is looked at when it had nothing to send.
-    static constexpr double IDLE_INTERVAL = 5.0;
+    static constexpr double IDLE_INTERVAL = 1.0;
 
     EventUploader(EventStore& store, EventSink& sink, ServiceClock clock = {});
     ~EventUploader();
 
     void Advance(double dt);
-    // Looks at the store on the next Advance (after an event was stored).
-    void Wake();
     bool InFlight() const { return inFlight_; }
     int FailuresInARow() const { return failures_; }
 

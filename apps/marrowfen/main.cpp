@@ -87,11 +87,6 @@ int RunGame(const LaunchOptions& o) {
     Resources::SetRoot(assetsDir);
 
     Engine engine;
-    // Analytics events and service reports are stored in the data folder before they are
-    // delivered; a store that cannot be used is told, and the game plays on without it.
-    const EventStore& events =
-        ServiceHub::Of(engine).OpenEventStore(dataDir + "/" + EventStore::FILE_NAME);
-    if (!events.Problem().empty()) std::fprintf(stderr, "marrowfen: %s\n", events.Problem().c_str());
     RegisterGameComponents();
     InstallSceneLoader(engine, assetsDir);
     if (!o.inputFile.empty()) {
@@ -109,6 +104,11 @@ int RunGame(const LaunchOptions& o) {
     window.screenshotPath = o.screenshotFile;
     Screen::width = window.width;
     Screen::height = window.height;
+
+    // Analytics events and service reports are stored in the data folder before they are
+    // delivered; what went wrong with the store is told at the end, and the game plays on.
+    const EventStore& events =
+        ServiceHub::Of(engine).OpenEventStore(dataDir + "/" + EventStore::FILE_NAME);
 
     const std::string start = StartScene(o);
     if (std::string err = engine.LoadSceneNow(start); !err.empty())
@@ -128,6 +128,7 @@ int RunGame(const LaunchOptions& o) {
     // A save that failed later in the run is told too, once; a run that ends with its progress
     // not kept has failed.
     TellSaveProblems(told);
+    if (!events.Problem().empty()) std::fprintf(stderr, "marrowfen: %s\n", events.Problem().c_str());
     if (status == 0 && Singleton::Instance && Singleton::Instance->progressNotKept) status = 1;
     return status;
 }

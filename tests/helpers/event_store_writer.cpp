@@ -13,10 +13,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     mf::EventStore store(argv[1]);
-    if (!store.IsOpen()) {
-        std::fprintf(stderr, "%s\n", store.Problem().c_str());
-        return 1;
-    }
     const long count = std::strtol(argv[2], nullptr, 10);
     for (long i = 0; i < count; ++i) {
         mf::StoredEvent e;

@@ -53,14 +53,28 @@ std::string EventStore::UtcNowText() {
     return buf;
 }
 
+// A database already there is opened (and checked) at once, so that what it holds is
+// delivered; a new one is made with the first event, so a run that stores nothing leaves the
+// folder as it was.
 EventStore::EventStore(std::string path) : path_(std::move(path)) {
-    if (OpenDatabase(true)) return;
-    if (db_ == nullptr && problem_.empty()) problem_ = path_ + ": cannot be opened";
+    std::error_code ec;
+    if (std::filesystem::exists(path_, ec) || std::filesystem::is_symlink(path_, ec))
+        EnsureOpen();
+}
+
+bool EventStore::EnsureOpen() {
+    if (db_) return true;
+    if (triedToOpen_) return false;
+    triedToOpen_ = true;
+    if (OpenDatabase(true)) return true;
+    if (problem_.empty()) problem_ = path_ + ": cannot be opened";
+    return false;
 }
 
 std::unique_ptr<EventStore> EventStore::OpenExisting(const std::string& path, std::string& error) {
     std::unique_ptr<EventStore> store(new EventStore());
     store->path_ = path;
+    store->triedToOpen_ = true;
     if (!store->OpenDatabase(false)) {
         error = store->problem_;
         return nullptr;
@@ -152,6 +166,7 @@ void EventStore::SetAsideAndRestart(const std::string& why) {
 }
 
 std::int64_t EventStore::Append(const StoredEvent& event) {
+    EnsureOpen();
     for (int attempt = 0; attempt < 2 && db_; ++attempt) {
         // Autocommit: the insert is its own transaction, committed when Step returns.
         SqliteDb::Statement insert = db_->Prepare(

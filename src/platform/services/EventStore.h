@@ -42,6 +42,8 @@ public:
     EventStore(const EventStore&) = delete;
     EventStore& operator=(const EventStore&) = delete;
 
+    // Open once a database is in use: at once when the file was there, else from the first
+    // event stored.
     bool IsOpen() const { return db_ != nullptr; }
     const std::string& Path() const { return path_; }
     // Why the store is closed, or what was set aside and why; empty when all went well.
@@ -65,6 +67,7 @@ public:
 
 private:
     EventStore() = default;
+    bool EnsureOpen();
     bool OpenDatabase(bool create);
     void SetAsideAndRestart(const std::string& why);
     std::vector<StoredEvent> Query(const std::string& sql, std::int64_t limit);
@@ -73,6 +76,7 @@ private:
     std::string problem_;
     std::vector<std::string> setAside_;
     std::unique_ptr<SqliteDb> db_;
+    bool triedToOpen_ = false;
 };
 
 }  // namespace mf

@@ -29,7 +29,9 @@ EventStore& ServiceHub::OpenEventStore(const std::string& path, std::unique_ptr<
     uploader_ = std::make_unique<EventUploader>(*store_, *sink_, clock_);
     if (LocalAnalytics* a = LocalAnalyticsClient()) a->SetEventStore(store_.get());
     if (LocalSocial* s = LocalSocialClient()) s->SetEventStore(store_.get());
-    if (LocalAttribution* a = LocalAttributionClient()) a->SetEventStore(store_.get(), clock_);
+    // The attribution client keeps no time of its own: reports take the hub's.
+    ServiceClock time = clock_ ? clock_ : ServiceClock([this] { return ownTime_; });
+    if (LocalAttribution* a = LocalAttributionClient()) a->SetEventStore(store_.get(), time);
     return *store_;
 }
 
@@ -68,6 +70,7 @@ LocalStoreReview* ServiceHub::LocalReview() const {
 }
 
 void ServiceHub::AnimationStep(float dt) {
+    ownTime_ += dt;
     ads_->Advance(dt);
     analytics_->Advance(dt);
     attribution_->Advance(dt);

@@ -76,6 +76,7 @@ public:
 
 private:
     ServiceClock clock_;
+    double ownTime_ = 0.0;  // service time when the hub has no clock
     // Before the clients, so that it outlives them.
     std::unique_ptr<EventStore> store_;
     std::unique_ptr<EventSink> sink_;

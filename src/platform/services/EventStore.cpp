@@ -249,6 +249,19 @@ bool EventStore::MarkSent(const std::vector<std::int64_t>& seqs) {
         ok = mark.Error() == 0;
         mark.Reset();
     }
+    if (ok) {
+        // The file stays small however long the game is played: delivered events are kept
+        // only for a look with `marrowfen events`.
+        SqliteDb::Statement prune = db_->Prepare(
+            "DELETE FROM events WHERE sent = 1 AND seq <= (SELECT seq FROM events WHERE sent = 1 "
+            "ORDER BY seq DESC LIMIT 1 OFFSET ?)");
+        ok = static_cast<bool>(prune);
+        if (ok) {
+            prune.Bind(1, KEEP_SENT);
+            prune.Step();
+            ok = prune.Error() == 0;
+        }
+    }
     if (ok && db_->Exec("COMMIT")) return true;
     problem_ = path_ + ": events not marked sent: " + db_->Error();
     db_->Exec("ROLLBACK");

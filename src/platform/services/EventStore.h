@@ -56,8 +56,10 @@ public:
     std::int64_t Append(const StoredEvent& event);
     // The oldest unsent events, at most `limit`.
     std::vector<StoredEvent> Unsent(std::size_t limit);
-    // Marks events sent, in one transaction.
+    // Marks events sent, in one transaction, and forgets the oldest sent ones beyond the
+    // newest KEEP_SENT (unsent events are never dropped).
     bool MarkSent(const std::vector<std::int64_t>& seqs);
+    static constexpr std::int64_t KEEP_SENT = 10000;
     // Everything stored, oldest first.
     std::vector<StoredEvent> All();
     std::size_t UnsentCount();

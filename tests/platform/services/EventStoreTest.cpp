@@ -279,6 +279,22 @@ TEST_F(EventStoreTest, AStoreThatCannotOpenLeavesTheClientsWorking) {
     EXPECT_TRUE(hub.Events()->All().empty());
 }
 
+// Delivered events are forgotten beyond the newest KEEP_SENT; unsent ones, old or new, stay.
+TEST_F(EventStoreTest, OnlyTheNewestSentEventsAreKept) {
+    EventStore store(path);
+    const std::int64_t keep = EventStore::KEEP_SENT;
+    const std::int64_t unsentOld = store.Append(Design("old, never delivered"));
+    std::vector<std::int64_t> sent;
+    for (std::int64_t i = 0; i < keep + 5; ++i) sent.push_back(store.Append(Design("s")));
+    ASSERT_TRUE(store.MarkSent(sent)) << store.Problem();
+    const std::vector<StoredEvent> all = store.All();
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(keep + 1));
+    EXPECT_EQ(all[0].seq, unsentOld);
+    EXPECT_FALSE(all[0].sent);
+    EXPECT_EQ(all[1].seq, sent[5]);
+    EXPECT_EQ(all.back().seq, sent.back());
+}
+
 // Text is stored as given, quotes, SQL and bytes alike: the values are bound, never spliced.
 TEST_F(EventStoreTest, IdentifiersAreStoredAsGiven) {
     EventStore store(path);

@@ -38,6 +38,10 @@ for e in events:
 if [e["sent"] for e in events] != [True, True, True, False, False]: fail("sent flags")
 if events[0]["game_time"] >= events[1]["game_time"]: fail("order within a run")
 PY
+# No key or identifier of the app goes into the database with the events.
+for id in 1c3e5a9bd 6476251390; do
+  if grep -a -q "$id" "$data"/events.db*; then echo "the database holds $id"; exit 1; fi
+done
 bad="$2/events-bad"
 rm -rf "$bad"
 mkdir -p "$bad"

@@ -109,7 +109,14 @@ bool EventStore::OpenDatabase(bool create) {
         if (!damaged && create) {
             // A write-ahead log: a commit is one append, and a kill at any moment leaves every
             // committed event in place. FULL syncs each commit, so a power cut keeps it too.
-            damaged = !(db_->Exec("PRAGMA journal_mode=WAL") &&
+            // In the browser the file lives in IndexedDB, copied whole after each save, where
+            // a log beside it would not be copied with it: a rollback journal there.
+#ifdef __EMSCRIPTEN__
+            const char* journal = "PRAGMA journal_mode=DELETE";
+#else
+            const char* journal = "PRAGMA journal_mode=WAL";
+#endif
+            damaged = !(db_->Exec(journal) &&
                         db_->Exec("PRAGMA synchronous=FULL") && db_->Exec(SCHEMA) &&
                         db_->Exec("PRAGMA user_version=" + std::to_string(SCHEMA_VERSION)));
             if (damaged) {

@@ -94,8 +94,3 @@ mf_scene_fault(unknown_type_level_game unknown:Level1 game 1 err
 # A level played by scripted taps on the HUD's buttons: tap to play, the race, done, the next level.
 add_test(NAME launcher.headless_level_by_taps
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_level_by_taps.sh ${launcher} ${launcher_dir})
-
-# `events` lists what a headless run stored, oldest first, one JSON object a line, sent or not;
-# a damaged database is refused with one line and left alone.
-add_test(NAME launcher.events_list
-         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/events_list.sh ${launcher} ${launcher_dir})

@@ -25,7 +25,8 @@ const char* UsageText() {
            "                       [--ads MODE]\n"
            "  MODE of the local ad network: always, never or realistic\n"
            "  marrowfen check [--assets DIR]\n"
-           "  marrowfen save dump FILE | save write FILE < JSON\n";
+           "  marrowfen save dump FILE | save write FILE < JSON\n"
+           "  marrowfen events [--data-dir DIR]   (stored analytics events, one JSON a line)\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
@@ -40,6 +41,20 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     if (!args.empty() && args[0] == "check") {
         o.mode = LaunchOptions::Mode::CHECK;
         i = 1;
+    }
+    if (!args.empty() && args[0] == "events") {
+        o.mode = LaunchOptions::Mode::EVENTS;
+        for (i = 1; i < args.size(); ++i) {
+            if (args[i] == "--data-dir" && i + 1 < args.size()) {
+                o.dataDir = args[++i];
+            } else {
+                error = args[i] == "--data-dir" ? "--data-dir needs a value"
+                                                : "events takes only --data-dir DIR, not \"" +
+                                                      args[i] + "\"";
+                return std::nullopt;
+            }
+        }
+        return o;
     }
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];

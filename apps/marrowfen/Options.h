@@ -9,7 +9,7 @@ namespace mf {
 
 // What the command line asks of the launcher.
 struct LaunchOptions {
-    enum class Mode { WINDOW, HEADLESS, CHECK, SAVE, HELP };
+    enum class Mode { WINDOW, HEADLESS, CHECK, SAVE, EVENTS, HELP };
     Mode mode = Mode::WINDOW;
     std::string dataDir;    // empty: the player's data folder
     std::string assetsDir;  // empty: the assets of the build

@@ -1,6 +1,8 @@
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/AdNetworkSettings.h"
 #include "platform/services/AdPage.h"
+#include "platform/services/EventStore.h"
+#include "platform/services/EventUpload.h"
 #include "platform/services/ServiceHub.h"
 #include "platform/window/FrameLoop.h"
 #if HAVE_MF_SDL
@@ -113,6 +117,11 @@ int RunGame(const LaunchOptions& o) {
     Screen::width = window.width;
     Screen::height = window.height;
 
+    // Analytics events and service reports are stored in the data folder before they are
+    // delivered; what went wrong with the store is told at the end, and the game plays on.
+    const EventStore& events =
+        ServiceHub::Of(engine).OpenEventStore(dataDir + "/" + EventStore::FILE_NAME);
+
     const std::string start = StartScene(o);
     if (std::string err = engine.LoadSceneNow(start); !err.empty())
         return Fail("cannot open scene \"" + start + "\": " + err);
@@ -131,8 +140,42 @@ int RunGame(const LaunchOptions& o) {
     // A save that failed later in the run is told too, once; a run that ends with its progress
     // not kept has failed.
     TellSaveProblems(told);
+    if (!events.Problem().empty()) std::fprintf(stderr, "marrowfen: %s\n", events.Problem().c_str());
     if (status == 0 && Singleton::Instance && Singleton::Instance->progressNotKept) status = 1;
     return status;
+}
+
+// `events`: what the event store holds, oldest first, one JSON object a line.
+int ListEvents(const LaunchOptions& o) {
+    const std::string path =
+        (o.dataDir.empty() ? DefaultDataDir() : o.dataDir) + "/" + EventStore::FILE_NAME;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return 0;  // nothing stored yet
+    std::string error;
+    auto store = EventStore::OpenExisting(path, error);
+    if (!store) return Fail(error);
+    for (const StoredEvent& e : store->All()) {
+        nlohmann::ordered_json line;
+        line["kind"] = e.kind;
+        if (e.kind == "progression") {
+            line["status"] = e.status;
+            line["name"] = e.name;
+        } else if (e.kind == "design") {
+            line["id"] = e.name;
+        } else if (!e.detail.empty()) {
+            const auto detail = nlohmann::ordered_json::parse(e.detail, nullptr, false);
+            if (detail.is_object())
+                for (auto it = detail.begin(); it != detail.end(); ++it) line[it.key()] = *it;
+        }
+        // Game time is kept in single precision: milliseconds are what it holds.
+        line["game_time"] = std::round(e.gameTime * 1000.0) / 1000.0;
+        line["utc"] = e.utc;
+        line["sent"] = e.sent;
+        std::printf("%s\n",
+                    line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    }
+    if (!store->Problem().empty()) return Fail(store->Problem());
+    return 0;
 }
 
 }  // namespace
@@ -153,6 +196,8 @@ int main(int argc, char** argv) {
             return 0;
         case LaunchOptions::Mode::SAVE:
             return mf::RunSaveCommand(options->subArgs, std::cin, std::cout, std::cerr);
+        case LaunchOptions::Mode::EVENTS:
+            return mf::ListEvents(*options);
         case LaunchOptions::Mode::CHECK:
             mf::RegisterGameComponents();
             return mf::RunSceneCheck(

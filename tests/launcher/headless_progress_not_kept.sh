@@ -1,7 +1,7 @@
 #!/bin/sh
 # headless_progress_not_kept.sh LAUNCHER DIR: when the data folder takes no save file, the game
 # still plays its run, the player is told once that progress is not being kept, and the run
-# exits with status 1. The folder is left as it was.
+# exits with status 1. The folder is left as it was, but for the event database.
 set -u
 L="$1"
 base="$2/not-kept"
@@ -25,7 +25,9 @@ run() {
 mkdir -p "$base/locked/gamesave.save.lock"
 run "$base/locked" "lock file cannot be made"
 [ -d "$base/locked/gamesave.save.lock" ] || { echo "the folder in the way was touched"; bad=1; }
-[ "$(ls -A "$base/locked")" = "gamesave.save.lock" ] || { echo "left behind: $(ls -A "$base/locked")"; bad=1; }
+# The run's analytics events are stored beside it, as in any run.
+[ "$(ls -A "$base/locked")" = "$(printf 'events.db\ngamesave.save.lock')" ] ||
+  { echo "left behind: $(ls -A "$base/locked")"; bad=1; }
 
 # A read-only folder: only without root, which writes anywhere.
 if [ "$(id -u)" -ne 0 ]; then

@@ -75,11 +75,13 @@ $kept_line"
     ;;
 esac
 
-# Name, kind, mode, size, inode and content of each file: a file replaced, moved or rewritten
-# shows.
+# Name, kind, mode, size, inode and content of each file but the event database: a file
+# replaced, moved or rewritten shows.
 listing() {
   for f in "$data"/* "$data"/.[!.]*; do
     [ -e "$f" ] || [ -L "$f" ] || continue
+    # The game's event database is its own, not the save's.
+    case "$f" in */events.db*) continue ;; esac
     sum=-
     [ -f "$f" ] && [ -r "$f" ] && sum=$(cksum < "$f")
     echo "$(stat -c '%n %F %a %s %i' "$f") $sum"

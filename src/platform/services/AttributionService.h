@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/DelayedCalls.h"
+
 namespace mf {
+
+class EventStore;
 
 // The revenue of one ad impression, as an attribution service takes it.
 struct AdRevenueReport {
@@ -32,15 +36,21 @@ public:
     virtual void Advance(double /*dt*/) {}
 };
 
-// Keeps the reports in memory in the order sent; storing and delivering them comes with the
-// full service.
+// Keeps the reports in memory in the order sent and, with a store, stores each there at once
+// for delivery, stamped with the service time of `clock`.
 class LocalAttribution final : public AttributionService {
 public:
-    void SendAdRevenue(const AdRevenueReport& report) override { sent_.push_back(report); }
+    void SendAdRevenue(const AdRevenueReport& report) override;
     const std::vector<AdRevenueReport>& Sent() const { return sent_; }
+    void SetEventStore(EventStore* store, ServiceClock clock = {}) {
+        store_ = store;
+        clock_ = std::move(clock);
+    }
 
 private:
     std::vector<AdRevenueReport> sent_;
+    EventStore* store_ = nullptr;
+    ServiceClock clock_;
 };
 
 }  // namespace mf

@@ -1,6 +1,7 @@
 #include "platform/services/LocalAnalytics.h"
 
 #include "platform/core/Application.h"
+#include "platform/services/EventStore.h"
 
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,16 @@ void LocalAnalytics::NewProgressionEvent(ProgressionStatus status, const std::st
         return;
     }
     queue_.push_back({AnalyticsEvent::Kind::Progression, status, progression, timers_.Now()});
+    if (store_) {
+        StoredEvent e;
+        e.kind = "progression";
+        e.status = status == ProgressionStatus::Start      ? "start"
+                   : status == ProgressionStatus::Complete ? "complete"
+                                                           : "fail";
+        e.name = progression;
+        e.gameTime = timers_.Now();
+        store_->Append(e);
+    }
 }
 
 void LocalAnalytics::NewDesignEvent(const std::string& eventId) {
@@ -96,6 +107,13 @@ void LocalAnalytics::NewDesignEvent(const std::string& eventId) {
     }
     queue_.push_back(
         {AnalyticsEvent::Kind::Design, ProgressionStatus::Start, eventId, timers_.Now()});
+    if (store_) {
+        StoredEvent e;
+        e.kind = "design";
+        e.name = eventId;
+        e.gameTime = timers_.Now();
+        store_->Append(e);
+    }
 }
 
 }  // namespace mf

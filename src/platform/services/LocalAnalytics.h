@@ -9,6 +9,8 @@
 
 namespace mf {
 
+class EventStore;
+
 struct LocalAnalyticsOptions {
     // The remote configuration as the service would send it: a JSON object of key → value.
     // Empty: "remote-config.json" in the application's data folder at the time of Initialize.
@@ -28,8 +30,8 @@ struct AnalyticsEvent {
     bool operator==(const AnalyticsEvent&) const = default;
 };
 
-// A game-analytics client that works on this machine: events wait in memory in the order sent
-// (delivery in batches from a store on disk comes with the full service), and the remote
+// A game-analytics client that works on this machine: events are kept in memory in the order
+// sent and, when a store is given, stored there at once for delivery in batches; the remote
 // configuration comes from a local JSON file read some time after start-up. A missing or
 // unreadable file means the configuration never becomes ready, as when the service is out
 // of reach.
@@ -48,6 +50,8 @@ public:
 
     // Fetches the remote configuration again (as the service does when a session resumes).
     void Refresh();
+    // Events from now on are also stored in `store` (null: memory only).
+    void SetEventStore(EventStore* store) { store_ = store; }
 
     LocalAnalyticsOptions& Options() { return options_; }
     const std::vector<AnalyticsEvent>& QueuedEvents() const { return queue_; }
@@ -70,6 +74,7 @@ private:
     std::string fetchError_;
     std::vector<AnalyticsEvent> queue_;
     std::size_t dropped_ = 0;
+    EventStore* store_ = nullptr;
 };
 
 }  // namespace mf

@@ -1,5 +1,7 @@
 #include "platform/services/LocalSocial.h"
 
+#include "platform/services/EventStore.h"
+
 namespace mf {
 
 void LocalSocial::Init(std::function<void()> onInitComplete) {
@@ -31,6 +33,12 @@ void LocalSocial::ActivateApp() {
         return;
     }
     ++activations_;
+    if (store_) {
+        StoredEvent e;
+        e.kind = "activation";
+        e.gameTime = timers_.Now();
+        store_->Append(e);
+    }
 }
 
 }  // namespace mf

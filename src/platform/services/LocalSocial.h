@@ -8,7 +8,10 @@
 
 namespace mf {
 
-// A social client that starts after a short delay and records what it is told.
+class EventStore;
+
+// A social client that starts after a short delay and records what it is told; with a store,
+// each activation is stored there for delivery.
 class LocalSocial final : public SocialService {
 public:
     explicit LocalSocial(double initDelay = 0.4, ServiceClock clock = {})
@@ -19,6 +22,8 @@ public:
     // Before the client has started an activation is refused, as the real client refuses it.
     void ActivateApp() override;
     void Advance(double dt) override { timers_.Advance(dt); }
+
+    void SetEventStore(EventStore* store) { store_ = store; }
 
     int InitCalls() const { return initCalls_; }
     int Activations() const { return activations_; }
@@ -33,6 +38,7 @@ private:
     int activations_ = 0;
     int refused_ = 0;
     std::vector<std::function<void()>> waiting_;
+    EventStore* store_ = nullptr;
 };
 
 }  // namespace mf

@@ -1,6 +1,8 @@
 #include "platform/services/ServiceHub.h"
 
 #include "platform/core/Engine.h"
+#include "platform/services/EventStore.h"
+#include "platform/services/EventUpload.h"
 #include "platform/services/LocalAdMediation.h"
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/LocalSocial.h"
@@ -15,7 +17,23 @@ ServiceHub::ServiceHub(ServiceClock clock)
       social_(std::make_unique<LocalSocial>(0.4, clock_)),
       review_(std::make_unique<LocalStoreReview>()) {}
 
-ServiceHub::~ServiceHub() = default;
+ServiceHub::~ServiceHub() {
+    // The uploader first: it refers to the store and the sink.
+    uploader_.reset();
+}
+
+EventStore& ServiceHub::OpenEventStore(const std::string& path, std::unique_ptr<EventSink> sink) {
+    uploader_.reset();
+    store_ = std::make_unique<EventStore>(path);
+    sink_ = sink ? std::move(sink) : std::make_unique<LocalEventSink>(LocalEventSinkOptions{}, clock_);
+    uploader_ = std::make_unique<EventUploader>(*store_, *sink_, clock_);
+    if (LocalAnalytics* a = LocalAnalyticsClient()) a->SetEventStore(store_.get());
+    if (LocalSocial* s = LocalSocialClient()) s->SetEventStore(store_.get());
+    // The attribution client keeps no time of its own: reports take the hub's.
+    ServiceClock time = clock_ ? clock_ : ServiceClock([this] { return ownTime_; });
+    if (LocalAttribution* a = LocalAttributionClient()) a->SetEventStore(store_.get(), time);
+    return *store_;
+}
 
 ServiceHub& ServiceHub::Install(Engine& engine) {
     if (ServiceHub* hub = engine.GetSystem<ServiceHub>()) return *hub;
@@ -52,10 +70,13 @@ LocalStoreReview* ServiceHub::LocalReview() const {
 }
 
 void ServiceHub::AnimationStep(float dt) {
+    ownTime_ += dt;
     ads_->Advance(dt);
     analytics_->Advance(dt);
     attribution_->Advance(dt);
     social_->Advance(dt);
+    if (sink_) sink_->Advance(dt);
+    if (uploader_) uploader_->Advance(dt);
 }
 
 }  // namespace mf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/services/AdMediation.h"
@@ -13,6 +14,9 @@
 namespace mf {
 
 class Engine;
+class EventSink;
+class EventStore;
+class EventUploader;
 class LocalAdMediation;
 class LocalAnalytics;
 class LocalSocial;
@@ -55,6 +59,14 @@ public:
     LocalSocial* LocalSocialClient() const;
     LocalStoreReview* LocalReview() const;
 
+    // From now on the local analytics, social and attribution clients store what they are
+    // told in the event database at `path`, and it is delivered from there in batches to
+    // `sink` (the local backend when null). Returns the store (it may be closed: see its
+    // Problem()). Call once, when the data folder is known.
+    EventStore& OpenEventStore(const std::string& path, std::unique_ptr<EventSink> sink = {});
+    EventStore* Events() const { return store_.get(); }
+    EventSink* EventBackend() const { return sink_.get(); }
+
     // The service time of this hub: the engine's game time. Stand-ins put in place by tests
     // take it too, so that their delays count from the moment of the call.
     const ServiceClock& Clock() const { return clock_; }
@@ -64,6 +76,11 @@ public:
 
 private:
     ServiceClock clock_;
+    double ownTime_ = 0.0;  // service time when the hub has no clock
+    // Before the clients, so that it outlives them.
+    std::unique_ptr<EventStore> store_;
+    std::unique_ptr<EventSink> sink_;
+    std::unique_ptr<EventUploader> uploader_;
     std::unique_ptr<AdMediation> ads_;
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<AttributionService> attribution_;

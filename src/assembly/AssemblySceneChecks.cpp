@@ -1,10 +1,14 @@
 #include "assembly/AssemblySceneChecks.h"
 
+#include <set>
 #include <string>
 
+#include "assembly/PartProperties.h"
+#include "assembly/PartsPick.h"
 #include "assembly/PreviewFrame.h"
 #include "assembly/SideCheck.h"
 #include "platform/core/SceneNode.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneCheck.h"
 
 namespace mf {
@@ -26,9 +30,66 @@ void CheckDetectorsSkipRays(const SceneNode& root, const char* component,
     }
 }
 
+// A tap finds the part by the number in its pick node's name, the catalogue by list position:
+// each list as long as its slot's catalogue, each part's pick node named for its place and
+// carrying the record and the box the tap's ray hits.
+void CheckCatalogue(const PartsPick& pick, SceneCheckReport& report) {
+    struct Slot {
+        const char* field;
+        const std::vector<Ref<SceneNode>>& list;
+        int count;
+        const char* pickWord;
+    };
+    const Slot slots[] = {{"heads", pick.heads, PartsPick::HEADS_COUNT, "PickHead"},
+                          {"bodies", pick.bodies, PartsPick::BODIES_COUNT, "PickBody"},
+                          {"hands", pick.hands, PartsPick::HANDS_COUNT, "PickHands"},
+                          {"legs", pick.legs, PartsPick::LEGS_COUNT, "PickLegs"}};
+    for (const Slot& s : slots) {
+        if (int(s.list.size()) != s.count)
+            report.Problem(&pick.Node(), "PartsPick", s.field,
+                           "the slot holds " + std::to_string(s.count) + " parts, this list " +
+                               std::to_string(s.list.size()));
+        std::set<std::string> names;
+        for (std::size_t i = 0; i < s.list.size(); ++i) {
+            const std::string entry = std::string(s.field) + "[" + std::to_string(i) + "]";
+            const SceneNode* part = s.list[i].get();
+            if (!part) {
+                report.Problem(&pick.Node(), "PartsPick", entry, "names no node");
+                continue;
+            }
+            if (!names.insert(part->Name()).second)
+                report.Problem(part, "PartsPick", entry,
+                               "a second part named \"" + part->Name() + "\" in the list");
+            const std::string wanted = s.pickWord + std::to_string(i);
+            const SceneNode* pickNode = nullptr;
+            for (const auto& child : part->Children())
+                if (!pickNode && child->Name().find(wanted) != std::string::npos)
+                    pickNode = child.get();
+            if (!pickNode) {
+                report.Problem(part, "PartsPick", entry,
+                               "no pick node \"" + wanted + "\" among the part's children");
+                continue;
+            }
+            if (!pickNode->GetComponent<PartProperties>() || !pickNode->GetComponent<BoxCollider>())
+                report.Problem(pickNode, "PartsPick", entry,
+                               "the pick node carries the PartProperties and the box a tap hits");
+            if (part->GetComponentsInChildren<PartProperties>(true).size() != 1)
+                report.Problem(part, "PartsPick", entry,
+                               "a part holds exactly one PartProperties in its subtree");
+        }
+    }
+}
+
 }  // namespace
 
 void RegisterAssemblySceneChecks() {
+    SceneChecks::Add("the part catalogue's lists and pick nodes",
+                     [](const CheckedScene& scene, SceneCheckReport& report) {
+                         for (const auto& root : scene.roots)
+                             for (const PartsPick* pick :
+                                  root->GetComponentsInChildren<PartsPick>(true))
+                                 CheckCatalogue(*pick, report);
+                     });
     SceneChecks::Add("the assembly's detecting volumes let taps through",
                      [](const CheckedScene& scene, SceneCheckReport& report) {
                          for (const auto& root : scene.roots) {

@@ -5,7 +5,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "game/GameSceneChecks.h"
 #include "game/GameTestSupport.h"
+#include "race/RaceSceneChecks.h"
 #include "platform/scene/SceneCheck.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneTestSupport.h"
@@ -85,6 +87,9 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         InstallSceneLoader(engine);
+        // This level is a HUD alone: what the rest of a level must hold is not asked here.
+        SceneChecks::Remove(ONE_OF_EACH_CHECK);
+        SceneChecks::Remove(RACER_ANIMATION_CHECK);
     }
 };
 

@@ -1,0 +1,176 @@
+#include "race/RaceSceneChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "game/GameSceneChecks.h"
+#include "game/GameTestSupport.h"
+#include "platform/scene/SceneCheck.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneTestSupport.h"
+
+namespace mf::test {
+namespace {
+
+using nlohmann::json;
+
+json Node(const std::string& name, json components = json::array(), json children = json::array()) {
+    if (!components.is_array()) components = json::array();
+    json n = {{"name", name}, {"components", std::move(components)}};
+    if (!children.empty()) n["children"] = std::move(children);
+    return n;
+}
+
+json Trigger() { return json{{"type", "BoxCollider"}, {"isTrigger", true}}; }
+
+json Clip(const std::string& name, json events = json::array()) {
+    json c = {{"name", name}, {"length", 1.0}, {"tracks", json::array()}};
+    if (!events.empty()) c["events"] = std::move(events);
+    return c;
+}
+
+json RacerParameters() {
+    json p = json::object();
+    for (const char* b : {"Run", "Swim", "Climb", "Fly", "Punch", "Walk", "Hang", "Jump", "Sit",
+                          "Idle", "Cry", "Celebrate", "Base"})
+        p[b] = false;
+    p["Speed"] = 1.0;
+    return p;
+}
+
+// A track piece of each kind that needs something around it, a person with a claim sign, and
+// a racer whose model, packets and clips are all there.
+json Scene() {
+    json wall = Node("Wall1", {Trigger(), json{{"type", "Wall"}}},
+                     {Node("BotPos1", {Trigger()})});
+    json spot = Node("Spot", {json{{"type", "Hacking"}}},
+                     {Node("HackingSpotStart1", {Trigger()}),
+                      Node("Place0", {}, {Node("Chair0", {Trigger()})})});
+    json person = Node("Person3",
+                       {json{{"type", "PeopleController"},
+                             {"bricksCount", "Track/Person3/BrickSign/Count"}}},
+                       {Node("BrickSign", {}, {Node("Count", {json{{"type", "TextLabel3D"}}}),
+                                               Node("ClaimBricks", {Trigger()})})});
+    json model = Node("Model", {json{{"type", "Animator"},
+                                      {"parameters", RacerParameters()},
+                                      {"clips", {Clip("Punch", {{{"time", 0.5},
+                                                                  {"method", "HitEffectRight"}}})}}},
+                                json{{"type", "AnimationListenner"}}});
+    json packet = Node("Packet", {json{{"type", "Animation"}, {"clips", {Clip("PacketEnd")}}}});
+    json home = Node("PacketHome",
+                     {json{{"type", "Animation"}, {"clips", {Clip("Open"), Clip("PacketHomeEnd")}}}});
+    json racer = Node("Racer", {json{{"type", "MainCharacter"},
+                                     {"packet", "Racer/Packet"},
+                                     {"packetHome", "Racer/PacketHome"}}},
+                      {model, packet, home});
+    json track = Node("Track", {}, {wall, spot, Node("HackingSpotEnd", {Trigger()}), person});
+    return json{{"nodes", json::array({track, racer})}};
+}
+
+json& At(json& node, std::initializer_list<const char*> path) {
+    json* n = &node;
+    for (const char* name : path) {
+        json* next = nullptr;
+        for (json& c : (*n)["children"])
+            if (c["name"] == name) next = &c;
+        if (!next) {
+            ADD_FAILURE() << "no child " << name;
+            return node;
+        }
+        n = next;
+    }
+    return *n;
+}
+
+json& Root(json& doc, const char* name) {
+    for (json& n : doc["nodes"])
+        if (n["name"] == name) return n;
+    ADD_FAILURE() << "no root " << name;
+    return doc;
+}
+
+struct FaultCase {
+    const char* name;
+    std::function<void(json& doc)> fault;
+    const char* line;  // a part of the one line expected; "" for none
+};
+
+class RaceSceneCheck : public GameTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(RaceSceneCheck, NamesTheFaultMadeOnItsNode) {
+    const FaultCase& c = GetParam();
+    InstallSceneLoader(engine);
+    json doc = Scene();
+    if (c.fault) c.fault(doc);
+    BuiltScene built = BuildScene(engine, doc, "test.json");
+    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
+    std::vector<SceneProblem> problems;
+    SceneCheckReport report("test.json", problems);
+    const std::string name = "Menu", file = "test.json";
+    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+    if (!*c.line) {
+        EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
+        return;
+    }
+    ASSERT_EQ(problems.size(), 1u) << JoinProblems(problems);
+    EXPECT_NE(problems[0].Text().find(c.line), std::string::npos) << problems[0].Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RaceSceneCheck,
+    ::testing::Values(
+        FaultCase{"EverythingWhereItIsLookedFor", {}, ""},
+        FaultCase{"TheWallOnAHolderAboveItsVolume",
+                  [](json& d) {
+                      json& wall = At(Root(d, "Track"), {"Wall1"});
+                      wall["components"].erase(1);
+                      wall.erase("children");
+                      d["nodes"].push_back(Node("Holder", {json{{"type", "Wall"}}}));
+                  },
+                  "\"Track/Wall1\", component BoxCollider: a \"Wall\" volume carries the Wall"},
+        FaultCase{"ALaneClaimBesideItsWall",
+                  [](json& d) { Root(d, "Track")["children"].push_back(Node("BotPos2", {Trigger()})); },
+                  "\"Track/BotPos2\", component BoxCollider: a \"BotPos\" volume"},
+        FaultCase{"AHackingStartOutsideAnySpot",
+                  [](json& d) {
+                      Root(d, "Track")["children"].push_back(Node("HackingSpotStart0", {Trigger()}));
+                  },
+                  "\"Track/HackingSpotStart0\", component BoxCollider: no Hacking"},
+        FaultCase{"AChairOneLevelBelowItsSpot",
+                  [](json& d) {
+                      At(Root(d, "Track"), {"Spot"})["children"].push_back(Node("Chair1", {Trigger()}));
+                  },
+                  "\"Track/Spot/Chair1\", component BoxCollider: a \"Chair\" volume stands two"},
+        FaultCase{"AClaimVolumeWithoutAPerson",
+                  [](json& d) {
+                      Root(d, "Track")["children"].push_back(Node("ClaimDiamonds", {Trigger()}));
+                  },
+                  "\"Track/ClaimDiamonds\", component BoxCollider: no PeopleController"},
+        FaultCase{"ARacerAnimatorWithoutSwim",
+                  [](json& d) {
+                      At(Root(d, "Racer"), {"Model"})["components"][0]["parameters"].erase("Swim");
+                  },
+                  "\"Racer/Model\", component Animator, field \"parameters\": the racer sets "
+                  "parameters this animator does not declare: \"Swim\""},
+        FaultCase{"SpeedDeclaredAsAFlag",
+                  [](json& d) {
+                      At(Root(d, "Racer"), {"Model"})["components"][0]["parameters"]["Speed"] = true;
+                  },
+                  "\"Speed\" (float)"},
+        FaultCase{"APacketWithoutItsEndClip",
+                  [](json& d) {
+                      At(Root(d, "Racer"), {"Packet"})["components"][0]["clips"][0]["name"] = "End";
+                  },
+                  "\"Racer/Packet\", component Animation: no clip \"PacketEnd\""},
+        FaultCase{"APunchEventNoComponentReceives",
+                  [](json& d) {
+                      At(Root(d, "Racer"), {"Model"})["components"].erase(1);
+                  },
+                  "\"Racer/Model\", component Animator, field \"clips\": clip \"Punch\" calls "
+                  "\"HitEffectRight\", which no component on this node has"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mf::test

@@ -83,7 +83,7 @@ void CheckCatalogue(const PartsPick& pick, SceneCheckReport& report) {
 }  // namespace
 
 void RegisterAssemblySceneChecks() {
-    SceneChecks::Add("the part catalogue's lists and pick nodes",
+    SceneChecks::Add(CATALOGUE_CHECK,
                      [](const CheckedScene& scene, SceneCheckReport& report) {
                          for (const auto& root : scene.roots)
                              for (const PartsPick* pick :

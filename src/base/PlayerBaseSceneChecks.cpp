@@ -164,7 +164,7 @@ void CheckLevelCounts(const CheckedScene& scene, SceneCheckReport& report) {
 }  // namespace
 
 void RegisterBaseSceneChecks() {
-    SceneChecks::Add("a level's base holds the game's count of each building, pet and car",
+    SceneChecks::Add(BASE_COUNTS_CHECK,
                      [](const CheckedScene& scene, SceneCheckReport& report) {
                          if (IsLevelScene(scene.name)) CheckLevelCounts(scene, report);
                      });

@@ -1,12 +1,15 @@
 #include "assembly/AssemblySceneChecks.h"
 
 #include <set>
+#include <string_view>
+#include <vector>
 #include <string>
 
 #include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
 #include "assembly/PreviewFrame.h"
 #include "assembly/SideCheck.h"
+#include "platform/anim/Animation.h"
 #include "platform/core/SceneNode.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneCheck.h"
@@ -80,9 +83,51 @@ void CheckCatalogue(const PartsPick& pick, SceneCheckReport& report) {
     }
 }
 
+// The nodes the screen finds by name or plays by clip name.
+void CheckScreenNodes(const PartsPick& pick, SceneCheckReport& report) {
+    const SceneNode* move = pick.moveObject.get();
+    if (!move || move->Name() != "MoveObject")
+        report.Problem(move ? move : &pick.Node(), "PartsPick", "moveObject",
+                       "the worn parts' holder is named exactly \"MoveObject\": the HUD tells "
+                       "it by name");
+    else if (const Animation* a = move->GetComponent<Animation>(); !a || !a->DefaultClip())
+        report.Problem(move, "PartsPick", "moveObject", "\"MoveObject\" needs a default clip");
+    const SceneNode* frame = pick.previewFrame.get();
+    const Animation* fa = frame ? frame->GetComponent<Animation>() : nullptr;
+    if (!frame || !frame->GetComponent<PreviewFrame>() || !fa || !fa->DefaultClip() ||
+        !fa->GetClip("HideFrame"))
+        report.Problem(frame ? frame : &pick.Node(), "PartsPick", "previewFrame",
+                       "the preview frame carries the PreviewFrame and an Animation with a "
+                       "default clip and a clip \"HideFrame\"");
+    // The strip ends register by the first of these words their name contains; each once.
+    const std::vector<std::string_view> ends{"commonR", "commonL", "epicR", "epicL"};
+    std::vector<int> found(ends.size(), 0);
+    for (const SideCheck* side : pick.Node().GetComponentsInChildren<SideCheck>(true)) {
+        const int w = FirstWordIn(side->Node().Name(), ends);
+        if (w < 0)
+            report.Problem(&side->Node(), "SideCheck", "",
+                           "a strip end's name contains one of \"commonR\", \"commonL\", "
+                           "\"epicR\", \"epicL\"");
+        else
+            ++found[std::size_t(w)];
+    }
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        if (found[i] != 1)
+            report.Problem(&pick.Node(), "PartsPick", "",
+                           "the screen holds one strip end named \"" + std::string(ends[i]) +
+                               "\" (a SideCheck below it), this one " + std::to_string(found[i]));
+}
+
 }  // namespace
 
 void RegisterAssemblySceneChecks() {
+    SceneChecks::Add("the assembly screen's named nodes and clips",
+                     [](const CheckedScene& scene, SceneCheckReport& report) {
+                         for (const auto& root : scene.roots)
+                             for (const PartsPick* pick :
+                                  root->GetComponentsInChildren<PartsPick>(true))
+                                 CheckScreenNodes(*pick, report);
+                     });
     SceneChecks::Add(CATALOGUE_CHECK,
                      [](const CheckedScene& scene, SceneCheckReport& report) {
                          for (const auto& root : scene.roots)

@@ -143,6 +143,14 @@ void CheckCamera(const CheckedScene& scene, SceneCheckReport& report) {
 
 void CheckRacer(const MainCharacter& racer, SceneCheckReport& report) {
     CheckAnimator(racer.Node(), "MainCharacter", true, report);
+    // At game over the camera is put under the first node at or below `rotObject` whose name
+    // contains "TfObject".
+    const SceneNode* rot = racer.rotObject.get();
+    if (!rot || !(rot->Name().find("TfObject") != std::string::npos ||
+                  rot->FindInChildrenWithWord<SceneNode>("TfObject", true)))
+        report.Problem(rot ? rot : &racer.Node(), "MainCharacter", "rotObject",
+                       "no node whose name contains \"TfObject\" at or below it: the camera "
+                       "has nowhere to go at game over");
     CheckClips(racer.packet.get(), "MainCharacter", "packet", {"PacketEnd"}, false, report);
     CheckClips(racer.packetHome.get(), "MainCharacter", "packetHome", {"PacketHomeEnd"}, true,
                report);

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "game/Singleton.h"
+#include "platform/anim/Animation.h"
 #include "platform/core/SceneNode.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/SceneCheck.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -114,9 +116,30 @@ void CheckWindows(const HUD& hud, SceneCheckReport& report) {
     }
 }
 
+// The screen's closing transition plays its default clip, then "EndTransition" by name.
+void CheckTransition(const HUD& hud, SceneCheckReport& report) {
+    const SceneNode* node = hud.transition.get();
+    const Animation* a = node ? node->GetComponent<Animation>() : nullptr;
+    if (!a || !a->DefaultClip() || !a->GetClip("EndTransition"))
+        report.Problem(node ? node : &hud.Node(), "HUD", "transition",
+                       "the transition needs an Animation with a default clip and a clip "
+                       "\"EndTransition\"");
+}
+
 }  // namespace
 
 void RegisterHUDSceneChecks() {
+    SceneChecks::Add("the part-unlocked pictures are in the resources",
+                     [](const CheckedScene& scene, SceneCheckReport& report) {
+                         if (scene.name != Singleton::START_SCENE) return;
+                         for (int n = 0; n < Singleton::STORE_PARTS_COUNT; ++n) {
+                             const std::string path = "UI/part" + std::to_string(n);
+                             if (!Resources::Sprite(path))
+                                 report.Problem("the part-unlocked panel loads the sprite \"" +
+                                                path + "\": " +
+                                                Resources::WhyMissing(ResourceKind::SPRITE, path));
+                         }
+                     });
     SceneChecks::Add("level scenes hold one HUD with its labels and buttons, each once",
                      [](const CheckedScene& scene, SceneCheckReport& report) {
                          if (!IsLevelScene(scene.name)) return;
@@ -131,6 +154,7 @@ void RegisterHUDSceneChecks() {
                          }
                          CheckHUD(*huds[0], report);
                          CheckWindows(*huds[0], report);
+                         CheckTransition(*huds[0], report);
                      });
 }
 

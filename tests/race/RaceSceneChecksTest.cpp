@@ -50,7 +50,10 @@ json Scene() {
                       Node("Place0", {}, {Node("Chair0", {Trigger()})})});
     json person = Node("Person3",
                        {json{{"type", "PeopleController"},
-                             {"bricksCount", "Track/Person3/BrickSign/Count"}}},
+                             {"bricksCount", "Track/Person3/BrickSign/Count"}},
+                        json{{"type", "Animator"},
+                             {"parameters", {{"excited", false}, {"danceHipHop", false},
+                                             {"danceRumba", false}, {"jump", false}}}}},
                        {Node("BrickSign", {}, {Node("Count", {json{{"type", "TextLabel3D"}}}),
                                                Node("ClaimBricks", {Trigger()})})});
     json model = Node("Model", {json{{"type", "Animator"},
@@ -63,8 +66,9 @@ json Scene() {
                      {json{{"type", "Animation"}, {"clips", {Clip("Open"), Clip("PacketHomeEnd")}}}});
     json racer = Node("Racer", {json{{"type", "MainCharacter"},
                                      {"packet", "Racer/Packet"},
-                                     {"packetHome", "Racer/PacketHome"}}},
-                      {model, packet, home});
+                                     {"packetHome", "Racer/PacketHome"},
+                                     {"rotObject", "Racer/Rot"}}},
+                      {model, packet, home, Node("Rot", {}, {Node("Turn", {}, {Node("TfObject")})})});
     json track = Node("Track", {}, {wall, spot, Node("HackingSpotEnd", {Trigger()}), person});
     return json{{"nodes", json::array({track, racer})}};
 }
@@ -159,6 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                       At(Root(d, "Racer"), {"Model"})["components"][0]["parameters"]["Speed"] = true;
                   },
                   "\"Speed\" (float)"},
+        FaultCase{"NoCameraHolderBelowTheTurningNode",
+                  [](json& d) {
+                      At(Root(d, "Racer"), {"Rot", "Turn", "TfObject"})["name"] = "Holder";
+                  },
+                  "\"Racer/Rot\", component MainCharacter, field \"rotObject\": no node whose "
+                  "name contains \"TfObject\""},
         FaultCase{"APacketWithoutItsEndClip",
                   [](json& d) {
                       At(Root(d, "Racer"), {"Packet"})["components"][0]["clips"][0]["name"] = "End";

@@ -49,8 +49,12 @@ json Level(const std::function<void(json& hud)>& change = {}) {
     // A window hidden in the data: its names are not registered, so they may repeat.
     kids.push_back(
         Ui("Window", "Image", {Ui("MoneyText", "Text"), Ui("CloseButton", "Button")}, false));
+    kids.push_back(json::parse(R"({"name": "Transition", "components": [{"type": "Animation",
+        "clips": [{"name": "Cover", "length": 1, "tracks": []},
+                  {"name": "EndTransition", "length": 1, "tracks": []}]}]})"));
     json hud = json::parse(R"({"name": "HUD", "components": [{"type": "RectTransform"},
         {"type": "HUD", "progress": "Canvas/HUD/Bar/Fill", "reward": "Canvas/HUD/Reward",
+         "transition": "Canvas/HUD/Transition",
          "partUnlocked": "Canvas/HUD/Unlocked", "raritySlider": "Canvas/HUD/Rarity"}]})");
     hud["children"] = std::move(kids);
     if (change) change(hud);
@@ -131,6 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                       play["children"] = {Ui("Face", "Image", {Ui("TapToPlayText", "Text")})};
                   },
                   "direct child"},
+        CheckCase{"ATransitionWithoutItsEndClip",
+                  [](json& h) { Child(h, "Transition")["components"][0]["clips"].erase(1); },
+                  "a clip \"EndTransition\""},
         CheckCase{"ARewardBarWithAPictureForEachPacket",
                   [](json& h) { Child(h, "Reward")["components"].push_back(RewardBar(8)); }, ""},
         CheckCase{"ARewardBarShortOfPackets",

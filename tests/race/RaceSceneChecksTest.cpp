@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -181,6 +183,49 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"Racer/Model\", component Animator, field \"clips\": clip \"Punch\" calls "
                   "\"HitEffectRight\", which no component on this node has"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mf::test
+
+namespace mf::test {
+namespace {
+
+// The looks the game loads by path, checked once with the start-up scene: each one missing is
+// a line of its own.
+class ResourceSceneCheck : public GameTest {};
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST_F(ResourceSceneCheck, NamesEachMaterialAndPictureMissing) {
+    TempAssets assets;
+    assets.Scene("Startup", R"({"nodes": []})");
+    const std::string kept[] = {"Face1", "Face2", "Face3", "Face4", "Face6", "Face7", "Body1", "Body2",
+                                "Body3", "Body4", "Body5", "Body6", "Body7", "Body8", "Arm1",
+                                "Arm2",  "Arm3",  "Arm4",  "Arm5",  "Arm6",  "Hand4", "Hand5",
+                                "Hand6", "Leg1",  "Leg2",  "Leg3",  "Leg4",  "Leg5",  "Leg6"};
+    for (const std::string& m : kept)
+        WriteFile(std::filesystem::path(assets.Dir()) / "materials" / "Character" /
+                              (m + ".json"),
+                          R"({"color": "#808080"})");
+    WriteFile(std::filesystem::path(assets.Dir()) / "materials" / "Transparent.json",
+                      R"({"color": [1, 1, 1, 0], "transparent": true})");
+    std::vector<std::string> lines;
+    for (const SceneProblem& p : CheckScenes(assets.Dir()))
+        if (p.message.find(" load") != std::string::npos) lines.push_back(p.Text());
+    // Face 5 is never loaded, Hand 3 is; no part-unlocked picture is there.
+    ASSERT_EQ(lines.size(), 7u) << ::testing::PrintToString(lines);
+    for (int n = 0; n < 6; ++n)
+        EXPECT_NE(lines[std::size_t(n)].find("the part-unlocked panel loads the sprite \"UI/part" +
+                                             std::to_string(n) + "\""),
+                  std::string::npos)
+            << lines[std::size_t(n)];
+    EXPECT_NE(lines[6].find("the racers load the material \"Materials/Character/Hand3\""),
+              std::string::npos)
+        << lines[6];
+}
 
 }  // namespace
 }  // namespace mf::test

@@ -1,9 +1,9 @@
 #include "assembly/AssemblySceneChecks.h"
 
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
-#include <string>
 
 #include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
@@ -121,20 +121,17 @@ void CheckScreenNodes(const PartsPick& pick, SceneCheckReport& report) {
 }  // namespace
 
 void RegisterAssemblySceneChecks() {
-    SceneChecks::Add("the assembly screen's named nodes and clips",
-                     [](const CheckedScene& scene, SceneCheckReport& report) {
-                         for (const auto& root : scene.roots)
-                             for (const PartsPick* pick :
-                                  root->GetComponentsInChildren<PartsPick>(true))
-                                 CheckScreenNodes(*pick, report);
-                     });
-    SceneChecks::Add(CATALOGUE_CHECK,
-                     [](const CheckedScene& scene, SceneCheckReport& report) {
-                         for (const auto& root : scene.roots)
-                             for (const PartsPick* pick :
-                                  root->GetComponentsInChildren<PartsPick>(true))
-                                 CheckCatalogue(*pick, report);
-                     });
+    SceneChecks::Add("the assembly screen's named nodes and clips", [](const CheckedScene& scene,
+                                                                       SceneCheckReport& report) {
+        for (const auto& root : scene.roots)
+            for (const PartsPick* pick : root->GetComponentsInChildren<PartsPick>(true))
+                CheckScreenNodes(*pick, report);
+    });
+    SceneChecks::Add(CATALOGUE_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
+        for (const auto& root : scene.roots)
+            for (const PartsPick* pick : root->GetComponentsInChildren<PartsPick>(true))
+                CheckCatalogue(*pick, report);
+    });
     SceneChecks::Add("the assembly's detecting volumes let taps through",
                      [](const CheckedScene& scene, SceneCheckReport& report) {
                          for (const auto& root : scene.roots) {

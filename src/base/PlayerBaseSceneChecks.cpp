@@ -4,16 +4,16 @@
 #include <string_view>
 #include <vector>
 
-#include "base/Pin.h"
 #include "base/PeopleController.h"
+#include "base/Pin.h"
 #include "base/PlayerBase.h"
 #include "game/Singleton.h"
-#include "race/Arrows.h"
 #include "platform/core/SceneNode.h"
 #include "platform/looks/MeshRenderer.h"
 #include "platform/looks/TextLabel3D.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneCheck.h"
+#include "race/Arrows.h"
 
 namespace mf {
 namespace {
@@ -125,18 +125,18 @@ void CheckCounts(const PlayerBase& base, SceneCheckReport& report) {
         std::size_t size;
         int wanted;
     };
-    const Count counts[] = {{"houses", base.houses.size(), PlayerBase::HOUSES},
-                            {"buildPlaces", base.buildPlaces.size(), PlayerBase::HOUSES},
-                            {"pins", base.pins.size(), PlayerBase::HOUSES},
-                            {"attractions", base.attractions.size(), PlayerBase::ATTRACTIONS},
-                            {"atPlaces", base.atPlaces.size(), PlayerBase::ATTRACTIONS},
-                            {"sidewalks", base.sidewalks.size(), PlayerBase::SIDEWALKS},
-                            {"pets", base.pets.size(), Singleton::PETS_COUNT},
-                            {"poolPets", base.poolPets.size(), Singleton::PETS_POOL_COUNT},
-                            {"cars", base.cars.size(), Singleton::CARS_COUNT},
-                            {"placeCars", base.placeCars.size(), Singleton::CARS_COUNT},
-                            {"environments", base.environments.size(),
-                             Singleton::BASE_UPGRADES_COUNT + 1}};
+    const Count counts[] = {
+        {"houses", base.houses.size(), PlayerBase::HOUSES},
+        {"buildPlaces", base.buildPlaces.size(), PlayerBase::HOUSES},
+        {"pins", base.pins.size(), PlayerBase::HOUSES},
+        {"attractions", base.attractions.size(), PlayerBase::ATTRACTIONS},
+        {"atPlaces", base.atPlaces.size(), PlayerBase::ATTRACTIONS},
+        {"sidewalks", base.sidewalks.size(), PlayerBase::SIDEWALKS},
+        {"pets", base.pets.size(), Singleton::PETS_COUNT},
+        {"poolPets", base.poolPets.size(), Singleton::PETS_POOL_COUNT},
+        {"cars", base.cars.size(), Singleton::CARS_COUNT},
+        {"placeCars", base.placeCars.size(), Singleton::CARS_COUNT},
+        {"environments", base.environments.size(), Singleton::BASE_UPGRADES_COUNT + 1}};
     for (const Count& c : counts)
         if (int(c.size) != c.wanted)
             report.Problem(&base.Node(), "PlayerBase", c.field,
@@ -164,10 +164,9 @@ void CheckLevelCounts(const CheckedScene& scene, SceneCheckReport& report) {
 }  // namespace
 
 void RegisterBaseSceneChecks() {
-    SceneChecks::Add(BASE_COUNTS_CHECK,
-                     [](const CheckedScene& scene, SceneCheckReport& report) {
-                         if (IsLevelScene(scene.name)) CheckLevelCounts(scene, report);
-                     });
+    SceneChecks::Add(BASE_COUNTS_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
+        if (IsLevelScene(scene.name)) CheckLevelCounts(scene, report);
+    });
     SceneChecks::Add("the home base's buildings, places and pins", [](const CheckedScene& scene,
                                                                       SceneCheckReport& report) {
         for (const auto& root : scene.roots)

@@ -30,7 +30,9 @@ std::vector<T*> All(const CheckedScene& scene) {
     return found;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 // A racer reads a volume by the first contact word its name contains; what that word makes it
 // look for must stand where it looks.
@@ -69,8 +71,8 @@ void CheckVolume(const SceneNode& node, SceneCheckReport& report) {
     }
 }
 
-constexpr std::string_view RACER_BOOLS[] = {"Run",  "Swim", "Climb", "Fly",  "Punch",
-                                            "Walk", "Hang", "Jump",  "Sit",  "Idle",
+constexpr std::string_view RACER_BOOLS[] = {"Run",  "Swim",      "Climb", "Fly", "Punch",
+                                            "Walk", "Hang",      "Jump",  "Sit", "Idle",
                                             "Cry",  "Celebrate", "Base"};
 
 // The racer and the rivals drive their model's animator by these names; one not declared
@@ -113,8 +115,7 @@ void CheckClips(const SceneNode* node, const char* owner, const char* field,
     if (withDefault && !anim->DefaultClip())
         report.Problem(node, "Animation", "", "needs a default clip");
     for (std::string_view clip : clips)
-        if (!anim->GetClip(clip))
-            report.Problem(node, "Animation", "", "no clip " + Quoted(clip));
+        if (!anim->GetClip(clip)) report.Problem(node, "Animation", "", "no clip " + Quoted(clip));
 }
 
 void CheckCamera(const CheckedScene& scene, SceneCheckReport& report) {
@@ -172,8 +173,8 @@ void CheckCharacterMaterials(SceneCheckReport& report) {
                            Range{"Hand", 3, 6, 0}, Range{"Leg", 1, 6, 0}})
         for (int n = r.first; n <= r.last; ++n) {
             if (n == r.skip) continue;
-            const std::string path = "Materials/Character/" + std::string(r.kind) +
-                                     std::to_string(n);
+            const std::string path =
+                "Materials/Character/" + std::string(r.kind) + std::to_string(n);
             if (!Resources::Material(path))
                 report.Problem("the racers load the material " + Quoted(path) + ": " +
                                Resources::WhyMissing(ResourceKind::MATERIAL, path));
@@ -191,12 +192,14 @@ void RegisterRaceSceneChecks() {
                          for (const BoxCollider* box : All<BoxCollider>(scene))
                              if (box->IsTrigger()) CheckVolume(box->Node(), report);
                      });
-    SceneChecks::Add(RACER_ANIMATION_CHECK, [](const CheckedScene& scene,
-                                               SceneCheckReport& report) {
-        for (const MainCharacter* racer : All<MainCharacter>(scene)) CheckRacer(*racer, report);
-        for (const Bot* bot : All<Bot>(scene)) CheckAnimator(bot->Node(), "Bot", false, report);
-        if (IsLevelScene(scene.name)) CheckCamera(scene, report);
-    });
+    SceneChecks::Add(RACER_ANIMATION_CHECK,
+                     [](const CheckedScene& scene, SceneCheckReport& report) {
+                         for (const MainCharacter* racer : All<MainCharacter>(scene))
+                             CheckRacer(*racer, report);
+                         for (const Bot* bot : All<Bot>(scene))
+                             CheckAnimator(bot->Node(), "Bot", false, report);
+                         if (IsLevelScene(scene.name)) CheckCamera(scene, report);
+                     });
     SceneChecks::Add("the racers' materials are in the resources",
                      [](const CheckedScene& scene, SceneCheckReport& report) {
                          if (scene.name == Singleton::START_SCENE) CheckCharacterMaterials(report);

@@ -129,17 +129,17 @@ void CheckTransition(const HUD& hud, SceneCheckReport& report) {
 }  // namespace
 
 void RegisterHUDSceneChecks() {
-    SceneChecks::Add("the part-unlocked pictures are in the resources",
-                     [](const CheckedScene& scene, SceneCheckReport& report) {
-                         if (scene.name != Singleton::START_SCENE) return;
-                         for (int n = 0; n < Singleton::STORE_PARTS_COUNT; ++n) {
-                             const std::string path = "UI/part" + std::to_string(n);
-                             if (!Resources::Sprite(path))
-                                 report.Problem("the part-unlocked panel loads the sprite \"" +
-                                                path + "\": " +
-                                                Resources::WhyMissing(ResourceKind::SPRITE, path));
-                         }
-                     });
+    SceneChecks::Add(
+        "the part-unlocked pictures are in the resources",
+        [](const CheckedScene& scene, SceneCheckReport& report) {
+            if (scene.name != Singleton::START_SCENE) return;
+            for (int n = 0; n < Singleton::STORE_PARTS_COUNT; ++n) {
+                const std::string path = "UI/part" + std::to_string(n);
+                if (!Resources::Sprite(path))
+                    report.Problem("the part-unlocked panel loads the sprite \"" + path +
+                                   "\": " + Resources::WhyMissing(ResourceKind::SPRITE, path));
+            }
+        });
     SceneChecks::Add("level scenes hold one HUD with its labels and buttons, each once",
                      [](const CheckedScene& scene, SceneCheckReport& report) {
                          if (!IsLevelScene(scene.name)) return;

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 namespace mf::test {
 namespace {
 
-json Named(const std::string& name, json components = json::array(), json children = json::array()) {
+json Named(const std::string& name, json components = json::array(),
+           json children = json::array()) {
     json n = {{"name", name}, {"components", std::move(components)}};
     if (!children.empty()) n["children"] = std::move(children);
     return n;
@@ -79,7 +80,8 @@ json Named(const std::string& name, json components = json::array(), json childr
 
 json ClipsOf(std::initializer_list<const char*> names) {
     json clips = json::array();
-    for (const char* n : names) clips.push_back({{"name", n}, {"length", 1}, {"tracks", json::array()}});
+    for (const char* n : names)
+        clips.push_back({{"name", n}, {"length", 1}, {"tracks", json::array()}});
     return json{{"type", "Animation"}, {"clips", clips}};
 }
 
@@ -89,7 +91,8 @@ json NamedScreen() {
     for (const char* end : {"commonR", "commonL", "epicR", "epicL"})
         ends.push_back(Named(end, {json{{"type", "BoxCollider"}, {"isTrigger", true}},
                                    json{{"type", "SideCheck"}}}));
-    json frame = Named("PreviewFrame", {json{{"type", "PreviewFrame"}}, ClipsOf({"Appear", "HideFrame"})});
+    json frame =
+        Named("PreviewFrame", {json{{"type", "PreviewFrame"}}, ClipsOf({"Appear", "HideFrame"})});
     frame["layer"] = "Ignore Raycast";
     for (json& e : ends) e["layer"] = "Ignore Raycast";
     json kids = {Named("MoveObject", {ClipsOf({"Idle"})}), frame};
@@ -154,10 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "node \"PartsPick/MoveObject2\", component PartsPick, field \"moveObject\": the "
                   "worn parts' holder is named exactly \"MoveObject\""},
-        NamedCase{"AFrameWithoutItsHideClip",
-                  [](json& d) { ChildNamed(d, "PreviewFrame")["components"][1] = ClipsOf({"Appear"}); },
-                  "field \"previewFrame\": the preview frame carries the PreviewFrame and an "
-                  "Animation with a default clip and a clip \"HideFrame\""},
+        NamedCase{
+            "AFrameWithoutItsHideClip",
+            [](json& d) { ChildNamed(d, "PreviewFrame")["components"][1] = ClipsOf({"Appear"}); },
+            "field \"previewFrame\": the preview frame carries the PreviewFrame and an "
+            "Animation with a default clip and a clip \"HideFrame\""},
         NamedCase{"AStripEndTwice",
                   [](json& d) {
                       json copy = ChildNamed(d, "epicR");

@@ -16,7 +16,8 @@ using nlohmann::json;
 // A person named `name` with a reward sign of its kind; `claim` names the volume under it.
 json Person(const std::string& name, const std::string& reward = "brick",
             const std::string& claim = "ClaimBricks",
-            const std::vector<std::string>& flags = {"excited", "danceHipHop", "danceRumba", "jump"}) {
+            const std::vector<std::string>& flags = {"excited", "danceHipHop", "danceRumba",
+                                                     "jump"}) {
     const std::string sign = reward == "diamond" ? "DiamondSign" : "BrickSign";
     const std::string field = reward == "diamond" ? "diamondsCount" : "bricksCount";
     json volume = {

@@ -39,8 +39,9 @@ json Row(const std::string& parent, const std::string& prefix, int count, json& 
 
 // A part of a slot: its pick node named for its place, with the record and the box a tap hits.
 json Part(const std::string& name, const std::string& pick) {
-    return Node(name, {}, {Node(pick, {json{{"type", "PartProperties"}},
-                                       json{{"type", "BoxCollider"}, {"isTrigger", true}}})});
+    return Node(name, {},
+                {Node(pick, {json{{"type", "PartProperties"}},
+                             json{{"type", "BoxCollider"}, {"isTrigger", true}}})});
 }
 
 // A level holding one of each single, a catalogue of the slots' sizes and a base of the game's
@@ -72,10 +73,10 @@ json Level() {
         const char* prefix;
         int count;
     };
-    for (const List& l : {List{"houses", "House", 6}, List{"attractions", "Attraction", 25},
-                          List{"sidewalks", "Walk", 36}, List{"pets", "Pet", 6},
-                          List{"poolPets", "PoolPet", 6}, List{"cars", "Car", 4},
-                          List{"placeCars", "CarPlace", 4}, List{"environments", "Env", 7}})
+    for (const List& l :
+         {List{"houses", "House", 6}, List{"attractions", "Attraction", 25},
+          List{"sidewalks", "Walk", 36}, List{"pets", "Pet", 6}, List{"poolPets", "PoolPet", 6},
+          List{"cars", "Car", 4}, List{"placeCars", "CarPlace", 4}, List{"environments", "Env", 7}})
         base[l.field] = Row("Base", l.prefix, l.count, kids);
     base["buildPlaces"] = Row("Base", "HouseLabel", 6, kids, "TextLabel3D");
     base["atPlaces"] = Row("Base", "AttractionLabel", 25, kids, "TextLabel3D");
@@ -83,7 +84,8 @@ json Level() {
     json labels = json::array();
     json arrows = {{"type", "Arrows"}, {"arrows", Row("Arrows", "Arrow", 25, labels, "Image")}};
 
-    json nodes = json::array({assembly, Node("Base", {base}, kids), Node("Arrows", {arrows}, labels)});
+    json nodes =
+        json::array({assembly, Node("Base", {base}, kids), Node("Arrows", {arrows}, labels)});
     for (const char* single : {"PreviewFrame", "MainCharacter", "Joystick", "PowerAnimation",
                                "DiamondAnimation", "AdLoading", "BrickPile"})
         nodes.push_back(Node(single, {json{{"type", single}}}));
@@ -150,11 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NoJoystick", [](json& d) { Drop(d, "Joystick"); },
                   "test.json: a level scene holds one Joystick, this one holds 0"},
         FaultCase{"TwoRacers",
-                  [](json& d) { d["nodes"].push_back(Node("Racer2", {json{{"type", "MainCharacter"}}})); },
+                  [](json& d) {
+                      d["nodes"].push_back(Node("Racer2", {json{{"type", "MainCharacter"}}}));
+                  },
                   "a level scene holds one MainCharacter, this one holds 2"},
         FaultCase{"NoBrickPileIsAllowed", [](json& d) { Drop(d, "BrickPile"); }, ""},
         FaultCase{"TwoBrickPiles",
-                  [](json& d) { d["nodes"].push_back(Node("Pile2", {json{{"type", "BrickPile"}}})); },
+                  [](json& d) {
+                      d["nodes"].push_back(Node("Pile2", {json{{"type", "BrickPile"}}}));
+                  },
                   "a level scene holds at most one BrickPile, this one holds 2"},
         FaultCase{"NoAdLoadingWindow", [](json& d) { Drop(d, "AdLoading"); },
                   "a level scene holds one AdLoading, this one holds 0"},
@@ -165,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](json& d) {
                       auto& strip = Root(d, "Assembly")["children"][0]["children"];
                       for (json& part : strip)
-                          if (part["name"] == "LegsFast2") part["children"][0]["name"] = "PickLegs3";
+                          if (part["name"] == "LegsFast2")
+                              part["children"][0]["name"] = "PickLegs3";
                   },
                   "node \"Assembly/Common/LegsFast2\", component PartsPick, field \"legs[2]\": no "
                   "pick node \"PickLegs2\""},
@@ -176,12 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "\"Assembly/Common/HeadFast0/PickHead0\", component PartsPick, field "
                   "\"heads[0]\": the pick node carries the PartProperties and the box"},
-        FaultCase{"APetMissing",
-                  [](json& d) { Root(d, "Base")["components"][0]["pets"].erase(5); },
+        FaultCase{"APetMissing", [](json& d) { Root(d, "Base")["components"][0]["pets"].erase(5); },
                   "component PlayerBase, field \"pets\": holds 6 entries, this one 5"},
-        FaultCase{"ASidewalkTooMany",
-                  [](json& d) { Root(d, "Base")["components"][0]["sidewalks"].push_back("Base/Walk0"); },
-                  "field \"sidewalks\": holds 36 entries, this one 37"},
+        FaultCase{
+            "ASidewalkTooMany",
+            [](json& d) { Root(d, "Base")["components"][0]["sidewalks"].push_back("Base/Walk0"); },
+            "field \"sidewalks\": holds 36 entries, this one 37"},
         FaultCase{"AnArrowShort",
                   [](json& d) { Root(d, "Arrows")["components"][0]["arrows"].erase(24); },
                   "component Arrows, field \"arrows\": holds one arrow per person index (25), this "

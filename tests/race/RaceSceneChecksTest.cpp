@@ -25,7 +25,9 @@ json Node(const std::string& name, json components = json::array(), json childre
     return n;
 }
 
-json Trigger() { return json{{"type", "BoxCollider"}, {"isTrigger", true}}; }
+json Trigger() {
+    return json{{"type", "BoxCollider"}, {"isTrigger", true}};
+}
 
 json Clip(const std::string& name, json events = json::array()) {
     json c = {{"name", name}, {"length", 1.0}, {"tracks", json::array()}};
@@ -45,32 +47,37 @@ json RacerParameters() {
 // A track piece of each kind that needs something around it, a person with a claim sign, and
 // a racer whose model, packets and clips are all there.
 json Scene() {
-    json wall = Node("Wall1", {Trigger(), json{{"type", "Wall"}}},
-                     {Node("BotPos1", {Trigger()})});
+    json wall = Node("Wall1", {Trigger(), json{{"type", "Wall"}}}, {Node("BotPos1", {Trigger()})});
     json spot = Node("Spot", {json{{"type", "Hacking"}}},
                      {Node("HackingSpotStart1", {Trigger()}),
                       Node("Place0", {}, {Node("Chair0", {Trigger()})})});
-    json person = Node("Person3",
-                       {json{{"type", "PeopleController"},
-                             {"bricksCount", "Track/Person3/BrickSign/Count"}},
-                        json{{"type", "Animator"},
-                             {"parameters", {{"excited", false}, {"danceHipHop", false},
-                                             {"danceRumba", false}, {"jump", false}}}}},
-                       {Node("BrickSign", {}, {Node("Count", {json{{"type", "TextLabel3D"}}}),
-                                               Node("ClaimBricks", {Trigger()})})});
-    json model = Node("Model", {json{{"type", "Animator"},
-                                      {"parameters", RacerParameters()},
-                                      {"clips", {Clip("Punch", {{{"time", 0.5},
-                                                                  {"method", "HitEffectRight"}}})}}},
-                                json{{"type", "AnimationListenner"}}});
+    json person = Node(
+        "Person3",
+        {json{{"type", "PeopleController"}, {"bricksCount", "Track/Person3/BrickSign/Count"}},
+         json{{"type", "Animator"},
+              {"parameters",
+               {{"excited", false},
+                {"danceHipHop", false},
+                {"danceRumba", false},
+                {"jump", false}}}}},
+        {Node("BrickSign", {},
+              {Node("Count", {json{{"type", "TextLabel3D"}}}), Node("ClaimBricks", {Trigger()})})});
+    json model = Node(
+        "Model", {json{{"type", "Animator"},
+                       {"parameters", RacerParameters()},
+                       {"clips", {Clip("Punch", {{{"time", 0.5}, {"method", "HitEffectRight"}}})}}},
+                  json{{"type", "AnimationListenner"}}});
     json packet = Node("Packet", {json{{"type", "Animation"}, {"clips", {Clip("PacketEnd")}}}});
-    json home = Node("PacketHome",
-                     {json{{"type", "Animation"}, {"clips", {Clip("Open"), Clip("PacketHomeEnd")}}}});
-    json racer = Node("Racer", {json{{"type", "MainCharacter"},
-                                     {"packet", "Racer/Packet"},
-                                     {"packetHome", "Racer/PacketHome"},
-                                     {"rotObject", "Racer/Rot"}}},
-                      {model, packet, home, Node("Rot", {}, {Node("Turn", {}, {Node("TfObject")})})});
+    json home =
+        Node("PacketHome",
+             {json{{"type", "Animation"}, {"clips", {Clip("Open"), Clip("PacketHomeEnd")}}}});
+    json racer =
+        Node("Racer",
+             {json{{"type", "MainCharacter"},
+                   {"packet", "Racer/Packet"},
+                   {"packetHome", "Racer/PacketHome"},
+                   {"rotObject", "Racer/Rot"}}},
+             {model, packet, home, Node("Rot", {}, {Node("Turn", {}, {Node("TfObject")})})});
     json track = Node("Track", {}, {wall, spot, Node("HackingSpotEnd", {Trigger()}), person});
     return json{{"nodes", json::array({track, racer})}};
 }
@@ -136,17 +143,20 @@ INSTANTIATE_TEST_SUITE_P(
                       d["nodes"].push_back(Node("Holder", {json{{"type", "Wall"}}}));
                   },
                   "\"Track/Wall1\", component BoxCollider: a \"Wall\" volume carries the Wall"},
-        FaultCase{"ALaneClaimBesideItsWall",
-                  [](json& d) { Root(d, "Track")["children"].push_back(Node("BotPos2", {Trigger()})); },
-                  "\"Track/BotPos2\", component BoxCollider: a \"BotPos\" volume"},
+        FaultCase{
+            "ALaneClaimBesideItsWall",
+            [](json& d) { Root(d, "Track")["children"].push_back(Node("BotPos2", {Trigger()})); },
+            "\"Track/BotPos2\", component BoxCollider: a \"BotPos\" volume"},
         FaultCase{"AHackingStartOutsideAnySpot",
                   [](json& d) {
-                      Root(d, "Track")["children"].push_back(Node("HackingSpotStart0", {Trigger()}));
+                      Root(d, "Track")["children"].push_back(
+                          Node("HackingSpotStart0", {Trigger()}));
                   },
                   "\"Track/HackingSpotStart0\", component BoxCollider: no Hacking"},
         FaultCase{"AChairOneLevelBelowItsSpot",
                   [](json& d) {
-                      At(Root(d, "Track"), {"Spot"})["children"].push_back(Node("Chair1", {Trigger()}));
+                      At(Root(d, "Track"), {"Spot"})["children"].push_back(
+                          Node("Chair1", {Trigger()}));
                   },
                   "\"Track/Spot/Chair1\", component BoxCollider: a \"Chair\" volume stands two"},
         FaultCase{"AClaimVolumeWithoutAPerson",
@@ -162,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "parameters this animator does not declare: \"Swim\""},
         FaultCase{"SpeedDeclaredAsAFlag",
                   [](json& d) {
-                      At(Root(d, "Racer"), {"Model"})["components"][0]["parameters"]["Speed"] = true;
+                      At(Root(d, "Racer"), {"Model"})["components"][0]["parameters"]["Speed"] =
+                          true;
                   },
                   "\"Speed\" (float)"},
         FaultCase{"NoCameraHolderBelowTheTurningNode",
@@ -177,9 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "\"Racer/Packet\", component Animation: no clip \"PacketEnd\""},
         FaultCase{"APunchEventNoComponentReceives",
-                  [](json& d) {
-                      At(Root(d, "Racer"), {"Model"})["components"].erase(1);
-                  },
+                  [](json& d) { At(Root(d, "Racer"), {"Model"})["components"].erase(1); },
                   "\"Racer/Model\", component Animator, field \"clips\": clip \"Punch\" calls "
                   "\"HitEffectRight\", which no component on this node has"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -202,16 +211,15 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 TEST_F(ResourceSceneCheck, NamesEachMaterialAndPictureMissing) {
     TempAssets assets;
     assets.Scene("Startup", R"({"nodes": []})");
-    const std::string kept[] = {"Face1", "Face2", "Face3", "Face4", "Face6", "Face7", "Body1", "Body2",
-                                "Body3", "Body4", "Body5", "Body6", "Body7", "Body8", "Arm1",
-                                "Arm2",  "Arm3",  "Arm4",  "Arm5",  "Arm6",  "Hand4", "Hand5",
-                                "Hand6", "Leg1",  "Leg2",  "Leg3",  "Leg4",  "Leg5",  "Leg6"};
+    const std::string kept[] = {
+        "Face1", "Face2", "Face3", "Face4", "Face6", "Face7", "Body1", "Body2", "Body3", "Body4",
+        "Body5", "Body6", "Body7", "Body8", "Arm1",  "Arm2",  "Arm3",  "Arm4",  "Arm5",  "Arm6",
+        "Hand4", "Hand5", "Hand6", "Leg1",  "Leg2",  "Leg3",  "Leg4",  "Leg5",  "Leg6"};
     for (const std::string& m : kept)
-        WriteFile(std::filesystem::path(assets.Dir()) / "materials" / "Character" /
-                              (m + ".json"),
-                          R"({"color": "#808080"})");
+        WriteFile(std::filesystem::path(assets.Dir()) / "materials" / "Character" / (m + ".json"),
+                  R"({"color": "#808080"})");
     WriteFile(std::filesystem::path(assets.Dir()) / "materials" / "Transparent.json",
-                      R"({"color": [1, 1, 1, 0], "transparent": true})");
+              R"({"color": [1, 1, 1, 0], "transparent": true})");
     std::vector<std::string> lines;
     for (const SceneProblem& p : CheckScenes(assets.Dir()))
         if (p.message.find(" load") != std::string::npos) lines.push_back(p.Text());

@@ -7,10 +7,10 @@
 
 #include "game/GameSceneChecks.h"
 #include "game/GameTestSupport.h"
-#include "race/RaceSceneChecks.h"
 #include "platform/scene/SceneCheck.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneTestSupport.h"
+#include "race/RaceSceneChecks.h"
 
 namespace mf::test {
 namespace {

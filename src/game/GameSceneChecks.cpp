@@ -13,7 +13,10 @@
 #include "assembly/PartsPick.h"
 #include "assembly/PowerAnimation.h"
 #include "assembly/PreviewFrame.h"
+#include "race/Bot.h"
 #include "race/BrickPile.h"
+#include "assembly/SideCheck.h"
+#include "base/PeopleController.h"
 #include "base/PlayerBase.h"
 #include "race/Arrows.h"
 #include "race/Joystick.h"
@@ -95,11 +98,45 @@ void CheckOneOfEach(const CheckedScene& scene, SceneCheckReport& report) {
                            ", this one holds " + std::to_string(w.count));
 }
 
+bool ActiveInData(const SceneNode& node) {
+    for (const SceneNode* n = &node; n; n = n->Parent())
+        if (!n->ActiveSelf()) return false;
+    return true;
+}
+
+// These register or hide themselves when they are created: one hidden in the data is never
+// created until something shows it, and nothing does.
+template <class T>
+void CheckActiveAtLoad(const CheckedScene& scene, const char* component,
+                       SceneCheckReport& report) {
+    for (const auto& root : scene.roots)
+        for (const T* c : root->GetComponentsInChildren<T>(true))
+            if (!ActiveInData(c->Node()))
+                report.Problem(&c->Node(), component, "",
+                               "must be active at load: it registers or hides itself when "
+                               "created");
+}
+
+void CheckActiveAtLoad(const CheckedScene& scene, SceneCheckReport& report) {
+    CheckActiveAtLoad<Joystick>(scene, "Joystick", report);
+    CheckActiveAtLoad<PlayerBase>(scene, "PlayerBase", report);
+    CheckActiveAtLoad<PeopleController>(scene, "PeopleController", report);
+    CheckActiveAtLoad<Arrows>(scene, "Arrows", report);
+    CheckActiveAtLoad<PowerAnimation>(scene, "PowerAnimation", report);
+    CheckActiveAtLoad<DiamondAnimation>(scene, "DiamondAnimation", report);
+    CheckActiveAtLoad<PreviewFrame>(scene, "PreviewFrame", report);
+    CheckActiveAtLoad<SideCheck>(scene, "SideCheck", report);
+    CheckActiveAtLoad<Bot>(scene, "Bot", report);
+    CheckActiveAtLoad<HUD>(scene, "HUD", report);
+}
+
 }  // namespace
 
 void RegisterGameSceneChecks() {
     SceneChecks::Add(ONE_OF_EACH_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
-        if (IsLevelScene(scene.name)) CheckOneOfEach(scene, report);
+        if (!IsLevelScene(scene.name)) return;
+        CheckOneOfEach(scene, report);
+        CheckActiveAtLoad(scene, report);
     });
     // The game opens these by name; one missing shows only when the player gets there.
     std::vector<std::string> opened{Singleton::START_SCENE};

@@ -157,6 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "a level scene holds one MainCharacter, this one holds 2"},
         FaultCase{"NoBrickPileIsAllowed", [](json& d) { Drop(d, "BrickPile"); }, ""},
+        FaultCase{"AJoystickHiddenInTheData",
+                  [](json& d) { Root(d, "Joystick")["active"] = false; },
+                  "node \"Joystick\", component Joystick: must be active at load"},
+        FaultCase{"APersonUnderAHiddenNode",
+                  [](json& d) {
+                      d["nodes"].push_back(Node(
+                          "Hidden", {}, {Node("Person4", {json{{"type", "PeopleController"}}})}));
+                      d["nodes"].back()["active"] = false;
+                  },
+                  "node \"Hidden/Person4\", component PeopleController: must be active at load"},
         FaultCase{"TwoBrickPiles",
                   [](json& d) {
                       d["nodes"].push_back(Node("Pile2", {json{{"type", "BrickPile"}}}));

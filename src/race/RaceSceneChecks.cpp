@@ -14,8 +14,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneCheck.h"
+#include "platform/ui/Image.h"
+#include "race/AnimationListenner.h"
 #include "race/Bot.h"
 #include "race/Hacking.h"
+#include "race/Joystick.h"
 #include "race/MainCharacter.h"
 #include "race/Wall.h"
 
@@ -84,6 +87,13 @@ void CheckAnimator(const SceneNode& racer, const char* component, bool withBase,
         report.Problem(&racer, component, "", "no Animator on the racer's model");
         return;
     }
+    // The model is a child of the racer and receives its clips' events (the punch's hits).
+    if (animator->Node().Parent() != &racer)
+        report.Problem(&animator->Node(), "Animator", "",
+                       "the racer's animated model is a direct child of the racer node");
+    if (!animator->Node().GetComponent<AnimationListenner>())
+        report.Problem(&animator->Node(), "Animator", "",
+                       "the racer's animated model carries the AnimationListenner");
     std::string missing;
     for (std::string_view name : RACER_BOOLS) {
         if (!withBase && name == "Base") continue;
@@ -200,6 +210,17 @@ void RegisterRaceSceneChecks() {
                              CheckAnimator(bot->Node(), "Bot", false, report);
                          if (IsLevelScene(scene.name)) CheckCamera(scene, report);
                      });
+    SceneChecks::Add("the joystick's knob sits in its ring", [](const CheckedScene& scene,
+                                                                SceneCheckReport& report) {
+        for (const Joystick* j : All<Joystick>(scene)) {
+            const Image* ring = j->joystick.get();
+            const Image* knob = j->handle.get();
+            if (!ring || !knob || knob->Node().Parent() != &ring->Node())
+                report.Problem(&j->Node(), "Joystick", "handle",
+                               "the joystick needs its ring image and its knob image, a child "
+                               "of the ring");
+        }
+    });
     SceneChecks::Add("the racers' materials are in the resources",
                      [](const CheckedScene& scene, SceneCheckReport& report) {
                          if (scene.name == Singleton::START_SCENE) CheckCharacterMaterials(report);

@@ -79,7 +79,12 @@ json Scene() {
                    {"rotObject", "Racer/Rot"}}},
              {model, packet, home, Node("Rot", {}, {Node("Turn", {}, {Node("TfObject")})})});
     json track = Node("Track", {}, {wall, spot, Node("HackingSpotEnd", {Trigger()}), person});
-    return json{{"nodes", json::array({track, racer})}};
+    json ui = json::array({json{{"type", "RectTransform"}}, json{{"type", "Image"}}});
+    json stick = Node(
+        "Stick",
+        {json{{"type", "Joystick"}, {"joystick", "Stick/Ring"}, {"handle", "Stick/Ring/Knob"}}},
+        {Node("Ring", ui, {Node("Knob", ui)})});
+    return json{{"nodes", json::array({track, racer, stick})}};
 }
 
 json& At(json& node, std::initializer_list<const char*> path) {
@@ -170,6 +175,24 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "\"Racer/Model\", component Animator, field \"parameters\": the racer sets "
                   "parameters this animator does not declare: \"Swim\""},
+        FaultCase{"TheModelOneLevelDown",
+                  [](json& d) {
+                      json& racer = Root(d, "Racer");
+                      json model = At(racer, {"Model"});
+                      racer["children"].erase(0);
+                      racer["children"].push_back(Node("Holder", {}, {model}));
+                  },
+                  "\"Racer/Holder/Model\", component Animator: the racer's animated model is a "
+                  "direct child"},
+        FaultCase{"AKnobBesideItsRing",
+                  [](json& d) {
+                      json& stick = Root(d, "Stick");
+                      json knob = At(stick, {"Ring", "Knob"});
+                      At(stick, {"Ring"}).erase("children");
+                      stick["children"].push_back(knob);
+                      stick["components"][0]["handle"] = "Stick/Knob";
+                  },
+                  "\"Stick\", component Joystick, field \"handle\": the joystick needs its ring"},
         FaultCase{"SpeedDeclaredAsAFlag",
                   [](json& d) {
                       At(Root(d, "Racer"), {"Model"})["components"][0]["parameters"]["Speed"] =
@@ -188,9 +211,21 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "\"Racer/Packet\", component Animation: no clip \"PacketEnd\""},
         FaultCase{"APunchEventNoComponentReceives",
-                  [](json& d) { At(Root(d, "Racer"), {"Model"})["components"].erase(1); },
+                  [](json& d) {
+                      At(Root(d, "Racer"),
+                         {"Model"})["components"][0]["clips"][0]["events"][0]["method"] =
+                          "HitEffectMiddle";
+                  },
                   "\"Racer/Model\", component Animator, field \"clips\": clip \"Punch\" calls "
-                  "\"HitEffectRight\", which no component on this node has"}),
+                  "\"HitEffectMiddle\", which no component on this node has"},
+        FaultCase{"TheModelWithoutItsListener",
+                  [](json& d) {
+                      json& model = At(Root(d, "Racer"), {"Model"});
+                      model["components"].erase(1);
+                      model["components"][0].erase("clips");
+                  },
+                  "\"Racer/Model\", component Animator: the racer's animated model carries the "
+                  "AnimationListenner"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

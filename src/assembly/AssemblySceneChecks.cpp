@@ -11,6 +11,7 @@
 #include "assembly/SideCheck.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/SceneNode.h"
+#include "platform/looks/SpriteRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneCheck.h"
 
@@ -30,6 +31,40 @@ void CheckDetectorsSkipRays(const SceneNode& root, const char* component,
                        "a volume that only detects lies on the layer \"Ignore Raycast\", so "
                        "that a tap's ray reaches the part; this one is on \"" +
                            std::string(Layers::Name(node.Layer())) + "\"");
+    }
+}
+
+// The try copies of the six store parts: copy s at index s, hidden on the common strip, its
+// record naming store part s, named exactly as the slot-list part it stands for.
+template <class Slot, std::size_t N>
+void CheckShopParts(const PartsPick& pick, const Slot (&slots)[N], SceneCheckReport& report) {
+    if (pick.shopParts.size() != 6) {
+        report.Problem(&pick.Node(), "PartsPick", "shopParts",
+                       "holds a try copy of each of the 6 store parts, this one " +
+                           std::to_string(pick.shopParts.size()));
+        return;
+    }
+    for (std::size_t s = 0; s < pick.shopParts.size(); ++s) {
+        const std::string entry = "shopParts[" + std::to_string(s) + "]";
+        const SceneNode* copy = pick.shopParts[s].get();
+        if (!copy) {
+            report.Problem(&pick.Node(), "PartsPick", entry, "names no node");
+            continue;
+        }
+        const PartProperties* record = copy->GetComponentInChildren<PartProperties>(true);
+        if (!record || record->storePartIndex != int(s))
+            report.Problem(copy, "PartsPick", entry,
+                           "the try copy's record names store part " + std::to_string(s));
+        if (copy->ActiveSelf() || copy->Parent() != pick.scrollObjectCommon.get())
+            report.Problem(copy, "PartsPick", entry,
+                           "a try copy is hidden in the data, a child of the common strip");
+        bool named = false;
+        for (const Slot& slot : slots)
+            for (const auto& part : slot.list)
+                named = named || (part && part.get() != copy && part->Name() == copy->Name());
+        if (!named)
+            report.Problem(copy, "PartsPick", entry,
+                           "a try copy is named exactly as the slot-list part it stands for");
     }
 }
 
@@ -79,8 +114,18 @@ void CheckCatalogue(const PartsPick& pick, SceneCheckReport& report) {
             if (part->GetComponentsInChildren<PartProperties>(true).size() != 1)
                 report.Problem(part, "PartsPick", entry,
                                "a part holds exactly one PartProperties in its subtree");
+            // Picking and dropping a part plays these on its power icons by name.
+            for (const SpriteRenderer* icon :
+                 part->FindAllInChildrenWithWord<SpriteRenderer>("PowerIcon", true)) {
+                const Animation* a = icon->Node().GetComponent<Animation>();
+                if (!a || !a->GetClip("ShowPowerIcon") || !a->GetClip("HidePowerIcon"))
+                    report.Problem(&icon->Node(), "PartsPick", entry,
+                                   "a power icon needs an Animation with the clips "
+                                   "\"ShowPowerIcon\" and \"HidePowerIcon\"");
+            }
         }
     }
+    CheckShopParts(pick, slots, report);
 }
 
 // The nodes the screen finds by name or plays by clip name.

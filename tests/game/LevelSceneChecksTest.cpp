@@ -47,7 +47,7 @@ json Part(const std::string& name, const std::string& pick) {
 // A level holding one of each single, a catalogue of the slots' sizes and a base of the game's
 // counts (its buildings bare: what a building needs is another check's).
 json Level() {
-    json strip = json::array();
+    json strip = json::array(), epic = json::array();
     json pick = {{"type", "PartsPick"}};
     struct Slot {
         const char* field;
@@ -59,12 +59,26 @@ json Level() {
         json list = json::array();
         for (int i = 0; i < s.count; ++i) {
             const std::string name = std::string(s.word) + "Fast" + std::to_string(i);
-            strip.push_back(Part(name, "Pick" + std::string(s.word) + std::to_string(i)));
-            list.push_back("Assembly/Common/" + name);
+            // Bodies 0 to 5 are the store parts, on the epic strip.
+            const bool store = std::string(s.word) == "Body" && i < 6;
+            (store ? epic : strip)
+                .push_back(Part(name, "Pick" + std::string(s.word) + std::to_string(i)));
+            list.push_back((store ? "Assembly/Epic/" : "Assembly/Common/") + name);
         }
         pick[s.field] = list;
     }
-    json assembly = Node("Assembly", {pick}, {Node("Common", {}, strip)});
+    // The try copies of the store parts, hidden on the common strip.
+    json shop = json::array();
+    for (int s = 0; s < 6; ++s) {
+        json copy = Part("BodyFast" + std::to_string(s), "PickBody" + std::to_string(s));
+        copy["children"][0]["components"][0]["storePartIndex"] = s;
+        copy["active"] = false;
+        strip.push_back(copy);
+        shop.push_back("Assembly/Common/BodyFast" + std::to_string(s));
+    }
+    pick["shopParts"] = shop;
+    pick["scrollObjectCommon"] = "Assembly/Common";
+    json assembly = Node("Assembly", {pick}, {Node("Common", {}, strip), Node("Epic", {}, epic)});
 
     json kids = json::array();
     json base = {{"type", "PlayerBase"}};
@@ -193,6 +207,30 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "\"Assembly/Common/HeadFast0/PickHead0\", component PartsPick, field "
                   "\"heads[0]\": the pick node carries the PartProperties and the box"},
+        FaultCase{"ATryCopyShown",
+                  [](json& d) {
+                      for (json& part : Root(d, "Assembly")["children"][0]["children"])
+                          if (part["name"] == "BodyFast4") part.erase("active");
+                  },
+                  "node \"Assembly/Common/BodyFast4\", component PartsPick, field "
+                  "\"shopParts[4]\": a try copy is hidden in the data"},
+        FaultCase{"ATryCopyOfTheWrongStorePart",
+                  [](json& d) {
+                      for (json& part : Root(d, "Assembly")["children"][0]["children"])
+                          if (part["name"] == "BodyFast2")
+                              part["children"][0]["components"][0]["storePartIndex"] = 3;
+                  },
+                  "field \"shopParts[2]\": the try copy's record names store part 2"},
+        FaultCase{
+            "APowerIconWithoutItsHideClip",
+            [](json& d) {
+                json clip = {{"name", "ShowPowerIcon"}, {"length", 1}, {"tracks", json::array()}};
+                json icon = Node("PowerIconFast", {json{{"type", "SpriteRenderer"}},
+                                                   json{{"type", "Animation"}, {"clips", {clip}}}});
+                Root(d, "Assembly")["children"][0]["children"][1]["children"].push_back(icon);
+            },
+            "node \"Assembly/Common/HeadFast1/PowerIconFast\", component PartsPick, field "
+            "\"heads[1]\": a power icon needs an Animation with the clips"},
         FaultCase{"APetMissing", [](json& d) { Root(d, "Base")["components"][0]["pets"].erase(5); },
                   "component PlayerBase, field \"pets\": holds 6 entries, this one 5"},
         FaultCase{

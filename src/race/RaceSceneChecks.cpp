@@ -210,6 +210,23 @@ void RegisterRaceSceneChecks() {
                              CheckAnimator(bot->Node(), "Bot", false, report);
                          if (IsLevelScene(scene.name)) CheckCamera(scene, report);
                      });
+    SceneChecks::Add("a hacking spot plays its default clip and its effect",
+                     [](const CheckedScene& scene, SceneCheckReport& report) {
+                         for (const Hacking* spot : All<Hacking>(scene)) {
+                             const SceneNode& node = spot->Node();
+                             const Animation* a = node.GetComponent<Animation>();
+                             if (!a || !a->DefaultClip())
+                                 report.Problem(&node, "Hacking", "",
+                                                "the spot needs an Animation with a default clip");
+                             bool effect = false;
+                             for (const auto& child : node.Children())
+                                 effect =
+                                     effect || child->GetComponentInChildren<ParticleEffect>(true);
+                             if (!effect)
+                                 report.Problem(&node, "Hacking", "",
+                                                "no particle effect among the spot's children");
+                         }
+                     });
     SceneChecks::Add("the joystick's knob sits in its ring", [](const CheckedScene& scene,
                                                                 SceneCheckReport& report) {
         for (const Joystick* j : All<Joystick>(scene)) {

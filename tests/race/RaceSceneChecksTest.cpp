@@ -48,9 +48,11 @@ json RacerParameters() {
 // a racer whose model, packets and clips are all there.
 json Scene() {
     json wall = Node("Wall1", {Trigger(), json{{"type", "Wall"}}}, {Node("BotPos1", {Trigger()})});
-    json spot = Node("Spot", {json{{"type", "Hacking"}}},
-                     {Node("HackingSpotStart1", {Trigger()}),
-                      Node("Place0", {}, {Node("Chair0", {Trigger()})})});
+    json spot = Node(
+        "Spot",
+        {json{{"type", "Hacking"}}, json{{"type", "Animation"}, {"clips", {Clip("Blink")}}}},
+        {Node("Sparks", {json{{"type", "ParticleEffect"}}}), Node("HackingSpotStart1", {Trigger()}),
+         Node("Place0", {}, {Node("Chair0", {Trigger()})})});
     json person = Node(
         "Person3",
         {json{{"type", "PeopleController"}, {"bricksCount", "Track/Person3/BrickSign/Count"}},
@@ -164,6 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                           Node("Chair1", {Trigger()}));
                   },
                   "\"Track/Spot/Chair1\", component BoxCollider: a \"Chair\" volume stands two"},
+        FaultCase{
+            "AHackingSpotWithoutItsEffect",
+            [](json& d) {
+                json& spot = At(Root(d, "Track"), {"Spot"});
+                spot["children"].erase(0);
+            },
+            "\"Track/Spot\", component Hacking: no particle effect among the spot's children"},
         FaultCase{"AClaimVolumeWithoutAPerson",
                   [](json& d) {
                       Root(d, "Track")["children"].push_back(Node("ClaimDiamonds", {Trigger()}));

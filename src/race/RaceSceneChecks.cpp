@@ -1,7 +1,9 @@
 #include "race/RaceSceneChecks.h"
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/PeopleController.h"
@@ -152,8 +154,30 @@ void CheckCamera(const CheckedScene& scene, SceneCheckReport& report) {
                        "no particle effect among the main camera's children (level complete)");
 }
 
+// The first level's packet choice: three picks told apart by the digit in their names.
+void CheckPacketPicks(const MainCharacter& racer, SceneCheckReport& report) {
+    if (racer.packetPicks.size() != 3) {
+        report.Problem(&racer.Node(), "MainCharacter", "packetPicks",
+                       "the first level offers 3 packets, this list holds " +
+                           std::to_string(racer.packetPicks.size()));
+        return;
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        const SceneNode* p = racer.packetPicks[i].get();
+        if (!p || p->Name().find("PacketPick") == std::string::npos ||
+            FirstWordIn(p->Name(), std::array<std::string_view, 3>{"0", "1", "2"}) != int(i))
+            report.Problem(
+                p ? p : &racer.Node(), "MainCharacter", "packetPicks[" + std::to_string(i) + "]",
+                "a packet pick's name contains \"PacketPick\" and the digit " + std::to_string(i));
+    }
+}
+
 void CheckRacer(const MainCharacter& racer, SceneCheckReport& report) {
     CheckAnimator(racer.Node(), "MainCharacter", true, report);
+    for (const auto& [field, node] :
+         {std::pair{"packet", racer.packet.get()}, std::pair{"packetHome", racer.packetHome.get()}})
+        if (node && node->ActiveSelf())
+            report.Problem(node, "MainCharacter", field, "a packet is hidden in the data");
     // At game over the camera is put under the first node at or below `rotObject` whose name
     // contains "TfObject".
     const SceneNode* rot = racer.rotObject.get();
@@ -204,8 +228,10 @@ void RegisterRaceSceneChecks() {
                      });
     SceneChecks::Add(RACER_ANIMATION_CHECK,
                      [](const CheckedScene& scene, SceneCheckReport& report) {
-                         for (const MainCharacter* racer : All<MainCharacter>(scene))
+                         for (const MainCharacter* racer : All<MainCharacter>(scene)) {
                              CheckRacer(*racer, report);
+                             if (scene.name == "Level1") CheckPacketPicks(*racer, report);
+                         }
                          for (const Bot* bot : All<Bot>(scene))
                              CheckAnimator(bot->Node(), "Bot", false, report);
                          if (IsLevelScene(scene.name)) CheckCamera(scene, report);

@@ -70,9 +70,11 @@ json Scene() {
                        {"clips", {Clip("Punch", {{{"time", 0.5}, {"method", "HitEffectRight"}}})}}},
                   json{{"type", "AnimationListenner"}}});
     json packet = Node("Packet", {json{{"type", "Animation"}, {"clips", {Clip("PacketEnd")}}}});
+    packet["active"] = false;
     json home =
         Node("PacketHome",
              {json{{"type", "Animation"}, {"clips", {Clip("Open"), Clip("PacketHomeEnd")}}}});
+    home["active"] = false;
     json racer =
         Node("Racer",
              {json{{"type", "MainCharacter"},
@@ -214,6 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "\"Racer/Rot\", component MainCharacter, field \"rotObject\": no node whose "
                   "name contains \"TfObject\""},
+        FaultCase{
+            "APacketShownInTheData",
+            [](json& d) { At(Root(d, "Racer"), {"Packet"}).erase("active"); },
+            "\"Racer/Packet\", component MainCharacter, field \"packet\": a packet is hidden"},
         FaultCase{"APacketWithoutItsEndClip",
                   [](json& d) {
                       At(Root(d, "Racer"), {"Packet"})["components"][0]["clips"][0]["name"] = "End";
@@ -242,6 +248,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace mf::test {
 namespace {
+
+class RaceSceneCheckOfLevel1 : public GameTest {};
+
+// The first level's three packet picks, told apart by the digit in their names: one named
+// for another's place is a line of its own.
+TEST_F(RaceSceneCheckOfLevel1, APacketPickNamedForAnotherPlaceIsNamed) {
+    InstallSceneLoader(engine);
+    json doc = Scene();
+    json& racer = Root(doc, "Racer");
+    json picks = json::array();
+    for (const char* name : {"PacketPick0", "PacketPick2", "PacketPick1"}) {
+        racer["children"].push_back(Node(name));
+        picks.push_back(std::string("Racer/") + name);
+    }
+    racer["components"][0]["packetPicks"] = picks;
+    BuiltScene built = BuildScene(engine, doc, "test.json");
+    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
+    std::vector<SceneProblem> problems;
+    SceneCheckReport report("test.json", problems);
+    const std::string name = "Level1", file = "test.json";
+    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+    std::vector<std::string> lines;
+    for (const SceneProblem& p : problems)
+        if (p.field.rfind("packetPicks", 0) == 0) lines.push_back(p.Text());
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("node \"Racer/PacketPick2\", component MainCharacter, field "
+                            "\"packetPicks[1]\": a packet pick's name contains \"PacketPick\" "
+                            "and the digit 1"),
+              std::string::npos)
+        << lines[0];
+}
 
 // The looks the game loads by path, checked once with the start-up scene: each one missing is
 // a line of its own.

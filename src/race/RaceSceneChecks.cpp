@@ -13,6 +13,7 @@
 #include "platform/core/SceneNode.h"
 #include "platform/looks/Camera.h"
 #include "platform/looks/ParticleEffect.h"
+#include "platform/looks/SkinnedRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneCheck.h"
@@ -172,6 +173,27 @@ void CheckPacketPicks(const MainCharacter& racer, SceneCheckReport& report) {
     }
 }
 
+// The racer shows its worn parts' items, meshes and reveals by part and packet number.
+void CheckRacerLists(const MainCharacter& racer, SceneCheckReport& report) {
+    const std::pair<const char*, std::size_t> lists[] = {
+        {"headItems", racer.headItems.size()},     {"bodyItems", racer.bodyItems.size()},
+        {"handsItemsR", racer.handsItemsR.size()}, {"handsItemsL", racer.handsItemsL.size()},
+        {"legsItemsR", racer.legsItemsR.size()},   {"legsItemsL", racer.legsItemsL.size()},
+        {"meshes", racer.meshes.size()},           {"parts0", racer.parts0.size()},
+        {"parts1", racer.parts1.size()},           {"parts2", racer.parts2.size()}};
+    const std::size_t wanted[] = {8, 9, 7, 7, 7, 7, 2, 8, 8, 8};
+    for (std::size_t i = 0; i < std::size(lists); ++i)
+        if (lists[i].second != wanted[i])
+            report.Problem(&racer.Node(), "MainCharacter", lists[i].first,
+                           "holds " + std::to_string(wanted[i]) + " entries, this one " +
+                               std::to_string(lists[i].second));
+    const SkinnedRenderer* body = racer.inGameCharacter.get();
+    if (!body || body->materials.size() < 5)
+        report.Problem(body ? &body->Node() : &racer.Node(), "MainCharacter", "inGameCharacter",
+                       "the racer's body is a skinned renderer with 5 material slots (body, "
+                       "hand, arm, leg, face)");
+}
+
 void CheckRacer(const MainCharacter& racer, SceneCheckReport& report) {
     CheckAnimator(racer.Node(), "MainCharacter", true, report);
     for (const auto& [field, node] :
@@ -231,6 +253,7 @@ void RegisterRaceSceneChecks() {
                          for (const MainCharacter* racer : All<MainCharacter>(scene)) {
                              CheckRacer(*racer, report);
                              if (scene.name == "Level1") CheckPacketPicks(*racer, report);
+                             if (IsLevelScene(scene.name)) CheckRacerLists(*racer, report);
                          }
                          for (const Bot* bot : All<Bot>(scene))
                              CheckAnimator(bot->Node(), "Bot", false, report);

@@ -280,6 +280,29 @@ TEST_F(RaceSceneCheckOfLevel1, APacketPickNamedForAnotherPlaceIsNamed) {
         << lines[0];
 }
 
+// In a level the racer's lists are as long as the catalogue and the packets: this racer has
+// none, so each list is a line, and its body has no skinned renderer.
+TEST_F(RaceSceneCheckOfLevel1, EachRacerListOfTheWrongLengthIsALine) {
+    InstallSceneLoader(engine);
+    json doc = Scene();
+    Root(doc, "Racer")["components"][0]["headItems"] = {"Racer/Rot", "Racer/Rot"};
+    BuiltScene built = BuildScene(engine, doc, "test.json");
+    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
+    std::vector<SceneProblem> problems;
+    SceneCheckReport report("test.json", problems);
+    const std::string name = "Level2", file = "test.json";
+    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+    std::vector<std::string> fields;
+    for (const SceneProblem& p : problems)
+        if (p.component == "MainCharacter") fields.push_back(p.field);
+    const std::vector<std::string> expected{
+        "headItems", "bodyItems", "handsItemsR", "handsItemsL", "legsItemsR",     "legsItemsL",
+        "meshes",    "parts0",    "parts1",      "parts2",      "inGameCharacter"};
+    EXPECT_EQ(fields, expected) << JoinProblems(problems);
+    for (const SceneProblem& p : problems)
+        if (p.field == "headItems") EXPECT_EQ(p.message, "holds 8 entries, this one 2");
+}
+
 // The looks the game loads by path, checked once with the start-up scene: each one missing is
 // a line of its own.
 class ResourceSceneCheck : public GameTest {};

@@ -1,10 +1,12 @@
 #include "screens/HUDSceneChecks.h"
 
+#include <array>
 #include <charconv>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/Singleton.h"
 #include "platform/anim/Animation.h"
@@ -116,6 +118,35 @@ void CheckWindows(const HUD& hud, SceneCheckReport& report) {
     }
 }
 
+// The power row, the picked glows, the low badges and the bars are read by power index; the
+// picked glows are played by their default clip when a flying icon lands.
+void CheckPowerImages(const HUD& hud, SceneCheckReport& report) {
+    const std::pair<const char*, const std::array<Ref<Image>, HUD::POWERS>*> rows[] = {
+        {"obstacleIcons", &hud.obstacleIcons},
+        {"obstaclePickedIcons", &hud.obstaclePickedIcons},
+        {"obstacleLowIcons", &hud.obstacleLowIcons},
+        {"properties", &hud.properties},
+        {"propertiesGreen", &hud.propertiesGreen},
+        {"propertiesRed", &hud.propertiesRed}};
+    for (const auto& [field, row] : rows)
+        for (std::size_t i = 0; i < row->size(); ++i) {
+            const Image* image = (*row)[i].get();
+            if (!image) {
+                report.Problem(&hud.Node(), "HUD",
+                               std::string(field) + "[" + std::to_string(i) + "]",
+                               "names no image: each of the six powers has one");
+                continue;
+            }
+            if (row == &hud.obstaclePickedIcons) {
+                const Animation* a = image->Node().GetComponent<Animation>();
+                if (!a || !a->DefaultClip())
+                    report.Problem(&image->Node(), "HUD",
+                                   std::string(field) + "[" + std::to_string(i) + "]",
+                                   "a picked icon needs a default clip");
+            }
+        }
+}
+
 // The screen's closing transition plays its default clip, then "EndTransition" by name.
 void CheckTransition(const HUD& hud, SceneCheckReport& report) {
     const SceneNode* node = hud.transition.get();
@@ -155,6 +186,7 @@ void RegisterHUDSceneChecks() {
                          CheckHUD(*huds[0], report);
                          CheckWindows(*huds[0], report);
                          CheckTransition(*huds[0], report);
+                         CheckPowerImages(*huds[0], report);
                      });
 }
 

@@ -3,10 +3,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
+#include "assembly/PowerAnimation.h"
 #include "assembly/PreviewFrame.h"
 #include "assembly/SideCheck.h"
 #include "platform/anim/Animation.h"
@@ -166,6 +168,24 @@ void CheckScreenNodes(const PartsPick& pick, SceneCheckReport& report) {
 }  // namespace
 
 void RegisterAssemblySceneChecks() {
+    SceneChecks::Add(
+        "the flying power icons", [](const CheckedScene& scene, SceneCheckReport& report) {
+            for (const auto& root : scene.roots)
+                for (const PowerAnimation* icons :
+                     root->GetComponentsInChildren<PowerAnimation>(true)) {
+                    const std::pair<const char*, const Ref<SceneNode>*> fields[] = {
+                        {"run", &icons->run}, {"swim", &icons->swim},     {"climb", &icons->climb},
+                        {"fly", &icons->fly}, {"strong", &icons->strong}, {"smart", &icons->smart}};
+                    for (const auto& [field, ref] : fields) {
+                        const SceneNode* icon = ref->get();
+                        const Animation* a = icon ? icon->GetComponent<Animation>() : nullptr;
+                        if (!icon || icon->ActiveSelf() || !a || !a->DefaultClip())
+                            report.Problem(icon ? icon : &icons->Node(), "PowerAnimation", field,
+                                           "a flying icon is hidden while idle and has a "
+                                           "default clip");
+                    }
+                }
+        });
     SceneChecks::Add("the assembly screen's named nodes and clips", [](const CheckedScene& scene,
                                                                        SceneCheckReport& report) {
         for (const auto& root : scene.roots)

@@ -174,3 +174,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace mf::test
+
+namespace mf::test {
+namespace {
+
+class FlyingIconsCheck : public GameTest {};
+
+// Six flying icons, hidden, each with a default clip; the strong one shown in the data.
+TEST_F(FlyingIconsCheck, AnIconShownInTheDataIsALine) {
+    InstallSceneLoader(engine);
+    json comp = {{"type", "PowerAnimation"}};
+    json icons = json::array();
+    for (const char* field : {"run", "swim", "climb", "fly", "strong", "smart"}) {
+        const std::string name = std::string("Fly_") + field;
+        json icon = Named(name, {ClipsOf({"Pop"})});
+        if (std::string(field) != "strong") icon["active"] = false;
+        icons.push_back(icon);
+        comp[field] = "Icons/" + name;
+    }
+    json doc = {{"nodes", json::array({Named("Icons", {comp}, icons)})}};
+    BuiltScene built = BuildScene(engine, doc, "test.json");
+    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
+    std::vector<SceneProblem> problems;
+    SceneCheckReport report("test.json", problems);
+    const std::string name = "Menu", file = "test.json";
+    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+    ASSERT_EQ(problems.size(), 1u) << JoinProblems(problems);
+    EXPECT_EQ(problems[0].Text(),
+              "test.json: node \"Icons/Fly_strong\", component PowerAnimation, field \"strong\": a "
+              "flying icon is hidden while idle and has a default clip");
+}
+
+}  // namespace
+}  // namespace mf::test

@@ -201,18 +201,6 @@ def rarity_slider():
     ], active=False)
 
 
-def power_flights():
-    """One icon per power that flies from a picked part to its place in the power row; each hidden
-    until it flies, springing up as it leaves."""
-    fields = ["run", "swim", "climb", "fly", "strong", "smart"]
-    kids = [el("Fly" + word, (60, 60), comps=[image(sprite), animation([pop("Fly")])], active=False)
-            for word, sprite in zip(POWER_WORDS, POWER_SPRITES)]
-    comp = {"type": "PowerAnimation"}
-    for field, word in zip(fields, POWER_WORDS):
-        comp[field] = f"./HUD/PowerAnimation/Fly{word}"
-    return el("PowerAnimation", (540, 960), comps=[comp], kids=kids)
-
-
 def play_button():
     pulse = clip("Pulse", 1.2, [track("scale", [[0, [1, 1, 1]], [0.6, [1.06, 1.06, 1]], [1.2, [1, 1, 1]]])],
                  loop=True)
@@ -464,7 +452,6 @@ def hud():
         play_button(),
         done_button(),
         windows.diamond_animation(),
-        power_flights(),
         button("CloseButton", "UI/CloseButton", (72, 72), (-60, -100), TOP_RIGHT),
         windows.get_bricks(),
         windows.get_bricks_25(),

@@ -1,10 +1,20 @@
 #include "assembly/AssemblySceneChecks.h"
 
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "assembly/PartProperties.h"
+#include "assembly/PartsPick.h"
+#include "assembly/PowerAnimation.h"
 #include "assembly/PreviewFrame.h"
 #include "assembly/SideCheck.h"
+#include "platform/anim/Animation.h"
 #include "platform/core/SceneNode.h"
+#include "platform/looks/SpriteRenderer.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneCheck.h"
 
 namespace mf {
@@ -26,9 +36,167 @@ void CheckDetectorsSkipRays(const SceneNode& root, const char* component,
     }
 }
 
+// The try copies of the six store parts: copy s at index s, hidden on the common strip, its
+// record naming store part s, named exactly as the slot-list part it stands for.
+template <class Slot, std::size_t N>
+void CheckShopParts(const PartsPick& pick, const Slot (&slots)[N], SceneCheckReport& report) {
+    if (pick.shopParts.size() != 6) {
+        report.Problem(&pick.Node(), "PartsPick", "shopParts",
+                       "holds a try copy of each of the 6 store parts, this one " +
+                           std::to_string(pick.shopParts.size()));
+        return;
+    }
+    for (std::size_t s = 0; s < pick.shopParts.size(); ++s) {
+        const std::string entry = "shopParts[" + std::to_string(s) + "]";
+        const SceneNode* copy = pick.shopParts[s].get();
+        if (!copy) {
+            report.Problem(&pick.Node(), "PartsPick", entry, "names no node");
+            continue;
+        }
+        const PartProperties* record = copy->GetComponentInChildren<PartProperties>(true);
+        if (!record || record->storePartIndex != int(s))
+            report.Problem(copy, "PartsPick", entry,
+                           "the try copy's record names store part " + std::to_string(s));
+        if (copy->ActiveSelf() || copy->Parent() != pick.scrollObjectCommon.get())
+            report.Problem(copy, "PartsPick", entry,
+                           "a try copy is hidden in the data, a child of the common strip");
+        bool named = false;
+        for (const Slot& slot : slots)
+            for (const auto& part : slot.list)
+                named = named || (part && part.get() != copy && part->Name() == copy->Name());
+        if (!named)
+            report.Problem(copy, "PartsPick", entry,
+                           "a try copy is named exactly as the slot-list part it stands for");
+    }
+}
+
+// A tap finds the part by the number in its pick node's name, the catalogue by list position:
+// each list as long as its slot's catalogue, each part's pick node named for its place and
+// carrying the record and the box the tap's ray hits.
+void CheckCatalogue(const PartsPick& pick, SceneCheckReport& report) {
+    struct Slot {
+        const char* field;
+        const std::vector<Ref<SceneNode>>& list;
+        int count;
+        const char* pickWord;
+    };
+    const Slot slots[] = {{"heads", pick.heads, PartsPick::HEADS_COUNT, "PickHead"},
+                          {"bodies", pick.bodies, PartsPick::BODIES_COUNT, "PickBody"},
+                          {"hands", pick.hands, PartsPick::HANDS_COUNT, "PickHands"},
+                          {"legs", pick.legs, PartsPick::LEGS_COUNT, "PickLegs"}};
+    for (const Slot& s : slots) {
+        if (int(s.list.size()) != s.count)
+            report.Problem(&pick.Node(), "PartsPick", s.field,
+                           "the slot holds " + std::to_string(s.count) + " parts, this list " +
+                               std::to_string(s.list.size()));
+        std::set<std::string> names;
+        for (std::size_t i = 0; i < s.list.size(); ++i) {
+            const std::string entry = std::string(s.field) + "[" + std::to_string(i) + "]";
+            const SceneNode* part = s.list[i].get();
+            if (!part) {
+                report.Problem(&pick.Node(), "PartsPick", entry, "names no node");
+                continue;
+            }
+            if (!names.insert(part->Name()).second)
+                report.Problem(part, "PartsPick", entry,
+                               "a second part named \"" + part->Name() + "\" in the list");
+            const std::string wanted = s.pickWord + std::to_string(i);
+            const SceneNode* pickNode = nullptr;
+            for (const auto& child : part->Children())
+                if (!pickNode && child->Name().find(wanted) != std::string::npos)
+                    pickNode = child.get();
+            if (!pickNode) {
+                report.Problem(part, "PartsPick", entry,
+                               "no pick node \"" + wanted + "\" among the part's children");
+                continue;
+            }
+            if (!pickNode->GetComponent<PartProperties>() || !pickNode->GetComponent<BoxCollider>())
+                report.Problem(pickNode, "PartsPick", entry,
+                               "the pick node carries the PartProperties and the box a tap hits");
+            if (part->GetComponentsInChildren<PartProperties>(true).size() != 1)
+                report.Problem(part, "PartsPick", entry,
+                               "a part holds exactly one PartProperties in its subtree");
+            // Picking and dropping a part plays these on its power icons by name.
+            for (const SpriteRenderer* icon :
+                 part->FindAllInChildrenWithWord<SpriteRenderer>("PowerIcon", true)) {
+                const Animation* a = icon->Node().GetComponent<Animation>();
+                if (!a || !a->GetClip("ShowPowerIcon") || !a->GetClip("HidePowerIcon"))
+                    report.Problem(&icon->Node(), "PartsPick", entry,
+                                   "a power icon needs an Animation with the clips "
+                                   "\"ShowPowerIcon\" and \"HidePowerIcon\"");
+            }
+        }
+    }
+    CheckShopParts(pick, slots, report);
+}
+
+// The nodes the screen finds by name or plays by clip name.
+void CheckScreenNodes(const PartsPick& pick, SceneCheckReport& report) {
+    const SceneNode* move = pick.moveObject.get();
+    if (!move || move->Name() != "MoveObject")
+        report.Problem(move ? move : &pick.Node(), "PartsPick", "moveObject",
+                       "the worn parts' holder is named exactly \"MoveObject\": the HUD tells "
+                       "it by name");
+    else if (const Animation* a = move->GetComponent<Animation>(); !a || !a->DefaultClip())
+        report.Problem(move, "PartsPick", "moveObject", "\"MoveObject\" needs a default clip");
+    const SceneNode* frame = pick.previewFrame.get();
+    const Animation* fa = frame ? frame->GetComponent<Animation>() : nullptr;
+    if (!frame || !frame->GetComponent<PreviewFrame>() || !fa || !fa->DefaultClip() ||
+        !fa->GetClip("HideFrame"))
+        report.Problem(frame ? frame : &pick.Node(), "PartsPick", "previewFrame",
+                       "the preview frame carries the PreviewFrame and an Animation with a "
+                       "default clip and a clip \"HideFrame\"");
+    // The strip ends register by the first of these words their name contains; each once.
+    const std::vector<std::string_view> ends{"commonR", "commonL", "epicR", "epicL"};
+    std::vector<int> found(ends.size(), 0);
+    for (const SideCheck* side : pick.Node().GetComponentsInChildren<SideCheck>(true)) {
+        const int w = FirstWordIn(side->Node().Name(), ends);
+        if (w < 0)
+            report.Problem(&side->Node(), "SideCheck", "",
+                           "a strip end's name contains one of \"commonR\", \"commonL\", "
+                           "\"epicR\", \"epicL\"");
+        else
+            ++found[std::size_t(w)];
+    }
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        if (found[i] != 1)
+            report.Problem(&pick.Node(), "PartsPick", "",
+                           "the screen holds one strip end named \"" + std::string(ends[i]) +
+                               "\" (a SideCheck below it), this one " + std::to_string(found[i]));
+}
+
 }  // namespace
 
 void RegisterAssemblySceneChecks() {
+    SceneChecks::Add(
+        "the flying power icons", [](const CheckedScene& scene, SceneCheckReport& report) {
+            for (const auto& root : scene.roots)
+                for (const PowerAnimation* icons :
+                     root->GetComponentsInChildren<PowerAnimation>(true)) {
+                    const std::pair<const char*, const Ref<SceneNode>*> fields[] = {
+                        {"run", &icons->run}, {"swim", &icons->swim},     {"climb", &icons->climb},
+                        {"fly", &icons->fly}, {"strong", &icons->strong}, {"smart", &icons->smart}};
+                    for (const auto& [field, ref] : fields) {
+                        const SceneNode* icon = ref->get();
+                        const Animation* a = icon ? icon->GetComponent<Animation>() : nullptr;
+                        if (!icon || icon->ActiveSelf() || !a || !a->DefaultClip())
+                            report.Problem(icon ? icon : &icons->Node(), "PowerAnimation", field,
+                                           "a flying icon is hidden while idle and has a "
+                                           "default clip");
+                    }
+                }
+        });
+    SceneChecks::Add("the assembly screen's named nodes and clips", [](const CheckedScene& scene,
+                                                                       SceneCheckReport& report) {
+        for (const auto& root : scene.roots)
+            for (const PartsPick* pick : root->GetComponentsInChildren<PartsPick>(true))
+                CheckScreenNodes(*pick, report);
+    });
+    SceneChecks::Add(CATALOGUE_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
+        for (const auto& root : scene.roots)
+            for (const PartsPick* pick : root->GetComponentsInChildren<PartsPick>(true))
+                CheckCatalogue(*pick, report);
+    });
     SceneChecks::Add("the assembly's detecting volumes let taps through",
                      [](const CheckedScene& scene, SceneCheckReport& report) {
                          for (const auto& root : scene.roots) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/PeopleController.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/SceneNode.h"
 #include "platform/looks/TextLabel3D.h"
 #include "platform/physics/BoxCollider.h"
@@ -63,6 +64,29 @@ void RegisterPeopleSceneChecks() {
                                                     "and an arrow");
                          }
                      });
+    SceneChecks::Add(
+        "a person's animator declares the flags it is danced by",
+        [](const CheckedScene& scene, SceneCheckReport& report) {
+            for (PeopleController* p : PeopleOf(scene)) {
+                const Animator* a = p->Node().GetComponentInChildren<Animator>(true);
+                if (!a) {
+                    report.Problem(&p->Node(), "PeopleController", "",
+                                   "no Animator on the person or below it");
+                    continue;
+                }
+                std::string missing;
+                for (const char* flag : {"excited", "danceHipHop", "danceRumba", "jump"}) {
+                    const AnimatorParameters::Entry* e = a->parameters.Find(flag);
+                    if (!e || e->kind != AnimatorParameters::Kind::BOOL)
+                        missing += std::string(missing.empty() ? "" : ", ") + "\"" + flag + "\"";
+                }
+                if (!missing.empty())
+                    report.Problem(&a->Node(), "Animator", "parameters",
+                                   "a person sets flags this animator does not "
+                                   "declare: " +
+                                       missing);
+            }
+        });
     SceneChecks::Add("a person's reward sign holds its claim volume", [](const CheckedScene& scene,
                                                                          SceneCheckReport& report) {
         for (PeopleController* p : PeopleOf(scene)) {

@@ -4,13 +4,16 @@
 #include <string_view>
 #include <vector>
 
+#include "base/PeopleController.h"
 #include "base/Pin.h"
 #include "base/PlayerBase.h"
+#include "game/Singleton.h"
 #include "platform/core/SceneNode.h"
 #include "platform/looks/MeshRenderer.h"
 #include "platform/looks/TextLabel3D.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneCheck.h"
+#include "race/Arrows.h"
 
 namespace mf {
 namespace {
@@ -108,9 +111,62 @@ void CheckBase(const PlayerBase& base, SceneCheckReport& report) {
     }
 }
 
+bool IsLevelScene(std::string_view name) {
+    for (int n = 1; n <= Singleton::LEVELS_COUNT; ++n)
+        if (name == "Level" + std::to_string(n)) return true;
+    return false;
+}
+
+// The base goes through its buildings, pets and cars by index up to the game's counts; a list
+// of another length leaves some never built or reads past its end.
+void CheckCounts(const PlayerBase& base, SceneCheckReport& report) {
+    struct Count {
+        const char* field;
+        std::size_t size;
+        int wanted;
+    };
+    const Count counts[] = {
+        {"houses", base.houses.size(), PlayerBase::HOUSES},
+        {"buildPlaces", base.buildPlaces.size(), PlayerBase::HOUSES},
+        {"pins", base.pins.size(), PlayerBase::HOUSES},
+        {"attractions", base.attractions.size(), PlayerBase::ATTRACTIONS},
+        {"atPlaces", base.atPlaces.size(), PlayerBase::ATTRACTIONS},
+        {"sidewalks", base.sidewalks.size(), PlayerBase::SIDEWALKS},
+        {"pets", base.pets.size(), Singleton::PETS_COUNT},
+        {"poolPets", base.poolPets.size(), Singleton::PETS_POOL_COUNT},
+        {"cars", base.cars.size(), Singleton::CARS_COUNT},
+        {"placeCars", base.placeCars.size(), Singleton::CARS_COUNT},
+        {"environments", base.environments.size(), Singleton::BASE_UPGRADES_COUNT + 1}};
+    for (const Count& c : counts)
+        if (int(c.size) != c.wanted)
+            report.Problem(&base.Node(), "PlayerBase", c.field,
+                           "holds " + std::to_string(c.wanted) + " entries, this one " +
+                               std::to_string(c.size));
+}
+
+void CheckLevelCounts(const CheckedScene& scene, SceneCheckReport& report) {
+    std::size_t people = 0;
+    for (const auto& root : scene.roots) {
+        for (const PlayerBase* base : root->GetComponentsInChildren<PlayerBase>(true))
+            CheckCounts(*base, report);
+        people += root->GetComponentsInChildren<PeopleController>(true).size();
+        for (const Arrows* arrows : root->GetComponentsInChildren<Arrows>(true))
+            if (arrows->arrows.size() != std::size_t(PlayerBase::ATTRACTIONS))
+                report.Problem(&arrows->Node(), "Arrows", "arrows",
+                               "holds one arrow per person index (25), this one " +
+                                   std::to_string(arrows->arrows.size()));
+    }
+    if (people > std::size_t(PlayerBase::ATTRACTIONS))
+        report.Problem("a level holds at most 25 people (indices 0 to 24), this one " +
+                       std::to_string(people));
+}
+
 }  // namespace
 
 void RegisterBaseSceneChecks() {
+    SceneChecks::Add(BASE_COUNTS_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
+        if (IsLevelScene(scene.name)) CheckLevelCounts(scene, report);
+    });
     SceneChecks::Add("the home base's buildings, places and pins", [](const CheckedScene& scene,
                                                                       SceneCheckReport& report) {
         for (const auto& root : scene.roots)

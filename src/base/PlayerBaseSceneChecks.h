@@ -8,4 +8,7 @@ namespace mf {
 // its place, and every pin names a store part and has a mask.
 void RegisterBaseSceneChecks();
 
+inline constexpr const char* BASE_COUNTS_CHECK =
+    "a level's base holds the game's count of each building, pet and car";
+
 }  // namespace mf

@@ -33,6 +33,8 @@
 #include "screens/DiamondAnimation.h"
 #include "screens/GetWindow.h"
 #include "screens/HUD.h"
+#include "platform/scene/SceneCheck.h"
+#include "race/RaceSceneChecks.h"
 #include "screens/HUDSceneChecks.h"
 #include "screens/LuckyWheel.h"
 #include "screens/PickWindow.h"
@@ -93,6 +95,8 @@ void RegisterGameComponents() {
     RegisterBaseSceneChecks();
     RegisterPeopleSceneChecks();
     RegisterWheelSceneChecks();
+    RegisterRaceSceneChecks();
+    RegisterEngineSceneChecks();
 }
 
 }  // namespace mf

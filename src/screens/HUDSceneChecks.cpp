@@ -1,13 +1,17 @@
 #include "screens/HUDSceneChecks.h"
 
+#include <array>
 #include <charconv>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/Singleton.h"
+#include "platform/anim/Animation.h"
 #include "platform/core/SceneNode.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/SceneCheck.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -114,9 +118,59 @@ void CheckWindows(const HUD& hud, SceneCheckReport& report) {
     }
 }
 
+// The power row, the picked glows, the low badges and the bars are read by power index; the
+// picked glows are played by their default clip when a flying icon lands.
+void CheckPowerImages(const HUD& hud, SceneCheckReport& report) {
+    const std::pair<const char*, const std::array<Ref<Image>, HUD::POWERS>*> rows[] = {
+        {"obstacleIcons", &hud.obstacleIcons},
+        {"obstaclePickedIcons", &hud.obstaclePickedIcons},
+        {"obstacleLowIcons", &hud.obstacleLowIcons},
+        {"properties", &hud.properties},
+        {"propertiesGreen", &hud.propertiesGreen},
+        {"propertiesRed", &hud.propertiesRed}};
+    for (const auto& [field, row] : rows)
+        for (std::size_t i = 0; i < row->size(); ++i) {
+            const Image* image = (*row)[i].get();
+            if (!image) {
+                report.Problem(&hud.Node(), "HUD",
+                               std::string(field) + "[" + std::to_string(i) + "]",
+                               "names no image: each of the six powers has one");
+                continue;
+            }
+            if (row == &hud.obstaclePickedIcons) {
+                const Animation* a = image->Node().GetComponent<Animation>();
+                if (!a || !a->DefaultClip())
+                    report.Problem(&image->Node(), "HUD",
+                                   std::string(field) + "[" + std::to_string(i) + "]",
+                                   "a picked icon needs a default clip");
+            }
+        }
+}
+
+// The screen's closing transition plays its default clip, then "EndTransition" by name.
+void CheckTransition(const HUD& hud, SceneCheckReport& report) {
+    const SceneNode* node = hud.transition.get();
+    const Animation* a = node ? node->GetComponent<Animation>() : nullptr;
+    if (!a || !a->DefaultClip() || !a->GetClip("EndTransition"))
+        report.Problem(node ? node : &hud.Node(), "HUD", "transition",
+                       "the transition needs an Animation with a default clip and a clip "
+                       "\"EndTransition\"");
+}
+
 }  // namespace
 
 void RegisterHUDSceneChecks() {
+    SceneChecks::Add(
+        "the part-unlocked pictures are in the resources",
+        [](const CheckedScene& scene, SceneCheckReport& report) {
+            if (scene.name != Singleton::START_SCENE) return;
+            for (int n = 0; n < Singleton::STORE_PARTS_COUNT; ++n) {
+                const std::string path = "UI/part" + std::to_string(n);
+                if (!Resources::Sprite(path))
+                    report.Problem("the part-unlocked panel loads the sprite \"" + path +
+                                   "\": " + Resources::WhyMissing(ResourceKind::SPRITE, path));
+            }
+        });
     SceneChecks::Add("level scenes hold one HUD with its labels and buttons, each once",
                      [](const CheckedScene& scene, SceneCheckReport& report) {
                          if (!IsLevelScene(scene.name)) return;
@@ -131,6 +185,8 @@ void RegisterHUDSceneChecks() {
                          }
                          CheckHUD(*huds[0], report);
                          CheckWindows(*huds[0], report);
+                         CheckTransition(*huds[0], report);
+                         CheckPowerImages(*huds[0], report);
                      });
 }
 

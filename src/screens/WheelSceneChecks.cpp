@@ -44,13 +44,9 @@ bool ActiveInData(const SceneNode& node) {
 void CheckAdLoading(const CheckedScene& scene, SceneCheckReport& report) {
     // A level without the window only loses the retry of an offer without a video; two
     // would fight over the one Instance.
+    // How many a level holds is the one-of-each check's.
     const std::vector<AdLoading*> windows = All<AdLoading>(scene);
-    if (windows.empty()) return;
-    if (windows.size() > 1) {
-        report.Problem("a level scene holds one AdLoading, this one holds " +
-                       std::to_string(windows.size()));
-        return;
-    }
+    if (windows.size() != 1) return;
     const AdLoading& w = *windows[0];
     if (!ActiveInData(w.Node()))
         report.Problem(&w.Node(), "AdLoading", "",

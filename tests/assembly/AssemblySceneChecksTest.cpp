@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "game/GameTestSupport.h"
@@ -62,6 +64,146 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase{"StripEndOnDefault", "Ignore Raycast", "Default", "SideCheck"},
                       LayerCase{"StripEndOnUI", "Ignore Raycast", "UI", "this one is on \"UI\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mf::test
+
+namespace mf::test {
+namespace {
+
+json Named(const std::string& name, json components = json::array(),
+           json children = json::array()) {
+    json n = {{"name", name}, {"components", std::move(components)}};
+    if (!children.empty()) n["children"] = std::move(children);
+    return n;
+}
+
+json ClipsOf(std::initializer_list<const char*> names) {
+    json clips = json::array();
+    for (const char* n : names)
+        clips.push_back({{"name", n}, {"length", 1}, {"tracks", json::array()}});
+    return json{{"type", "Animation"}, {"clips", clips}};
+}
+
+// An assembly screen with its holder, its preview frame and its four strip ends, no parts.
+json NamedScreen() {
+    json ends = json::array();
+    for (const char* end : {"commonR", "commonL", "epicR", "epicL"})
+        ends.push_back(Named(end, {json{{"type", "BoxCollider"}, {"isTrigger", true}},
+                                   json{{"type", "SideCheck"}}}));
+    json frame =
+        Named("PreviewFrame", {json{{"type", "PreviewFrame"}}, ClipsOf({"Appear", "HideFrame"})});
+    frame["layer"] = "Ignore Raycast";
+    for (json& e : ends) e["layer"] = "Ignore Raycast";
+    json kids = {Named("MoveObject", {ClipsOf({"Idle"})}), frame};
+    for (json& e : ends) kids.push_back(e);
+    json screen = Named("PartsPick",
+                        {json{{"type", "PartsPick"},
+                              {"moveObject", "PartsPick/MoveObject"},
+                              {"previewFrame", "PartsPick/PreviewFrame"}}},
+                        kids);
+    return json{{"nodes", json::array({screen})}};
+}
+
+json& ChildNamed(json& doc, const std::string& name) {
+    for (json& c : doc["nodes"][0]["children"])
+        if (c["name"] == name) return c;
+    ADD_FAILURE() << "no child " << name;
+    return doc;
+}
+
+struct NamedCase {
+    const char* name;
+    std::function<void(json& doc)> fault;
+    const char* line;  // a part of the one line expected; "" for none
+};
+
+class AssemblyNamedNodes : public GameTest, public ::testing::WithParamInterface<NamedCase> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        // The catalogue's lists are another check's; this screen has no parts.
+        SceneChecks::Remove(CATALOGUE_CHECK);
+    }
+};
+
+TEST_P(AssemblyNamedNodes, NamesTheNodeTheScreenWouldNotFind) {
+    const NamedCase& c = GetParam();
+    InstallSceneLoader(engine);
+    json doc = NamedScreen();
+    if (c.fault) c.fault(doc);
+    BuiltScene built = BuildScene(engine, doc, "test.json");
+    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
+    std::vector<SceneProblem> problems;
+    SceneCheckReport report("test.json", problems);
+    const std::string name = "Menu", file = "test.json";
+    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+    if (!*c.line) {
+        EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
+        return;
+    }
+    ASSERT_EQ(problems.size(), 1u) << JoinProblems(problems);
+    EXPECT_NE(problems[0].Text().find(c.line), std::string::npos) << problems[0].Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, AssemblyNamedNodes,
+    ::testing::Values(
+        NamedCase{"EveryNodeThere", {}, ""},
+        NamedCase{"TheHolderRenamed",
+                  [](json& d) {
+                      ChildNamed(d, "MoveObject")["name"] = "MoveObject2";
+                      d["nodes"][0]["components"][0]["moveObject"] = "PartsPick/MoveObject2";
+                  },
+                  "node \"PartsPick/MoveObject2\", component PartsPick, field \"moveObject\": the "
+                  "worn parts' holder is named exactly \"MoveObject\""},
+        NamedCase{
+            "AFrameWithoutItsHideClip",
+            [](json& d) { ChildNamed(d, "PreviewFrame")["components"][1] = ClipsOf({"Appear"}); },
+            "field \"previewFrame\": the preview frame carries the PreviewFrame and an "
+            "Animation with a default clip and a clip \"HideFrame\""},
+        NamedCase{"AStripEndTwice",
+                  [](json& d) {
+                      json copy = ChildNamed(d, "epicR");
+                      copy["name"] = "epicR (1)";
+                      d["nodes"][0]["children"].push_back(copy);
+                  },
+                  "node \"PartsPick\", component PartsPick: the screen holds one strip end named "
+                  "\"epicR\" (a SideCheck below it), this one 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mf::test
+
+namespace mf::test {
+namespace {
+
+class FlyingIconsCheck : public GameTest {};
+
+// Six flying icons, hidden, each with a default clip; the strong one shown in the data.
+TEST_F(FlyingIconsCheck, AnIconShownInTheDataIsALine) {
+    InstallSceneLoader(engine);
+    json comp = {{"type", "PowerAnimation"}};
+    json icons = json::array();
+    for (const char* field : {"run", "swim", "climb", "fly", "strong", "smart"}) {
+        const std::string name = std::string("Fly_") + field;
+        json icon = Named(name, {ClipsOf({"Pop"})});
+        if (std::string(field) != "strong") icon["active"] = false;
+        icons.push_back(icon);
+        comp[field] = "Icons/" + name;
+    }
+    json doc = {{"nodes", json::array({Named("Icons", {comp}, icons)})}};
+    BuiltScene built = BuildScene(engine, doc, "test.json");
+    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
+    std::vector<SceneProblem> problems;
+    SceneCheckReport report("test.json", problems);
+    const std::string name = "Menu", file = "test.json";
+    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+    ASSERT_EQ(problems.size(), 1u) << JoinProblems(problems);
+    EXPECT_EQ(problems[0].Text(),
+              "test.json: node \"Icons/Fly_strong\", component PowerAnimation, field \"strong\": a "
+              "flying icon is hidden while idle and has a default clip");
+}
 
 }  // namespace
 }  // namespace mf::test

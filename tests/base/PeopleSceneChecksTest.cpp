@@ -15,7 +15,9 @@ using nlohmann::json;
 
 // A person named `name` with a reward sign of its kind; `claim` names the volume under it.
 json Person(const std::string& name, const std::string& reward = "brick",
-            const std::string& claim = "ClaimBricks") {
+            const std::string& claim = "ClaimBricks",
+            const std::vector<std::string>& flags = {"excited", "danceHipHop", "danceRumba",
+                                                     "jump"}) {
     const std::string sign = reward == "diamond" ? "DiamondSign" : "BrickSign";
     const std::string field = reward == "diamond" ? "diamondsCount" : "bricksCount";
     json volume = {
@@ -23,11 +25,14 @@ json Person(const std::string& name, const std::string& reward = "brick",
         {"components",
          json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 3, 2}}}})}};
     json label = {{"name", "Count"}, {"components", json::array({{{"type", "TextLabel3D"}}})}};
+    json parameters = json::object();
+    for (const std::string& flag : flags) parameters[flag] = false;
     json person = {
         {"name", name},
         {"components", json::array({{{"type", "PeopleController"},
                                      {"reward", reward},
-                                     {field, "Base/" + name + "/" + sign + "/Count"}}})},
+                                     {field, "Base/" + name + "/" + sign + "/Count"}},
+                                    {{"type", "Animator"}, {"parameters", parameters}}})},
         {"children", json::array({{{"name", sign}, {"children", json::array({label, volume})}}})}};
     return person;
 }
@@ -72,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TheClaimOfTheOtherKind",
                   {Person("Person3", "diamond", "ClaimBricks")},
                   "\"ClaimDiamonds\""},
-        CheckCase{"NoClaimVolume", {Person("Person3", "brick", "Volume")}, "never be claimed"}),
+        CheckCase{"NoClaimVolume", {Person("Person3", "brick", "Volume")}, "never be claimed"},
+        CheckCase{"AnAnimatorWithoutRumba",
+                  {Person("Person3", "brick", "ClaimBricks", {"excited", "danceHipHop", "jump"})},
+                  "a person sets flags this animator does not declare: \"danceRumba\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

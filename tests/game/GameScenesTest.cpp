@@ -89,11 +89,9 @@ TEST_P(GameRequiredScenes, TheCheckNamesEachMissingSceneTheGameOpens) {
         assets.Scene(name, R"({"nodes": [{"name": "P", "components": [{"type": "Powers"}]}]})");
     std::vector<std::string> found;
     for (const SceneProblem& p : CheckScenes(assets.Dir())) {
-        // These scenes hold no HUD; that check speaks for itself.
-        if (p.message.find("exactly one HUD") != std::string::npos) continue;
-        EXPECT_EQ(p.message,
-                  "a required scene is missing (the start-up scene and every level scene)")
-            << p.Text();
+        // These scenes hold nothing but a Powers; what else a level lacks the other checks say.
+        if (p.message != "a required scene is missing (the start-up scene and every level scene)")
+            continue;
         found.push_back(fs::path(p.file).stem().string());
     }
     EXPECT_EQ(found, GetParam().missing);

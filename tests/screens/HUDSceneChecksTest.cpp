@@ -5,10 +5,12 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "game/GameSceneChecks.h"
 #include "game/GameTestSupport.h"
 #include "platform/scene/SceneCheck.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneTestSupport.h"
+#include "race/RaceSceneChecks.h"
 
 namespace mf::test {
 namespace {
@@ -47,9 +49,32 @@ json Level(const std::function<void(json& hud)>& change = {}) {
     // A window hidden in the data: its names are not registered, so they may repeat.
     kids.push_back(
         Ui("Window", "Image", {Ui("MoneyText", "Text"), Ui("CloseButton", "Button")}, false));
+    kids.push_back(json::parse(R"({"name": "Transition", "components": [{"type": "Animation",
+        "clips": [{"name": "Cover", "length": 1, "tracks": []},
+                  {"name": "EndTransition", "length": 1, "tracks": []}]}]})"));
     json hud = json::parse(R"({"name": "HUD", "components": [{"type": "RectTransform"},
         {"type": "HUD", "progress": "Canvas/HUD/Bar/Fill", "reward": "Canvas/HUD/Reward",
+         "transition": "Canvas/HUD/Transition",
          "partUnlocked": "Canvas/HUD/Unlocked", "raritySlider": "Canvas/HUD/Rarity"}]})");
+    // The six images of each power row; the picked glows play a default clip.
+    for (const char* row : {"Icon", "Picked", "Low", "Bar", "Green", "Red"}) {
+        json paths = json::array();
+        for (int i = 0; i < 6; ++i) {
+            json image = Ui(row + std::to_string(i), "Image");
+            if (std::string(row) == "Picked")
+                image["components"].push_back(json::parse(
+                    R"({"type": "Animation", "clips": [{"name": "Land", "length": 1, "tracks": []}]})"));
+            kids.push_back(image);
+            paths.push_back("Canvas/HUD/" + std::string(row) + std::to_string(i));
+        }
+        const std::string field = std::string(row) == "Icon"     ? "obstacleIcons"
+                                  : std::string(row) == "Picked" ? "obstaclePickedIcons"
+                                  : std::string(row) == "Low"    ? "obstacleLowIcons"
+                                  : std::string(row) == "Bar"    ? "properties"
+                                  : std::string(row) == "Green"  ? "propertiesGreen"
+                                                                 : "propertiesRed";
+        hud["components"][1][field] = paths;
+    }
     hud["children"] = std::move(kids);
     if (change) change(hud);
     json canvas = json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}]})");
@@ -85,6 +110,9 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         InstallSceneLoader(engine);
+        // This level is a HUD alone: what the rest of a level must hold is not asked here.
+        SceneChecks::Remove(ONE_OF_EACH_CHECK);
+        SceneChecks::Remove(RACER_ANIMATION_CHECK);
     }
 };
 
@@ -126,6 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
                       play["children"] = {Ui("Face", "Image", {Ui("TapToPlayText", "Text")})};
                   },
                   "direct child"},
+        CheckCase{"APickedIconWithoutItsClip",
+                  [](json& h) { Child(h, "Picked3")["components"].erase(2); },
+                  "a picked icon needs a default clip"},
+        CheckCase{"ABarMissing", [](json& h) { h["components"][1]["propertiesRed"][5] = nullptr; },
+                  "names no image: each of the six powers has one"},
+        CheckCase{"ATransitionWithoutItsEndClip",
+                  [](json& h) { Child(h, "Transition")["components"][0]["clips"].erase(1); },
+                  "a clip \"EndTransition\""},
         CheckCase{"ARewardBarWithAPictureForEachPacket",
                   [](json& h) { Child(h, "Reward")["components"].push_back(RewardBar(8)); }, ""},
         CheckCase{"ARewardBarShortOfPackets",

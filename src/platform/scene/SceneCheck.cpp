@@ -5,6 +5,9 @@
 #include <ostream>
 #include <unordered_set>
 
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Prefabs.h"
@@ -56,7 +59,44 @@ std::vector<std::string> JsonFilesBelow(const std::filesystem::path& folder, boo
     return names;
 }
 
+// An event that no component of its node receives does nothing when the clip passes it.
+void CheckClipEvents(const SceneNode& node, const char* player,
+                     const std::vector<std::shared_ptr<AnimationClip>>& clips,
+                     SceneCheckReport& report) {
+    for (const auto& clip : clips) {
+        if (!clip) continue;
+        for (const AnimationEvent& e : clip->events) {
+            const ComponentType* only =
+                e.component.empty() ? nullptr : ComponentRegistry::Get().Find(e.component);
+            bool received = false;
+            for (const auto& c : node.Components()) {
+                if (!e.component.empty() && (!only || !only->isInstance(c.get()))) continue;
+                if (c->Type() && c->Type()->fields.FindMethod(e.method)) received = true;
+            }
+            if (!received)
+                report.Problem(&node, player, "clips",
+                               "clip \"" + clip->name + "\" calls \"" + e.method + "\"" +
+                                   (e.component.empty() ? "" : " on " + e.component) +
+                                   ", which no component on this node has");
+        }
+    }
+}
+
 }  // namespace
+
+void RegisterEngineSceneChecks() {
+    SceneChecks::Add("clip events reach a component of their node",
+                     [](const CheckedScene& scene, SceneCheckReport& report) {
+                         for (const auto& root : scene.roots) {
+                             for (const Animation* a :
+                                  root->GetComponentsInChildren<Animation>(true))
+                                 CheckClipEvents(a->Node(), "Animation", a->clips, report);
+                             for (const Animator* a :
+                                  root->GetComponentsInChildren<Animator>(true))
+                                 CheckClipEvents(a->Node(), "Animator", a->clips, report);
+                         }
+                     });
+}
 
 SceneNode* CheckedScene::Find(std::string_view path) const {
     const std::size_t slash = path.find('/');

@@ -54,6 +54,10 @@ public:
     static void Run(const CheckedScene& scene, SceneCheckReport& report);
 };
 
+// The engine's own checks: every event a clip of an Animation or Animator calls names an
+// operation of a component on the animated node (of the event's component type, when given).
+void RegisterEngineSceneChecks();
+
 struct SceneCheckSummary {
     int scenes = 0;
     int prefabs = 0;

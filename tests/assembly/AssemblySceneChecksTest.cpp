@@ -43,18 +43,8 @@ class AssemblySceneCheck : public GameTest, public ::testing::WithParamInterface
 TEST_P(AssemblySceneCheck, DetectingVolumesLieWhereTheTapRayPassesThem) {
     const LayerCase& c = GetParam();
     InstallSceneLoader(engine);
-    BuiltScene built = BuildScene(engine, Screen(c.frameLayer, c.endLayer), "test.json");
-    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
-    std::vector<SceneProblem> problems;
-    SceneCheckReport report("test.json", problems);
-    const std::string name = "Menu", file = "test.json";
-    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
-    if (!*c.problem) {
-        EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
-        return;
-    }
-    ASSERT_EQ(problems.size(), 1u) << JoinProblems(problems);
-    EXPECT_NE(problems[0].Text().find(c.problem), std::string::npos) << problems[0].Text();
+    const std::vector<SceneProblem> problems = CheckScene(engine, Screen(c.frameLayer, c.endLayer), "Menu");
+    EXPECT_TRUE(OneProblemLike(problems, c.problem));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,18 +122,8 @@ TEST_P(AssemblyNamedNodes, NamesTheNodeTheScreenWouldNotFind) {
     InstallSceneLoader(engine);
     json doc = NamedScreen();
     if (c.fault) c.fault(doc);
-    BuiltScene built = BuildScene(engine, doc, "test.json");
-    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
-    std::vector<SceneProblem> problems;
-    SceneCheckReport report("test.json", problems);
-    const std::string name = "Menu", file = "test.json";
-    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
-    if (!*c.line) {
-        EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
-        return;
-    }
-    ASSERT_EQ(problems.size(), 1u) << JoinProblems(problems);
-    EXPECT_NE(problems[0].Text().find(c.line), std::string::npos) << problems[0].Text();
+    const std::vector<SceneProblem> problems = CheckScene(engine, doc, "Menu");
+    EXPECT_TRUE(OneProblemLike(problems, c.line));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,12 +173,7 @@ TEST_F(FlyingIconsCheck, AnIconShownInTheDataIsALine) {
         comp[field] = "Icons/" + name;
     }
     json doc = {{"nodes", json::array({Named("Icons", {comp}, icons)})}};
-    BuiltScene built = BuildScene(engine, doc, "test.json");
-    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
-    std::vector<SceneProblem> problems;
-    SceneCheckReport report("test.json", problems);
-    const std::string name = "Menu", file = "test.json";
-    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+    const std::vector<SceneProblem> problems = CheckScene(engine, doc, "Menu");
     ASSERT_EQ(problems.size(), 1u) << JoinProblems(problems);
     EXPECT_EQ(problems[0].Text(),
               "test.json: node \"Icons/Fly_strong\", component PowerAnimation, field \"strong\": a "

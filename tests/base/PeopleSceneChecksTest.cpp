@@ -49,18 +49,8 @@ TEST_P(PeopleSceneCheck, NamesPeopleThatShareAnIndexOrCouldNeverBeClaimed) {
     const CheckCase& c = GetParam();
     json doc = {{"format", 1},
                 {"nodes", json::array({{{"name", "Base"}, {"children", c.people}}})}};
-    BuiltScene built = BuildScene(engine, doc, "test.json");
-    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
-    std::vector<SceneProblem> problems;
-    SceneCheckReport report("test.json", problems);
-    const std::string name = "BaseTest", file = "test.json";
-    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
-    if (!*c.problem) {
-        EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
-        return;
-    }
-    ASSERT_EQ(problems.size(), 1u) << JoinProblems(problems);
-    EXPECT_NE(problems[0].message.find(c.problem), std::string::npos) << problems[0].Text();
+    const std::vector<SceneProblem> problems = CheckScene(engine, doc, "BaseTest");
+    EXPECT_TRUE(OneProblemLike(problems, c.problem));
 }
 
 INSTANTIATE_TEST_SUITE_P(

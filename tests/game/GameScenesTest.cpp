@@ -145,12 +145,7 @@ class GameSceneCheck : public GameScenesTest, public ::testing::WithParamInterfa
 
 TEST_P(GameSceneCheck, FindsWhatIsMissing) {
     const nlohmann::json doc = nlohmann::json::parse(GetParam().doc);
-    BuiltScene built = BuildScene(engine, doc, "test.json");
-    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
-    const std::string name = GetParam().scene, file = "test.json";
-    std::vector<SceneProblem> problems;
-    SceneCheckReport report(file, problems);
-    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+    const std::vector<SceneProblem> problems = CheckScene(engine, doc, GetParam().scene);
     EXPECT_EQ(!problems.empty(), GetParam().refused) << JoinProblems(problems);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/JsonFile.h"
+#include "platform/scene/SceneCheck.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneProblem.h"
 #include "platform/services/LocalAdMediation.h"
@@ -62,6 +63,34 @@ inline bool AttachFixtureScene(Engine& engine, const std::string& relative) {
     }
     AttachScene(engine, scene);
     return true;
+}
+
+// Builds `doc` as the scene named `scene` and runs every registered scene check over it: the
+// problems found. A scene that does not build fails the test and gives its build problems.
+inline std::vector<SceneProblem> CheckScene(Engine& engine, const nlohmann::json& doc,
+                                            const std::string& scene) {
+    const std::string file = "test.json";
+    BuiltScene built = BuildScene(engine, doc, file);
+    if (!built.Ok()) {
+        ADD_FAILURE() << "the scene does not build: " << JoinProblems(built.problems);
+        return built.problems;
+    }
+    std::vector<SceneProblem> problems;
+    SceneCheckReport report(file, problems);
+    SceneChecks::Run(CheckedScene{scene, file, built.roots}, report);
+    return problems;
+}
+
+// None when `line` is empty, else exactly one problem whose line contains `line`.
+inline ::testing::AssertionResult OneProblemLike(const std::vector<SceneProblem>& problems,
+                                                 std::string_view line) {
+    if (line.empty() && problems.empty()) return ::testing::AssertionSuccess();
+    if (!line.empty() && problems.size() == 1 &&
+        problems[0].Text().find(line) != std::string::npos)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << (line.empty() ? "expected no problem" : "expected one problem with \"" + std::string(line) + "\"")
+           << ", found: " << JoinProblems(problems);
 }
 
 class GameTest : public ::testing::Test {

@@ -136,18 +136,8 @@ TEST_P(LevelSceneCheck, NamesTheFaultMade) {
     const FaultCase& c = GetParam();
     json doc = Level();
     if (c.fault) c.fault(doc);
-    BuiltScene built = BuildScene(engine, doc, "test.json");
-    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
-    std::vector<SceneProblem> problems;
-    SceneCheckReport report("test.json", problems);
-    const std::string name = "Level7", file = "test.json";
-    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
-    if (!*c.line) {
-        EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
-        return;
-    }
-    ASSERT_EQ(problems.size(), 1u) << JoinProblems(problems);
-    EXPECT_NE(problems[0].Text().find(c.line), std::string::npos) << problems[0].Text();
+    const std::vector<SceneProblem> problems = CheckScene(engine, doc, "Level7");
+    EXPECT_TRUE(OneProblemLike(problems, c.line));
 }
 
 void Drop(json& doc, const char* root) {

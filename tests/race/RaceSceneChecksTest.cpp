@@ -126,18 +126,8 @@ TEST_P(RaceSceneCheck, NamesTheFaultMadeOnItsNode) {
     InstallSceneLoader(engine);
     json doc = Scene();
     if (c.fault) c.fault(doc);
-    BuiltScene built = BuildScene(engine, doc, "test.json");
-    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
-    std::vector<SceneProblem> problems;
-    SceneCheckReport report("test.json", problems);
-    const std::string name = "Menu", file = "test.json";
-    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
-    if (!*c.line) {
-        EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
-        return;
-    }
-    ASSERT_EQ(problems.size(), 1u) << JoinProblems(problems);
-    EXPECT_NE(problems[0].Text().find(c.line), std::string::npos) << problems[0].Text();
+    const std::vector<SceneProblem> problems = CheckScene(engine, doc, "Menu");
+    EXPECT_TRUE(OneProblemLike(problems, c.line));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -263,12 +253,7 @@ TEST_F(RaceSceneCheckOfLevel1, APacketPickNamedForAnotherPlaceIsNamed) {
         picks.push_back(std::string("Racer/") + name);
     }
     racer["components"][0]["packetPicks"] = picks;
-    BuiltScene built = BuildScene(engine, doc, "test.json");
-    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
-    std::vector<SceneProblem> problems;
-    SceneCheckReport report("test.json", problems);
-    const std::string name = "Level1", file = "test.json";
-    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+    const std::vector<SceneProblem> problems = CheckScene(engine, doc, "Level1");
     std::vector<std::string> lines;
     for (const SceneProblem& p : problems)
         if (p.field.rfind("packetPicks", 0) == 0) lines.push_back(p.Text());
@@ -286,12 +271,7 @@ TEST_F(RaceSceneCheckOfLevel1, EachRacerListOfTheWrongLengthIsALine) {
     InstallSceneLoader(engine);
     json doc = Scene();
     Root(doc, "Racer")["components"][0]["headItems"] = {"Racer/Rot", "Racer/Rot"};
-    BuiltScene built = BuildScene(engine, doc, "test.json");
-    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
-    std::vector<SceneProblem> problems;
-    SceneCheckReport report("test.json", problems);
-    const std::string name = "Level2", file = "test.json";
-    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
+    const std::vector<SceneProblem> problems = CheckScene(engine, doc, "Level2");
     std::vector<std::string> fields;
     for (const SceneProblem& p : problems)
         if (p.component == "MainCharacter") fields.push_back(p.field);

@@ -118,18 +118,8 @@ protected:
 
 TEST_P(HUDSceneCheck, NamesWhatTheHUDWouldNotFindOrWouldFindTwice) {
     const CheckCase& c = GetParam();
-    BuiltScene built = BuildScene(engine, Level(c.change), "test.json");
-    ASSERT_TRUE(built.Ok()) << JoinProblems(built.problems);
-    std::vector<SceneProblem> problems;
-    SceneCheckReport report("test.json", problems);
-    const std::string name = "Level4", file = "test.json";
-    SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
-    if (!*c.problem) {
-        EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
-        return;
-    }
-    ASSERT_EQ(problems.size(), 1u) << JoinProblems(problems);
-    EXPECT_NE(problems[0].message.find(c.problem), std::string::npos) << problems[0].Text();
+    const std::vector<SceneProblem> problems = CheckScene(engine, Level(c.change), "Level4");
+    EXPECT_TRUE(OneProblemLike(problems, c.problem));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,7 @@
 #include "base/PeopleController.h"
 #include "base/Pin.h"
 #include "base/PlayerBase.h"
+#include "game/GameSceneChecks.h"
 #include "game/Singleton.h"
 #include "platform/core/SceneNode.h"
 #include "platform/looks/MeshRenderer.h"
@@ -43,8 +44,8 @@ void CheckParts(const PlayerBase& base, const char* field, std::size_t j, const 
 }
 
 // The place of a label: its grandparent, carrying a trigger box named with `word`.
-void CheckPlace(const PlayerBase& base, const char* field, std::size_t j, const TextLabel3D* label,
-                std::string_view word, SceneCheckReport& report) {
+void CheckPlace(const char* field, std::size_t j, const TextLabel3D* label, std::string_view word,
+                SceneCheckReport& report) {
     const SceneNode* holder = label->Node().Parent();
     const SceneNode* place = holder ? holder->Parent() : nullptr;
     if (!place) {
@@ -84,7 +85,7 @@ void CheckBase(const PlayerBase& base, SceneCheckReport& report) {
                             Labels{"atPlaces", base.atPlaces, "AtPlace"}})
         for (std::size_t j = 0; j < l.labels.size(); ++j) {
             if (const TextLabel3D* label = l.labels[j].get())
-                CheckPlace(base, l.field, j, label, l.word, report);
+                CheckPlace(l.field, j, label, l.word, report);
             else
                 report.Problem(&base.Node(), "PlayerBase", Entry(l.field, j), "names no label");
         }
@@ -92,7 +93,7 @@ void CheckBase(const PlayerBase& base, SceneCheckReport& report) {
         const SceneNode* walk = base.sidewalks[j].get();
         if (!walk) continue;
         if (const TextLabel3D* label = walk->GetComponentInChildren<TextLabel3D>(true))
-            CheckPlace(base, "sidewalks", j, label, "WalkPlace", report);
+            CheckPlace("sidewalks", j, label, "WalkPlace", report);
         else
             report.Problem(walk, "PlayerBase", Entry("sidewalks", j),
                            "a sidewalk holds its place's progress label among its descendants");
@@ -109,12 +110,6 @@ void CheckBase(const PlayerBase& base, SceneCheckReport& report) {
                                std::to_string(pin->rewardIndex));
         if (!pin->mask) report.Problem(&pin->Node(), "Pin", "mask", "the pin has no mask");
     }
-}
-
-bool IsLevelScene(std::string_view name) {
-    for (int n = 1; n <= Singleton::LEVELS_COUNT; ++n)
-        if (name == "Level" + std::to_string(n)) return true;
-    return false;
 }
 
 // The base goes through its buildings, pets and cars by index up to the game's counts; a list

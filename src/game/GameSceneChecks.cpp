@@ -32,17 +32,6 @@
 namespace mf {
 namespace {
 
-// "Level1" … "Level30".
-bool IsLevelScene(std::string_view name) {
-    constexpr std::string_view PREFIX = "Level";
-    if (name.substr(0, PREFIX.size()) != PREFIX) return false;
-    const std::string_view digits = name.substr(PREFIX.size());
-    int n = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    return ec == std::errc() && end == digits.data() + digits.size() && n >= 1 &&
-           n <= Singleton::LEVELS_COUNT;
-}
-
 // The start warning shows the weak powers by the exact names of its row's icons; a name
 // missing or twice would leave a weak power unshown or the row off centre. A HUD without the
 // window starts every race without a warning.
@@ -131,6 +120,16 @@ void CheckActiveAtLoad(const CheckedScene& scene, SceneCheckReport& report) {
 }
 
 }  // namespace
+
+bool IsLevelScene(std::string_view name) {
+    constexpr std::string_view PREFIX = "Level";
+    if (name.substr(0, PREFIX.size()) != PREFIX) return false;
+    const std::string_view digits = name.substr(PREFIX.size());
+    int n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return ec == std::errc() && end == digits.data() + digits.size() && n >= 1 &&
+           n <= Singleton::LEVELS_COUNT;
+}
 
 void RegisterGameSceneChecks() {
     SceneChecks::Add(ONE_OF_EACH_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {

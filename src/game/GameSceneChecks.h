@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string_view>
+
 namespace mf {
+
+// Whether `name` is one of the level scenes, "Level1" … "Level30".
+bool IsLevelScene(std::string_view name);
 
 // Adds what the game manager needs from the scenes to the scene check: the start-up scene and
 // Level1 … Level30 present, one Powers in every level scene, the ad manager on the game

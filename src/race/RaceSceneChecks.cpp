@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/PeopleController.h"
+#include "game/GameSceneChecks.h"
 #include "game/Singleton.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
@@ -211,12 +212,6 @@ void CheckRacer(const MainCharacter& racer, SceneCheckReport& report) {
     CheckClips(racer.packet.get(), "MainCharacter", "packet", {"PacketEnd"}, false, report);
     CheckClips(racer.packetHome.get(), "MainCharacter", "packetHome", {"PacketHomeEnd"}, true,
                report);
-}
-
-bool IsLevelScene(std::string_view name) {
-    for (int n = 1; n <= Singleton::LEVELS_COUNT; ++n)
-        if (name == "Level" + std::to_string(n)) return true;
-    return false;
 }
 
 // Character looks the racers load by path; one missing leaves a slot without a material.

@@ -1,13 +1,13 @@
 #include "screens/HUDSceneChecks.h"
 
 #include <array>
-#include <charconv>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "game/GameSceneChecks.h"
 #include "game/Singleton.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/SceneNode.h"
@@ -29,15 +29,6 @@ constexpr std::string_view LABELS[] = {"CurrentLevelText", "NextLevelText", "Cou
 constexpr std::string_view BUTTONS[] = {"TapToPlayButton", "CloseButton", "DoneButton",
                                         "ClaimButton",     "GetPacket",   "ClosePacket",
                                         "CommonButton",    "EpicButton",  "CloseRewardButton"};
-
-bool IsLevelScene(std::string_view name) {
-    constexpr std::string_view PREFIX = "Level";
-    if (name.substr(0, PREFIX.size()) != PREFIX) return false;
-    const std::string_view digits = name.substr(PREFIX.size());
-    int n = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    return ec == std::errc() && end == digits.data() + digits.size() && n >= 1;
-}
 
 // The nodes of type T the HUD registers: those on active nodes, with `shown` counted as active
 // (the HUD shows them while it registers), keyed by node name.

@@ -1,10 +1,11 @@
 #include "screens/WheelSceneChecks.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ads/AdLoading.h"
+#include "game/GameSceneChecks.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/SceneNode.h"
 #include "platform/scene/SceneCheck.h"
@@ -13,19 +14,9 @@
 #include "screens/HUD.h"
 #include "screens/LuckyWheel.h"
 #include "screens/SampleProjectSpinManager.h"
-#include "ads/AdLoading.h"
 
 namespace mf {
 namespace {
-
-bool IsLevelScene(std::string_view name) {
-    constexpr std::string_view PREFIX = "Level";
-    if (name.substr(0, PREFIX.size()) != PREFIX) return false;
-    const std::string_view digits = name.substr(PREFIX.size());
-    int n = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    return ec == std::errc() && end == digits.data() + digits.size() && n >= 1;
-}
 
 template <class T>
 std::vector<T*> All(const CheckedScene& scene) {

@@ -279,8 +279,11 @@ TEST_F(RaceSceneCheckOfLevel1, EachRacerListOfTheWrongLengthIsALine) {
         "headItems", "bodyItems", "handsItemsR", "handsItemsL", "legsItemsR",     "legsItemsL",
         "meshes",    "parts0",    "parts1",      "parts2",      "inGameCharacter"};
     EXPECT_EQ(fields, expected) << JoinProblems(problems);
-    for (const SceneProblem& p : problems)
-        if (p.field == "headItems") EXPECT_EQ(p.message, "holds 8 entries, this one 2");
+    for (const SceneProblem& p : problems) {
+        if (p.field == "headItems") {
+            EXPECT_EQ(p.message, "holds 8 entries, this one 2");
+        }
+    }
 }
 
 // The looks the game loads by path, checked once with the start-up scene: each one missing is

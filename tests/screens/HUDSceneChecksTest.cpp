@@ -192,8 +192,9 @@ TEST_F(HUDSceneCount, ALevelHoldsExactlyOneHUDAndOtherScenesNeedNone) {
         SceneChecks::Run(CheckedScene{name, file, built.roots}, report);
         EXPECT_EQ(problems.size(), c.problem ? 1u : 0u)
             << c.scene << " with " << c.huds << ": " << JoinProblems(problems);
-        if (c.problem && !problems.empty())
+        if (c.problem && !problems.empty()) {
             EXPECT_NE(problems[0].message.find("exactly one HUD"), std::string::npos);
+        }
     }
 }
 

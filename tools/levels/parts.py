@@ -340,8 +340,10 @@ def instance(slot, i, x, on_holder=False, active=True):
         clear = {"component": "SpriteRenderer", "field": "color", "value": [1, 1, 1, 0]}
         icons = [kid["name"] for kid in part_node(slot, i)["children"]
                  if kid["name"].startswith("PowerIcon")]
-        inst["overrides"] = [dict({"path": path}, **clear)
-                             for path in icons + [f"{pick_prefix(slot)}{i}/PreviewFrameCard"]]
+        inst["overrides"] = [dict({"path": path}, **clear) for path in icons]
+        # The card keeps its colour for the strip and is not drawn while worn.
+        inst["overrides"].append({"path": f"{pick_prefix(slot)}{i}/PreviewFrameCard",
+                                  "component": "SpriteRenderer", "enabled": False})
     return inst
 
 

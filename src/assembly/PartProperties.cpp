@@ -33,6 +33,10 @@ glm::vec3 PartProperties::GetFramePosition() const {
     return Node().Position();
 }
 
+void PartProperties::ShowFrameMarker(bool shown) {
+    if (SpriteRenderer* frame = previewFrameRenderer.get()) frame->SetEnabled(shown);
+}
+
 void PartProperties::SetFramePosition(const glm::vec3& position, SceneNode* powerIcon) {
     if (!powerIcon) return;
     glm::vec3 p = powerIcon->Position();

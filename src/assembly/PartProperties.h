@@ -32,6 +32,9 @@ public:
     glm::vec3 GetFramePosition() const;
     // Moves `powerIcon` to x = position.x, keeping its y and z.
     static void SetFramePosition(const glm::vec3& position, SceneNode* powerIcon);
+    // Draws or stops drawing the frame marker (the card behind the part). A worn part shows
+    // none; the marker stays active either way, so the frame still finds it.
+    void ShowFrameMarker(bool shown);
 
 private:
     Ref<SpriteRenderer> previewFrameRenderer;

@@ -176,6 +176,8 @@ void PartsPick::BeginExchange(SceneNode& incoming) {
     transforming = true;
     if (HUD* hud = HUD::Instance.get()) hud->SetPlayButtonInteractivity(false, true);
     PlayOnPowerIcons(&incoming, "HidePowerIcon");
+    // The part flies onto the figure without its card.
+    if (PartProperties* record = RecordOf(&incoming)) record->ShowFrameMarker(false);
 }
 
 void PartsPick::EndExchange(int slot, int newIndex, Ref<SceneNode> worn, Ref<SceneNode> incoming) {
@@ -187,6 +189,7 @@ void PartsPick::EndExchange(int slot, int newIndex, Ref<SceneNode> worn, Ref<Sce
     PartProperties* cRecord = RecordOf(c);
     PartProperties* nRecord = RecordOf(n);
     if (cRecord && nRecord) cRecord->target = nRecord->target;
+    if (cRecord) cRecord->ShowFrameMarker(true);
     pickedParts[std::size_t(slot)] = newIndex;
     transforming = false;
     UpdatePartPower(slot);
@@ -363,6 +366,9 @@ void PartsPick::SwapParts(SceneNode* partA, SceneNode* partB) {
     PartProperties* ra = RecordOf(partA);
     PartProperties* rb = RecordOf(partB);
     if (ra && rb) ra->target = rb->target;
+    // The strip's part shows its card, the worn one none.
+    if (ra) ra->ShowFrameMarker(true);
+    if (rb) rb->ShowFrameMarker(false);
     for (SpriteRenderer* icon :
          partA->FindAllInChildrenWithWord<SpriteRenderer>("PowerIcon", false))
         icon->color = OPAQUE_WHITE;

@@ -172,6 +172,10 @@ void PartsPick::OnGameStarted() {
         }
         PlayDefault(holder);
     }
+    // The worn parts are on the holder now; the strips go with the frame, so that neither
+    // the parts left on them nor their power icons stand in the camera's way to the racer.
+    SetActive(scrollObjectCommon.get(), false);
+    SetActive(scrollObjectEpic.get(), false);
     if (Camera* camera = Camera::Main())
         if (Animation* clips = camera->Node().GetComponent<Animation>())
             clips->Play("CamGameStart");

@@ -7,6 +7,7 @@
 #include "assembly/PreviewFrame.h"
 #include "assembly/SideCheck.h"
 #include "platform/looks/MeshRenderer.h"
+#include "platform/looks/SpriteRenderer.h"
 #include "platform/scene/JsonFile.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneTestSupport.h"
@@ -89,6 +90,28 @@ TEST_F(PartsPickScene, IsLaidOutAndPutsOnThePicksOfTheLevelBefore) {
     EXPECT_EQ(frame->epicStartProperty.get(), Record("EpicStrip/HeadScienceStrong4/PickHead4"));
     EXPECT_TRUE(hud->RegisteredButton("TapToPlayButton")->interactable);
     EXPECT_EQ(parts->noSpeedLevels, (std::vector<int>{7, 2, 3, 10, 13}));
+}
+
+TEST_F(PartsPickScene, AWornPartDrawsNoCardAndThePartItLeftOnTheStripDoes) {
+    PartsPick::pickedParts = {1, 0, 0, 0};
+    ASSERT_TRUE(Load());
+    auto card = [&](const std::string& part) {
+        return Find(part)->FindInChildrenWithWord<SpriteRenderer>("PreviewFrame", true);
+    };
+    ASSERT_NE(card("MoveObject/HeadSwim1"), nullptr);
+    EXPECT_FALSE(card("MoveObject/HeadSwim1")->Enabled());
+    EXPECT_TRUE(card("MoveObject/HeadSwim1")->Node().ActiveSelf()) << "the frame still finds it";
+    EXPECT_TRUE(card("CommonStrip/HeadFast0")->Enabled());
+}
+
+TEST_F(PartsPickScene, AtTheStartTheStripsGoAndTheWornPartsStayOnTheHolder) {
+    PartsPick::pickedParts = {1, 0, 1, 0};
+    ASSERT_TRUE(Load());
+    PartsPick::Instance->OnGameStarted();
+    EXPECT_FALSE(Find("CommonStrip")->ActiveSelf());
+    EXPECT_FALSE(Find("EpicStrip")->ActiveSelf());
+    for (const char* worn : {"MoveObject/HeadSwim1", "MoveObject/HandClimb1", "MoveObject/BodyFast0"})
+        EXPECT_TRUE(Find(worn) && Find(worn)->ActiveInHierarchy()) << worn;
 }
 
 TEST_F(PartsPickScene, PowerIconsGoToTheDepthTheSceneGives) {

@@ -307,7 +307,7 @@ def warning_window():
         el(name + "Row", (420, 70), (0, 20), comps=[row], kids=icons),
         button(name + "Auto", "UI/GreenButton", (250, 80), (0, -66), kids=[
             text_el(name + "AutoText", "AUTO EQUIP", 28, (230, 60), (0, 5))]),
-        button(name + "Get", "UI/GreyButton", (250, 72), (0, -148), kids=[
+        button(name + "Get", "UI/BlueButton", (250, 72), (0, -148), kids=[
             text_el(name + "GetText", "PLAY ANYWAY", 26, (230, 56), (0, 4))]),
     ]
     comp = {"type": "GetWindow", "getButton": f"./HUD/{name}/{name}Panel/{name}Get",

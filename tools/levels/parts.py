@@ -95,6 +95,7 @@ STEP = 2.3  # distance between neighbouring parts on a strip
 # holder twelve and a half units further on, seen above the strip. Both rest at y = 0.
 STRIP_Z = 0.5
 HOLDER_Z = 13.0
+FLOOR_START_Z = -1.2  # the start pad behind the racer: from the assembly camera it lies below the frame
 # The strips are children of "Strips" at a local z of RESET_Z, the depth the packet opening
 # puts them back to.
 RESET_Z = -8.09
@@ -340,8 +341,10 @@ def instance(slot, i, x, on_holder=False, active=True):
         clear = {"component": "SpriteRenderer", "field": "color", "value": [1, 1, 1, 0]}
         icons = [kid["name"] for kid in part_node(slot, i)["children"]
                  if kid["name"].startswith("PowerIcon")]
-        inst["overrides"] = [dict({"path": path}, **clear)
-                             for path in icons + [f"{pick_prefix(slot)}{i}/PreviewFrameCard"]]
+        inst["overrides"] = [dict({"path": path}, **clear) for path in icons]
+        # The card keeps its colour for the strip and is not drawn while worn.
+        inst["overrides"].append({"path": f"{pick_prefix(slot)}{i}/PreviewFrameCard",
+                                  "component": "SpriteRenderer", "enabled": False})
     return inst
 
 
@@ -428,7 +431,7 @@ def assembly():
     # A coloured step under the worn character, so that it reads against the sand from the
     # assembly camera's height.
     podium = {"primitive": "cylinder", "radius": 1.5, "height": 0.3, "segments": 32}
-    pad = {"primitive": "cylinder", "radius": 0.75, "height": 0.04, "segments": 32}
+    pad = {"primitive": "cylinder", "radius": 0.55, "height": 0.04, "segments": 32}
     return {
         "name": "PartsPick",
         "components": [pick],
@@ -441,7 +444,9 @@ def assembly():
             detector("commonL", -STEP * (cl + 1)), detector("commonR", STEP * (cr + 1)),
             detector("epicL", -STEP * el), detector("epicR", STEP * er),
             # The racer's start pad: shown a second after the level opens, and left on the track.
-            node("FloorStart", [0, 0.02, 0], active=False, components=[
+            # It lies just behind the racer's start, so that from the assembly camera it shows
+            # below the preview frame (under the rarity selector) and not inside it.
+            node("FloorStart", [0, 0.02, FLOOR_START_Z], active=False, components=[
                 {"type": "MeshRenderer", "mesh": pad, "materials": [{"color": [1.0, 0.95, 0.75]}]}]),
             # A backdrop behind the holder for the level's first second.
             node("BgStart", [0, 3.0, HOLDER_Z + 2.5], components=[

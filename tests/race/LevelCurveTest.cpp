@@ -140,20 +140,30 @@ TEST_F(LevelCurve, TheThirtyLevelsFollowTheDifficultyCurve) {
         EXPECT_EQ(f.used, needed);
         // A new obstacle comes alone before it is mixed with others.
         const std::set<std::string> kinds(f.obstacles.begin(), f.obstacles.end());
-        for (const std::string& k : kinds)
-            if (!met.count(k)) EXPECT_EQ(kinds.size(), 1u) << k << " is new here among others";
+        for (const std::string& k : kinds) {
+            if (!met.count(k)) {
+                EXPECT_EQ(kinds.size(), 1u) << k << " is new here among others";
+            }
+        }
         met.insert(kinds.begin(), kinds.end());
         // Science once its bar can show.
-        if (f.used[5]) EXPECT_GT(PacketsOpen(f.level), SCIENCE_PACKET);
+        if (f.used[5]) {
+            EXPECT_GT(PacketsOpen(f.level), SCIENCE_PACKET);
+        }
         // Every power the level needs has an open part that gives at least +1.
-        for (std::size_t k = 0; k < 6; ++k)
-            if (f.used[k]) EXPECT_GE(f.bestOpenPart[k], 1.0f) << "power " << k;
+        for (std::size_t k = 0; k < 6; ++k) {
+            if (f.used[k]) {
+                EXPECT_GE(f.bestOpenPart[k], 1.0f) << "power " << k;
+            }
+        }
         // Two rivals first, up to five later, never fewer than the level before.
         EXPECT_EQ(f.rivals, f.level <= 5 ? 2u : f.level <= 12 ? 3u : f.level <= 20 ? 4u : 5u);
         // Bricks to build with on every level, more on the longer ones.
         EXPECT_GE(f.bricks, f.level >= LATER ? 15 : 9);
         // Long straights where the rivals draw no speed part: the player's speed tells.
-        if (NO_SPEED.count(f.level)) EXPECT_GE(RunningShare(f), 0.6);
+        if (NO_SPEED.count(f.level)) {
+            EXPECT_GE(RunningShare(f), 0.6);
+        }
         const double seconds = EstimatedSeconds(f);
         if (f.level >= LATER) {
             EXPECT_GE(seconds, 40.0);
@@ -162,8 +172,10 @@ TEST_F(LevelCurve, TheThirtyLevelsFollowTheDifficultyCurve) {
         } else {
             EXPECT_LT(seconds, 40.0);
         }
-        if (f.level > LATER)
-            EXPECT_GE(seconds, EstimatedSeconds(levels[std::size_t(f.level - 2)]) - 3.0) << "shorter than the last";
+        if (f.level > LATER) {
+            EXPECT_GE(seconds, EstimatedSeconds(levels[std::size_t(f.level - 2)]) - 3.0)
+                << "shorter than the last";
+        }
     }
     EXPECT_EQ(met, (std::set<std::string>{"Pool", "Climb", "MonkeyBars", "Bridge", "Hurdle", "WallRow",
                                           "HackingSpot", "Gate"}))

@@ -279,7 +279,7 @@ InputScriptPlayer::InputScriptPlayer(InputScript script, glm::ivec2 window)
 
 // Read at the moment the point is played, so that a change of resolution mid-run is followed.
 glm::vec2 InputScriptPlayer::ToScreen(const ScriptedGesture& g, glm::vec2 p) const {
-    const glm::vec2 screen(float(Screen::width), float(Screen::height));
+    const glm::vec2 screen{float(Screen::width), float(Screen::height)};
     if (g.fractions) return p * screen;
     if (window_.x <= 0 || window_.y <= 0) return p;
     return p * screen / glm::vec2(window_);

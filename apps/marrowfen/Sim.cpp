@@ -186,6 +186,7 @@ private:
         }
         const std::string& s = racer->state;
         if (hud->state == "Menu") {
+            if (WarningUp()) return PassWarning(*hud);
             if (s == "packPick") return PickPacket(*racer);
             if (s == "packet" || s == "packetHome") return OpenPacket();
             if (s == "pick") return Equip(*hud);
@@ -240,6 +241,16 @@ private:
         settle_ = 60;
     }
 
+    // The start warning: the best bot lets the game equip its best parts, the weak one starts
+    // as it is.
+    void PassWarning(HUD& hud) {
+        where_ = "the start warning";
+        Ref<Button> b = o_.bestBot ? hud.warning->getDiamondButton : hud.warning->getButton;
+        if (!b) b = hud.warning->getButton;
+        if (b) TapButton(*b);
+        settle_ = 30;
+    }
+
     void Equip(HUD& hud) {
         PartsPick* parts = PartsPick::Instance.get();
         if (!parts || parts->transforming) {
@@ -248,12 +259,6 @@ private:
         }
         if (playTapped_) {
             where_ = "the start";
-            if (WarningUp() && hud.warning) {
-                Ref<Button> b = o_.bestBot ? hud.warning->getDiamondButton : hud.warning->getButton;
-                if (!b) b = hud.warning->getButton;
-                if (b) TapButton(*b);
-                settle_ = 30;
-            }
             return;
         }
         where_ = "the assembly";

@@ -274,7 +274,11 @@ private:
         }
         // The first level's tutorial: the sport legs and the strong body, each brought under
         // the frame and tapped; elsewhere the part in the frame, tapped.
-        if (tries_++ > 40) return;  // the assembly stays stuck; the time limit tells
+        if (tries_++ > 40) {  // the assembly stays stuck; the time limit tells
+            where_ = "the assembly, with " + (Previewed() ? Previewed()->Node().Name() : "no part") +
+                     " under the frame";
+            return;
+        }
         if (o_.level == 1 || (hud.pickTutorial && hud.pickTutorial->ActiveInHierarchy())) {
             const struct { SceneNode* part; int slot; } wanted[] = {
                 {parts->legs.size() > 1 ? parts->legs[1].get() : nullptr, 3},
@@ -289,6 +293,37 @@ private:
             return;
         }
         if (PartProperties* p = Previewed(); p && !woreOne_) {
+            // A special part opens the lucky wheel instead: another part the strip shows.
+            if (p->Node().Name().find("Special") != std::string::npos) {
+                Camera* camera = Camera::Main();
+                SceneNode* strip = parts->scrollObject.get();
+                const SceneNode* target = nullptr;
+                float nearest = 0.0f;
+                if (camera && strip)
+                    for (PartProperties* part : strip->GetComponentsInChildren<PartProperties>()) {
+                        const SceneNode& n = part->Node();
+                        // A locked part (shown dark, with its lock) cannot be worn.
+                        const Singleton* game = Singleton::Instance.get();
+                        const bool locked = part->storePartIndex != -1 || !game ||
+                                            part->packet < 0 ||
+                                            part->packet >= Singleton::PACKETS_COUNT ||
+                                            !game->packetsUnlocked[part->packet];
+                        if (locked || n.Name().find("Special") != std::string::npos ||
+                            std::abs(camera->WorldToScreenPoint(n.Position()).y -
+                                     camera->WorldToScreenPoint(p->Node().Position()).y) > 1.0f)
+                            continue;  // another strip
+                        // The nearest such part brought under the frame, then tapped.
+                        const float d = std::abs(camera->WorldToScreenPoint(n.Position()).x -
+                                                 camera->WorldToScreenPoint(p->Node().Position()).x);
+                        if (!target || d < nearest) target = &n, nearest = d;
+                    }
+                if (target) {
+                    if (lastWanted_ != target) dragGain_ = 1.0f, dragSide_ = 0.0f;
+                    lastWanted_ = target;
+                    BringAndWear(*parts, *target);
+                }
+                return;
+            }
             TapWorld(p->Node());
             woreOne_ = true;
             settle_ = 60;

@@ -67,6 +67,15 @@ bool OnScreen(const glm::vec3& p) {
            p.y <= float(Screen::height);
 }
 
+// The first active node below `node` whose name contains `word`.
+SceneNode* FindActive(SceneNode& node, const std::string& word) {
+    if (!node.ActiveInHierarchy()) return nullptr;
+    if (node.Name().find(word) != std::string::npos) return &node;
+    for (const std::unique_ptr<SceneNode>& child : node.Children())
+        if (SceneNode* found = child ? FindActive(*child, word) : nullptr) return found;
+    return nullptr;
+}
+
 int CountTrue(const std::vector<bool>& v) { return int(std::count(v.begin(), v.end(), true)); }
 
 int BuildingsDone() {
@@ -101,7 +110,7 @@ public:
 
     std::string winner;
     double raceStart = -1.0, raceEnd = -1.0;
-    int bricksPicked = 0, bricksSpent = 0, buildingsAtBase = -1, buildings = 0;
+    int bricksPicked = 0, bricksSpent = 0, buildingsAtBase = -1, buildings = 0, offersTaken = 0;
 
 private:
     double Now() const { return engine_.GameTime(); }
@@ -167,7 +176,7 @@ private:
                 if (b && !b->dead) winner = b->Node().Name();
             done_ = true;
         }
-        if (hud->state == "Finish" && doneTapped_ && !done_) {
+        if (hud->state == "Finish" && !done_) {
             winner = "player";
             done_ = true;
         }
@@ -184,6 +193,21 @@ private:
             --settle_;
             return;
         }
+        if (Offers(*hud)) return;
+        // A finished building's claim, and the packet the base offers for a video.
+        if (Button* claim = Pressable("ClaimButton")) {
+            where_ = "the claim of a finished building";
+            TapButton(*claim);
+            settle_ = 30;
+            return;
+        }
+        if (Button* packet = Pressable(o_.offers ? "GetPacket" : "ClosePacket")) {
+            where_ = o_.offers ? "taking the packet offer" : "closing the packet offer";
+            if (o_.offers) ++offersTaken;
+            TapButton(*packet);
+            settle_ = 30;
+            return;
+        }
         const std::string& s = racer->state;
         if (hud->state == "Menu") {
             if (WarningUp()) return PassWarning(*hud);
@@ -194,7 +218,8 @@ private:
             return;
         }
         if (hud->state == "IG") {
-            if (s == "base") return Build(*racer);
+            // In the base (an offer's window leaves the racer standing, state "").
+            if (s == "base" || (s.empty() && buildingsAtBase >= 0)) return Build(*racer);
             if (s == "packetHome") return OpenPacket();
             where_ = "racing (" + s + ") at z " + std::to_string(racer->Node().Position().z);
             return;
@@ -239,6 +264,29 @@ private:
         const float reach = 0.45f * float(Screen::width);
         Drag(at, at + glm::vec2(std::clamp(away * dragGain_, -reach, reach), 0.0f), DRAG_FRAMES);
         settle_ = 60;
+    }
+
+    // An offer window on the screen (bricks for a video, a car, a reward): taken when the bot
+    // takes offers, else closed. The start warning is not one of them.
+    bool Offers(HUD& hud) {
+        for (const Ref<GetWindow>* w : {&hud.getBricks, &hud.getBricks25, &hud.getCar,
+                                        &hud.cityUpgrade, &hud.diamondReward, &hud.brickReward}) {
+            GetWindow* window = w->get();
+            if (!window || !window->Node().ActiveInHierarchy()) continue;
+            Button* take = window->getButton.get();
+            Button* close = window->closeButton.get();
+            Button* b = o_.offers && take && take->interactable ? take : close;
+            if (!b || !b->Node().ActiveInHierarchy()) {
+                where_ = "an offer window without a button to press";
+                return true;
+            }
+            where_ = o_.offers ? "taking an offer" : "closing an offer";
+            if (o_.offers && b == take) ++offersTaken;
+            TapButton(*b);
+            settle_ = 30;
+            return true;
+        }
+        return false;
     }
 
     // The start warning: the best bot lets the game equip its best parts, the weak one starts
@@ -349,6 +397,8 @@ private:
     void EndLevel() {
         if (Button* done = Pressable("DoneButton")) {
             where_ = "the done button";
+            if (PlayerBase* base = PlayerBase::Instance.get(); base && !base->claimState.empty())
+                where_ += " (the base's claim: " + base->claimState + ")";
             TapButton(*done);
             doneTapped_ = true;
             settle_ = 30;
@@ -357,17 +407,43 @@ private:
         }
     }
 
+    // With offers taken: the base's offer of bricks for a video, once a level, when the
+    // bricks are gone; its window is answered by Offers().
+    SceneNode* BrickOfferZone() {
+        if (!o_.offers || offerZoneDone_) return nullptr;
+        for (SceneNode* root : engine_.AllRoots())
+            if (SceneNode* zone = root ? FindActive(*root, "GetBricks") : nullptr) return zone;
+        return nullptr;
+    }
+
     void Build(MainCharacter& racer) {
         if (baseStart_ < 0.0) baseStart_ = Now();
         Singleton* game = Singleton::Instance.get();
         const int coins = game ? game->coins : 0;
-        if (coins <= 0 || Now() - baseStart_ > BASE_TIME) return EndLevel();
-        SceneNode* place = NextPlace(racer);
+        if (Now() - baseStart_ > BASE_TIME) return EndLevel();
+        if (offersBefore_ != offersTaken) {
+            // An offer taken: its bricks go on the places again.
+            offersBefore_ = offersTaken;
+            offerZoneDone_ = true;
+            visited_.clear();
+        }
+        SceneNode* place = coins > 0 ? NextPlace(racer) : nullptr;
+        if (!place) place = BrickOfferZone();
         if (!place) return EndLevel();
+        if (place == walkingTo_ && place->Name().find("GetBricks") != std::string::npos &&
+            Now() - walkStart_ > PLACE_WALK_TIME) {
+            offerZoneDone_ = true;  // no window came
+            return;
+        }
         if (place != walkingTo_) walkingTo_ = place, walkStart_ = Now(), lastBrick_ = -1.0;
         glm::vec3 d = place->Position() - racer.Node().Position();
         d.y = 0.0f;
         where_ = "walking to the build place " + place->Name();
+        if (glm::length(d) < PLACE_REACHED && place->Name().find("GetBricks") != std::string::npos) {
+            where_ = "waiting for the offer of bricks";
+            Rest(10);
+            return;
+        }
         if (glm::length(d) < PLACE_REACHED || lastBrick_ >= 0.0) {
             // On the place: stand while bricks go, then on to the next.
             if (coins != coinsOnPlace_) coinsOnPlace_ = coins, lastBrick_ = Now();
@@ -393,6 +469,8 @@ private:
     Engine& engine_;
     std::deque<FingerStep> steps_;
     std::string where_ = "starting";
+    int offersBefore_ = 0;
+    bool offerZoneDone_ = false;
     bool done_ = false, playTapped_ = false, doneTapped_ = false, woreOne_ = false;
     int settle_ = SETTLE_FRAMES, tries_ = 0, lastCoins_ = -1, coinsOnPlace_ = -1;
     float dragGain_ = 1.0f, dragSide_ = 0.0f;
@@ -458,6 +536,7 @@ int RunSim(const SimOptions& o, const WindowOptions& window, Engine& engine) {
     line["bricks_picked"] = bot->bricksPicked;
     line["bricks_spent"] = bot->bricksSpent;
     line["buildings_completed"] = bot->buildings;
+    line["offers_taken"] = bot->offersTaken;
     line["events_sent"] = StoredEvents(engine) - std::min(eventsBefore, StoredEvents(engine));
     line["frames"] = loop.FramesRun();
     line["wall_ms"] = std::round(std::chrono::duration<double, std::milli>(

@@ -5,6 +5,8 @@
 #               saved as done; a second run on the same folder plays on from the save.
 #   stuck       a game-time limit too short for the level: exit 1, where it was stuck on
 #               stderr and in the JSON line.
+#   offers LEVEL  with --offers yes (and ads that always come) the bot takes the base's offers
+#               and lays more bricks than with --offers no, and still wins.
 #   table       levels 1 to 30, the best and the weak bot, seed 1: the best bot ends every
 #               level with a winner, and wins most of them and more than the weak one (which
 #               may stay stuck in a race it cannot finish: a loss, "stuck" in the table).
@@ -40,6 +42,20 @@ stuck)
   line=$(tail -n 1 "$data.out")
   [ "$(field "$line" winner)" = None ] || { echo "a winner while stuck: $line"; exit 1; }
   field "$line" stuck >/dev/null || { echo "no stuck field: $line"; exit 1; }
+  ;;
+offers)
+  level="$4"
+  spent() {
+    rm -rf "$data"
+    line=$("$launcher" sim --level "$level" --seed 1 --offers "$1" --ads always --data-dir "$data" | tail -n 1)
+    [ "$(field "$line" winner)" = player ] || { echo "lost with offers $1: $line" >&2; exit 1; }
+    [ "$1" = no ] || [ "$(field "$line" offers_taken)" -gt 0 ] || { echo "no offer taken: $line" >&2; exit 1; }
+    [ "$1" = yes ] || [ "$(field "$line" offers_taken)" = 0 ] || { echo "an offer taken: $line" >&2; exit 1; }
+    field "$line" bricks_spent
+  }
+  without=$(spent no)
+  with=$(spent yes)
+  [ "$with" -gt "$without" ] || { echo "offers gave no more bricks: $with against $without"; exit 1; }
   ;;
 table)
   best=0; weak=0

@@ -12,6 +12,7 @@
 #include "assembly/PartsPick.h"
 #include "assembly/PreviewFrame.h"
 #include "base/PlayerBase.h"
+#include "game/Powers.h"
 #include "game/Singleton.h"
 #include "game/save/Save.h"
 #include "game/save/SaveStore.h"
@@ -340,42 +341,58 @@ private:
             woreOne_ = true;
             return;
         }
-        if (PartProperties* p = Previewed(); p && !woreOne_) {
-            // A special part opens the lucky wheel instead: another part the strip shows.
-            if (p->Node().Name().find("Special") != std::string::npos) {
-                Camera* camera = Camera::Main();
-                SceneNode* strip = parts->scrollObject.get();
-                const SceneNode* target = nullptr;
-                float nearest = 0.0f;
-                if (camera && strip)
-                    for (PartProperties* part : strip->GetComponentsInChildren<PartProperties>()) {
-                        const SceneNode& n = part->Node();
-                        // A locked part (shown dark, with its lock) cannot be worn.
-                        const Singleton* game = Singleton::Instance.get();
-                        const bool locked = part->storePartIndex != -1 || !game ||
-                                            part->packet < 0 ||
-                                            part->packet >= Singleton::PACKETS_COUNT ||
-                                            !game->packetsUnlocked[part->packet];
-                        if (locked || n.Name().find("Special") != std::string::npos ||
-                            std::abs(camera->WorldToScreenPoint(n.Position()).y -
-                                     camera->WorldToScreenPoint(p->Node().Position()).y) > 1.0f)
-                            continue;  // another strip
-                        // The nearest such part brought under the frame, then tapped.
-                        const float d = std::abs(camera->WorldToScreenPoint(n.Position()).x -
-                                                 camera->WorldToScreenPoint(p->Node().Position()).x);
-                        if (!target || d < nearest) target = &n, nearest = d;
-                    }
-                if (target) {
-                    if (lastWanted_ != target) dragGain_ = 1.0f, dragSide_ = 0.0f;
-                    lastWanted_ = target;
-                    BringAndWear(*parts, *target);
-                }
-                return;
-            }
-            TapWorld(p->Node());
-            woreOne_ = true;
-            settle_ = 60;
+        PartProperties* shown = Previewed();
+        if (!shown || woreOne_) return;
+        // The best bot wears the nearest part it may (the warning's auto-equip does the rest);
+        // the weak one a part that adds to none of the powers the level calls for, when its
+        // strip has one. A special part is never tapped: it opens the lucky wheel.
+        const SceneNode* target =
+            o_.bestBot ? nullptr : NearestOnStrip(*parts, *shown, [](const PartProperties& part) {
+                return !HelpsTheLevel(part);
+            });
+        if (!target) target = NearestOnStrip(*parts, *shown, [](const PartProperties&) { return true; });
+        if (!target) return;
+        if (lastWanted_ != target) dragGain_ = 1.0f, dragSide_ = 0.0f;
+        lastWanted_ = target;
+        BringAndWear(*parts, *target);
+    }
+
+    // Whether a part adds to a power the level's track calls for.
+    static bool HelpsTheLevel(const PartProperties& part) {
+        const Powers* powers = Powers::Instance.get();
+        if (!powers) return true;
+        return (powers->usedSpeed && part.partSpeed > 0.0f) ||
+               (powers->usedSwim && part.partSwim > 0.0f) ||
+               (powers->usedClimb && part.partClimb > 0.0f) ||
+               (powers->usedFly && part.partFly > 0.0f) ||
+               (powers->usedStrong && part.partStrong > 0.0f) ||
+               (powers->usedScience && part.partScience > 0.0f);
+    }
+
+    // The part nearest the frame on the strip of the part `shown` that is not locked (shown
+    // dark, with its lock), not special, and `wanted`.
+    template <class Wanted>
+    const SceneNode* NearestOnStrip(PartsPick& parts, const PartProperties& shown, Wanted wanted) {
+        Camera* camera = Camera::Main();
+        SceneNode* strip = parts.scrollObject.get();
+        const Singleton* game = Singleton::Instance.get();
+        if (!camera || !strip || !game) return nullptr;
+        const glm::vec3 at = camera->WorldToScreenPoint(shown.Node().Position());
+        const SceneNode* target = nullptr;
+        float nearest = 0.0f;
+        for (PartProperties* part : strip->GetComponentsInChildren<PartProperties>()) {
+            const SceneNode& n = part->Node();
+            const bool locked = part->storePartIndex != -1 || part->packet < 0 ||
+                                part->packet >= Singleton::PACKETS_COUNT ||
+                                !game->packetsUnlocked[part->packet];
+            const glm::vec3 p = camera->WorldToScreenPoint(n.Position());
+            if (locked || n.Name().find("Special") != std::string::npos ||
+                std::abs(p.y - at.y) > 1.0f || !wanted(*part))
+                continue;  // locked, special, on another strip or not wanted
+            const float d = std::abs(p.x - at.x);
+            if (!target || d < nearest) target = &n, nearest = d;
         }
+        return target;
     }
 
     // The nearest build place still open, or null.

@@ -12,7 +12,7 @@ struct WindowOptions;
 struct SimOptions {
     int level = 1;
     std::uint64_t seed = 1;
-    bool bestBot = true;   // best: parts that suit the level; weak: one part, the start anyway
+    bool bestBot = true;   // best: parts that suit the level; weak: one part that helps none
     bool offers = false;   // take the rewarded offers the game puts up
     double timeLimit = 300.0;  // game seconds before the bot gives the level up as stuck
 };

@@ -417,7 +417,6 @@ private:
             if (PlayerBase* base = PlayerBase::Instance.get(); base && !base->claimState.empty())
                 where_ += " (the base's claim: " + base->claimState + ")";
             TapButton(*done);
-            doneTapped_ = true;
             settle_ = 30;
         } else {
             where_ = "the base, waiting for the done button";
@@ -488,7 +487,7 @@ private:
     std::string where_ = "starting";
     int offersBefore_ = 0;
     bool offerZoneDone_ = false;
-    bool done_ = false, playTapped_ = false, doneTapped_ = false, woreOne_ = false;
+    bool done_ = false, playTapped_ = false, woreOne_ = false;
     int settle_ = SETTLE_FRAMES, tries_ = 0, lastCoins_ = -1, coinsOnPlace_ = -1;
     float dragGain_ = 1.0f, dragSide_ = 0.0f;
     const SceneNode* lastWanted_ = nullptr;

@@ -103,3 +103,18 @@ add_test(NAME launcher.headless_level_by_taps
 # flaps, the tutorial's parts, the race, done, level 2; a restart resumes there.
 add_test(NAME launcher.headless_new_player
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_new_player.sh ${launcher} ${launcher_dir})
+
+# `marrowfen sim`: the bot wins levels 1 and 2 from an empty data folder and prints its JSON
+# line; a level it cannot finish in its game-time limit exits 1 saying where it was stuck;
+# offers taken bring more bricks; the table of levels 1 to 30 for the best and the weak bot.
+foreach(level 1 2)
+  add_test(NAME launcher.sim.wins_level_${level}
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} win ${level})
+endforeach()
+add_test(NAME launcher.sim.stuck
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} stuck)
+add_test(NAME launcher.sim.offers
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} offers 9)
+add_test(NAME launcher.sim.table
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} table)
+set_tests_properties(launcher.sim.table PROPERTIES TIMEOUT 120)

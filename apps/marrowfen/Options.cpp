@@ -26,7 +26,10 @@ const char* UsageText() {
            "  MODE of the local ad network: always, never or realistic\n"
            "  marrowfen check [--assets DIR]\n"
            "  marrowfen save dump FILE | save write FILE < JSON\n"
-           "  marrowfen events [--data-dir DIR]   (stored analytics events, one JSON a line)\n";
+           "  marrowfen events [--data-dir DIR]   (stored analytics events, one JSON a line)\n"
+           "  marrowfen sim --level N [--seed S] [--bot best|weak] [--data-dir DIR]\n"
+           "                [--offers yes|no] [--time-limit SECONDS] [--ads MODE]\n"
+           "    (a bot plays level N headless by touches; one JSON line of how it went)\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
@@ -55,6 +58,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             }
         }
         return o;
+    }
+    if (!args.empty() && args[0] == "sim") {
+        o.mode = LaunchOptions::Mode::SIM;
+        i = 1;
     }
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -104,6 +111,34 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             o.seed = n;
+        } else if (o.mode == LaunchOptions::Mode::SIM && a == "--level") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.simLevel) || o.simLevel < 1 || o.simLevel > 100000) {
+                error = "--level needs a level number from 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (o.mode == LaunchOptions::Mode::SIM && a == "--bot") {
+            if (!value(v)) return std::nullopt;
+            if (v != "best" && v != "weak") {
+                error = "--bot needs best or weak, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.simBestBot = v == "best";
+        } else if (o.mode == LaunchOptions::Mode::SIM && a == "--offers") {
+            if (!value(v)) return std::nullopt;
+            if (v != "yes" && v != "no") {
+                error = "--offers needs yes or no, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.simOffers = v == "yes";
+        } else if (o.mode == LaunchOptions::Mode::SIM && a == "--time-limit") {
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = "--time-limit needs whole game seconds from 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.simTimeLimit = n;
         } else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             const std::size_t x = v.find('x');

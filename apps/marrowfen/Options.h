@@ -9,7 +9,7 @@ namespace mf {
 
 // What the command line asks of the launcher.
 struct LaunchOptions {
-    enum class Mode { WINDOW, HEADLESS, CHECK, SAVE, EVENTS, HELP };
+    enum class Mode { WINDOW, HEADLESS, CHECK, SAVE, EVENTS, SIM, HELP };
     Mode mode = Mode::WINDOW;
     std::string dataDir;    // empty: the player's data folder
     std::string assetsDir;  // empty: the assets of the build
@@ -22,6 +22,12 @@ struct LaunchOptions {
     std::string inputFile;
     std::string screenshotFile;
     std::vector<std::string> subArgs;  // words after "save"
+    // `sim`: the level the bot plays, which bot, whether it takes offers, and the game
+    // seconds it has before the level counts as stuck.
+    int simLevel = 1;
+    bool simBestBot = true;
+    bool simOffers = false;
+    double simTimeLimit = 300.0;
 };
 
 // Parses the arguments after the program name; on failure returns nothing and sets `error`.

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "Options.h"
+#include "Sim.h"
 #include "game/GameComponents.h"
 #include "game/Singleton.h"
 #include "game/save/SaveCommand.h"
+#include "game/save/SaveStore.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneNode.h"
@@ -85,6 +87,13 @@ int RunGame(const LaunchOptions& o) {
     std::filesystem::create_directories(dataDir, ec);
     if (ec) return Fail("cannot use the data folder " + dataDir + ": " + ec.message());
     Application::persistentDataPath = dataDir;
+    if (o.mode == LaunchOptions::Mode::SIM) {
+        // Without a save the bot starts where a player who played the levels before would be.
+        std::string err;
+        if (!std::filesystem::exists(SaveStore::SavePath(dataDir), ec) &&
+            !WriteSimStartSave(dataDir, o.simLevel, err))
+            return Fail("cannot write the starting save: " + err);
+    }
     if (o.seed) Random::Seed(*o.seed);
     Resources::SetRoot(assetsDir);
 
@@ -99,7 +108,7 @@ int RunGame(const LaunchOptions& o) {
         std::fprintf(stderr, "marrowfen: ad settings: %s\n", problem.c_str());
     ads.ApplyTo(ServiceHub::Of(engine));
     // In the window a full-screen ad is a page the player sees and closes.
-    if (o.mode != LaunchOptions::Mode::HEADLESS) AdPage::Install(engine);
+    if (o.mode == LaunchOptions::Mode::WINDOW) AdPage::Install(engine);
     if (!o.inputFile.empty()) {
         InputScript script;
         if (std::string err = InputScript::Load(o.inputFile, script); !err.empty())
@@ -129,14 +138,25 @@ int RunGame(const LaunchOptions& o) {
     // failed; the player should hear where and why.
     const std::size_t told = TellSaveProblems(0);
 
+    int status = 0;
+    if (o.mode == LaunchOptions::Mode::SIM) {
+        SimOptions sim;
+        sim.level = o.simLevel;
+        sim.seed = o.seed.value_or(1);
+        sim.bestBot = o.simBestBot;
+        sim.offers = o.simOffers;
+        sim.timeLimit = o.simTimeLimit;
+        status = RunSim(sim, window, engine);
+    } else {
 #if HAVE_MF_SDL
-    int status = o.mode == LaunchOptions::Mode::HEADLESS ? RunHeadlessGame(o, window, engine)
+    status = o.mode == LaunchOptions::Mode::HEADLESS ? RunHeadlessGame(o, window, engine)
                                                          : RunWindowed(window, engine);
 #else
     if (o.mode != LaunchOptions::Mode::HEADLESS)
         return Fail("this build has no window; run it with --headless");
-    int status = RunHeadlessGame(o, window, engine);
+    status = RunHeadlessGame(o, window, engine);
 #endif
+    }
     // A save that failed later in the run is told too, once; a run that ends with its progress
     // not kept has failed.
     TellSaveProblems(told);

@@ -29,14 +29,6 @@
 namespace mf {
 namespace {
 
-template <class T>
-std::vector<T*> All(const CheckedScene& scene) {
-    std::vector<T*> found;
-    for (const auto& root : scene.roots)
-        for (T* c : root->GetComponentsInChildren<T>(true)) found.push_back(c);
-    return found;
-}
-
 std::string Quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
@@ -134,7 +126,7 @@ void CheckClips(const SceneNode* node, const char* owner, const char* field,
 
 void CheckCamera(const CheckedScene& scene, SceneCheckReport& report) {
     std::vector<const Camera*> mains;
-    for (const Camera* c : All<Camera>(scene))
+    for (const Camera* c : scene.All<Camera>())
         if (c->isMain) mains.push_back(c);
     if (mains.size() != 1) {
         report.Problem("a level scene holds one main camera, this one holds " +
@@ -240,23 +232,23 @@ void CheckCharacterMaterials(SceneCheckReport& report) {
 void RegisterRaceSceneChecks() {
     SceneChecks::Add("track volumes stand where their word's lookups find what they need",
                      [](const CheckedScene& scene, SceneCheckReport& report) {
-                         for (const BoxCollider* box : All<BoxCollider>(scene))
+                         for (const BoxCollider* box : scene.All<BoxCollider>())
                              if (box->IsTrigger()) CheckVolume(box->Node(), report);
                      });
     SceneChecks::Add(RACER_ANIMATION_CHECK,
                      [](const CheckedScene& scene, SceneCheckReport& report) {
-                         for (const MainCharacter* racer : All<MainCharacter>(scene)) {
+                         for (const MainCharacter* racer : scene.All<MainCharacter>()) {
                              CheckRacer(*racer, report);
                              if (scene.name == "Level1") CheckPacketPicks(*racer, report);
                              if (IsLevelScene(scene.name)) CheckRacerLists(*racer, report);
                          }
-                         for (const Bot* bot : All<Bot>(scene))
+                         for (const Bot* bot : scene.All<Bot>())
                              CheckAnimator(bot->Node(), "Bot", false, report);
                          if (IsLevelScene(scene.name)) CheckCamera(scene, report);
                      });
     SceneChecks::Add("a hacking spot plays its default clip and its effect",
                      [](const CheckedScene& scene, SceneCheckReport& report) {
-                         for (const Hacking* spot : All<Hacking>(scene)) {
+                         for (const Hacking* spot : scene.All<Hacking>()) {
                              const SceneNode& node = spot->Node();
                              const Animation* a = node.GetComponent<Animation>();
                              if (!a || !a->DefaultClip())
@@ -273,7 +265,7 @@ void RegisterRaceSceneChecks() {
                      });
     SceneChecks::Add("the joystick's knob sits in its ring", [](const CheckedScene& scene,
                                                                 SceneCheckReport& report) {
-        for (const Joystick* j : All<Joystick>(scene)) {
+        for (const Joystick* j : scene.All<Joystick>()) {
             const Image* ring = j->joystick.get();
             const Image* knob = j->handle.get();
             if (!ring || !knob || knob->Node().Parent() != &ring->Node())

@@ -18,14 +18,6 @@
 namespace mf {
 namespace {
 
-template <class T>
-std::vector<T*> All(const CheckedScene& scene) {
-    std::vector<T*> found;
-    for (const auto& root : scene.roots)
-        for (T* c : root->GetComponentsInChildren<T>(true)) found.push_back(c);
-    return found;
-}
-
 bool ActiveInData(const SceneNode& node) {
     for (const SceneNode* n = &node; n; n = n->Parent())
         if (!n->ActiveSelf()) return false;
@@ -36,7 +28,7 @@ void CheckAdLoading(const CheckedScene& scene, SceneCheckReport& report) {
     // A level without the window only loses the retry of an offer without a video; two
     // would fight over the one Instance.
     // How many a level holds is the one-of-each check's.
-    const std::vector<AdLoading*> windows = All<AdLoading>(scene);
+    const std::vector<AdLoading*> windows = scene.All<AdLoading>();
     if (windows.size() != 1) return;
     const AdLoading& w = *windows[0];
     if (!ActiveInData(w.Node()))
@@ -84,7 +76,7 @@ void RegisterWheelSceneChecks() {
                      [](const CheckedScene& scene, SceneCheckReport& report) {
                          if (!IsLevelScene(scene.name)) return;
                          CheckAdLoading(scene, report);
-                         for (HUD* hud : All<HUD>(scene)) CheckWheel(*hud, report);
+                         for (HUD* hud : scene.All<HUD>()) CheckWheel(*hud, report);
                      });
 }
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/SceneNode.h"
 #include "platform/scene/SceneProblem.h"
 
 namespace mf {
 
-class SceneNode;
 
 // A scene as a check sees it: built with references resolved, but never brought to life (no
 // Awake ran), so a check reads the data exactly as the file has it and touches nothing.
@@ -22,6 +22,14 @@ struct CheckedScene {
 
     // A node by path from a root name ("Track/Wall3"), or null.
     SceneNode* Find(std::string_view path) const;
+    // Every component T below the roots, inactive ones included, in hierarchy order.
+    template <class T>
+    std::vector<T*> All() const {
+        std::vector<T*> found;
+        for (const auto& root : roots)
+            for (T* c : root->GetComponentsInChildren<T>(true)) found.push_back(c);
+        return found;
+    }
 };
 
 // Where a check writes what it found; the file is filled in.

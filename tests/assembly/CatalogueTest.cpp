@@ -88,8 +88,11 @@ TEST_F(CatalogueTest, EverySlotListHoldsItsPartsByNumberWithTheirNamesAndOneReco
             for (const std::string& w : Powers::powerNames) words += Contains(name, w);
             EXPECT_EQ(words, 1) << name << ": one power word";
             EXPECT_TRUE(Contains(name, slot.word)) << name;
-            for (const Slot& other : SLOTS)
-                if (&other != &slot) EXPECT_FALSE(Contains(name, other.word)) << name;
+            for (const Slot& other : SLOTS) {
+                if (&other != &slot) {
+                    EXPECT_FALSE(Contains(name, other.word)) << name;
+                }
+            }
             EXPECT_EQ(part->GetComponentsInChildren<PartProperties>(true).size(), 1u) << name;
             PartProperties* record = Record(int(s), i);
             const std::string pickName = record->Node().Name();
@@ -143,8 +146,11 @@ TEST_F(CatalogueTest, CommonPartsFavourTheirPowerAndStorePartsTwo) {
                 EXPECT_GE(r->packet, 0) << name;
                 EXPECT_LE(r->packet, 7) << name;
                 EXPECT_GE(v[std::size_t(main)], 0.75f) << name;
-                for (int k = 0; k < 6; ++k)
-                    if (k != main) EXPECT_LE(v[std::size_t(k)], 0.25f) << name << " power " << k;
+                for (int k = 0; k < 6; ++k) {
+                    if (k != main) {
+                        EXPECT_LE(v[std::size_t(k)], 0.25f) << name << " power " << k;
+                    }
+                }
                 EXPECT_EQ((*lists[s])[i]->Parent(), Strip("CommonStrip")) << name;
             }
         }
@@ -187,8 +193,11 @@ TEST_F(CatalogueTest, EveryLevelHasAnOpenPartForEachPowerItUses) {
                 const std::array<float, 6> v = Values(*r);
                 for (std::size_t k = 0; k < 6; ++k) best[k] = std::max(best[k], v[k]);
             }
-        for (std::size_t k = 0; k < 6; ++k)
-            if (used[k]) EXPECT_GE(best[k], 1.0f) << "level " << n << " power " << k;
+        for (std::size_t k = 0; k < 6; ++k) {
+            if (used[k]) {
+                EXPECT_GE(best[k], 1.0f) << "level " << n << " power " << k;
+            }
+        }
     }
 }
 

@@ -147,8 +147,9 @@ TEST_P(PartsPickFlight, TakesOnePointOneSecondsAndEndsWithThePartsInEachOthersPl
                 << "frame " << f;
             ++next;
         }
-        if (f == EXCHANGE_FRAMES - 1)
+        if (f == EXCHANGE_FRAMES - 1) {
             EXPECT_EQ(PartsPick::pickedParts[std::size_t(c.slot)], 0) << "changes only at the end";
+        }
     }
     EXPECT_FALSE(parts->transforming);
     EXPECT_TRUE(Play()->interactable);

@@ -132,9 +132,10 @@ TEST_P(CommonIcon, ACommonPartFliesTheIconOfItsFirstWordInIconOrderFromItsPowerI
     EXPECT_NEAR(flying[0]->Position().y, from.y, 0.01f);
     RunFor(0.5);
     const glm::vec3 end = hud->obstaclePickedIcons[2]->Node().Position();
-    if (GetParam().icon == &PowerAnimation::climb)
+    if (GetParam().icon == &PowerAnimation::climb) {
         EXPECT_LT(glm::distance(glm::vec2(flying[0]->Position()), glm::vec2(end)),
                   glm::distance(glm::vec2(from), glm::vec2(end)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

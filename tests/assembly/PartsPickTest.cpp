@@ -282,7 +282,9 @@ TEST_P(PartsPickSpecialHead, IsOfferedFromLevelTwoWhileAStorePartIsMissing) {
     SceneNode* special = Common(0, "HeadSpecialFast", "PickHeadSpecial");
     Open();
     EXPECT_EQ(special->ActiveSelf(), c.offered);
-    if (c.offered) EXPECT_NEAR(special->Position().x, -STEP, NEAR);
+    if (c.offered) {
+        EXPECT_NEAR(special->Position().x, -STEP, NEAR);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PartsPickSpecialHead,

@@ -131,7 +131,9 @@ TEST_P(Hide, AVisibleFrameFadesByItsClipAndANearlyTransparentOneIsClearedAtOnce)
     Animation* clips = frameNode->GetComponent<Animation>();
     EXPECT_FALSE(frame->CanCollide());
     EXPECT_EQ(clips->IsPlaying("HideFrame"), GetParam().clip);
-    if (!GetParam().clip) EXPECT_EQ(frameSprite->color, glm::vec4(1, 1, 1, 0));
+    if (!GetParam().clip) {
+        EXPECT_EQ(frameSprite->color, glm::vec4(1, 1, 1, 0));
+    }
     frame->ShowFrame();
     EXPECT_TRUE(frame->CanCollide());
     EXPECT_TRUE(clips->IsPlaying("Default")) << "the appearance";

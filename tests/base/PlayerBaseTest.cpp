@@ -260,7 +260,9 @@ TEST_P(BricksRunOut, ShowThePortalAndOfferTwentyFiveWhenTheHouseIsNearlyDone) {
     RunFor(0.3);
     EXPECT_TRUE(baseKit.portals[0]->ActiveSelf()) << "the exit portal in every case";
     EXPECT_EQ(hudScene->Shown("GetBricks25Window"), GetParam().offer);
-    if (GetParam().offer) EXPECT_EQ(racer->state, "");
+    if (GetParam().offer) {
+        EXPECT_EQ(racer->state, "");
+    }
     EXPECT_FALSE(base->canAddBrick);
     const bool tutorial = GetParam().level == 1;
     EXPECT_EQ(BaseKit::Arrow(baseKit.portals[0])->ActiveSelf(), tutorial);

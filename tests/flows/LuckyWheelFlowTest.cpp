@@ -26,8 +26,9 @@ protected:
         Save s = PlayerAt(2);
         s.diamonds = diamonds;
         OpenGame(s);
-        if (videoReady)
+        if (videoReady) {
             ASSERT_TRUE(RunUntil([&] { return Ads().IsRewardedVideoAvailable(); }, 5.0));
+        }
         ASSERT_NE(Wheel(), nullptr);
         ASSERT_NE(Loading(), nullptr);
         ASSERT_FALSE(Shown(&Wheel()->Node())) << "hidden once the level has started";

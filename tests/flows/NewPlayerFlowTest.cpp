@@ -186,7 +186,9 @@ TEST_P(NewPlayerFlow, PlaysTheFirstLevelByTouchesIntoTheSecondAndARestartResumes
     Run(1.0, FRAME);
     // An earned packet comes first, opened as the first one was.
     EXPECT_EQ(RacerState() == "packet", caption == "打开") << RacerState();
-    if (RacerState() == "packet") ASSERT_TRUE(OpenThePacket());
+    if (RacerState() == "packet") {
+        ASSERT_TRUE(OpenThePacket());
+    }
     // Then level 2's assembly: the strip, a part under the frame, the part selector.
     EXPECT_EQ(Hud().state, "Menu");
     EXPECT_EQ(RacerState(), "pick");

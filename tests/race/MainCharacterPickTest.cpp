@@ -223,8 +223,9 @@ TEST_P(WrapAround, OutsideLevelOneTheStripDragsWithoutEndAndPartsReappearAtTheOt
     std::vector<float> row;
     for (const char* name : {"PickHead3", "PickHead1", "PickHead2", "PickBody1", "PickBody2"}) {
         row.push_back(PartNode(name)->LocalPosition().x);
-        if (name != std::string("PickHead3"))
+        if (name != std::string("PickHead3")) {
             EXPECT_NEAR(Record(name)->target, row.back(), 1e-4f) << name;
+        }
     }
     std::sort(row.begin(), row.end());
     for (std::size_t i = 1; i < row.size(); ++i) EXPECT_NEAR(row[i] - row[i - 1], STEP, 1e-4f);

@@ -172,7 +172,9 @@ TEST_P(RewardedPercent, TwoMoreThirdsCompleteThePacketOrReopenTheLevel) {
     RunFor(1.0);
     EXPECT_EQ(requestedScenes.size(), c.earned ? 1u : 2u)
         << "a bar not yet full opens the next level two seconds later";
-    if (!c.earned) EXPECT_FALSE(game->showInterstitial);
+    if (!c.earned) {
+        EXPECT_FALSE(game->showInterstitial);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Reward, RewardedPercent,

@@ -165,6 +165,79 @@ void CheckScreenNodes(const PartsPick& pick, SceneCheckReport& report) {
                                "\" (a SideCheck below it), this one " + std::to_string(found[i]));
 }
 
+
+bool Under(const SceneNode* node, const SceneNode* ancestor) {
+    for (; node && ancestor; node = node->Parent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+bool Has(const std::string& name, std::string_view word) {
+    return name.find(word) != std::string::npos;
+}
+
+// The lucky wheel's entry is the one head whose pick name says "Special"; the common strip
+// opens on "PickHead3"; the tutorial lays out head 3, body 1 and legs 1 of the common strip.
+void CheckSpecialParts(const PartsPick& pick, const std::string& sceneName,
+                       SceneCheckReport& report) {
+    const SceneNode* common = pick.scrollObjectCommon.get();
+    if (!common) {
+        report.Problem(&pick.Node(), "PartsPick", "scrollObjectCommon", "names the common strip");
+        return;
+    }
+    int specialHeads = 0;
+    int startHeads = 0;
+    for (const PartProperties* r : pick.Node().GetComponentsInChildren<PartProperties>(true)) {
+        const SceneNode& node = r->Node();
+        const std::string& name = node.Name();
+        if (name == "PickHead3" && Under(&node, common)) ++startHeads;
+        if (!Has(name, "Special")) continue;
+        if (!Has(name, "Head") || !Under(&node, common)) {
+            report.Problem(&node, "PartProperties", "",
+                           "only the special head's pick node, a head on the common strip, has "
+                           "a name containing \"Special\"");
+            continue;
+        }
+        ++specialHeads;
+        if (Has(name, "Head3") || Has(name, "Head0"))
+            report.Problem(&node, "PartProperties", "",
+                           "the special head's name contains neither \"Head3\" nor \"Head0\": "
+                           "those mark the head that stays at the strip's centre");
+        if (r->storePartIndex != -1)
+            report.Problem(&node, "PartProperties", "storePartIndex",
+                           "the special head is always available: -1, no store part");
+        if (r->packet != 0 && r->packet != 1)
+            report.Problem(&node, "PartProperties", "packet",
+                           "the special head is always available: packet 0 or 1, this one " +
+                               std::to_string(r->packet));
+    }
+    // Another tap-able node saying "Special" would be taken for the wheel's entry.
+    for (const BoxCollider* box : pick.Node().GetComponentsInChildren<BoxCollider>(true)) {
+        const SceneNode& node = box->Node();
+        if (Has(node.Name(), "Special") && !node.GetComponent<PartProperties>())
+            report.Problem(&node, "BoxCollider", "",
+                           "only the special head's pick node, a head on the common strip, has "
+                           "a name containing \"Special\"");
+    }
+    if (specialHeads != 1)
+        report.Problem(common, "PartsPick", "scrollObjectCommon",
+                       "the common strip holds one special head (a pick node containing \"Head\" "
+                       "and \"Special\"), this one " + std::to_string(specialHeads));
+    if (startHeads != 1)
+        report.Problem(common, "PartsPick", "scrollObjectCommon",
+                       "the common strip holds one pick node named exactly \"PickHead3\", "
+                       "previewed first, this one " + std::to_string(startHeads));
+    if (sceneName != "Level1") return;
+    const std::pair<const char*, const SceneNode*> tutorial[] = {
+        {"heads[3]", pick.heads.size() > 3 ? pick.heads[3].get() : nullptr},
+        {"bodies[1]", pick.bodies.size() > 1 ? pick.bodies[1].get() : nullptr},
+        {"legs[1]", pick.legs.size() > 1 ? pick.legs[1].get() : nullptr}};
+    for (const auto& [field, part] : tutorial)
+        if (!part || !Under(part, common))
+            report.Problem(part ? part : &pick.Node(), "PartsPick", field,
+                           "the tutorial's head 3, body 1 and legs 1 lie on the common strip");
+}
+
 }  // namespace
 
 void RegisterAssemblySceneChecks() {
@@ -196,6 +269,11 @@ void RegisterAssemblySceneChecks() {
         for (const auto& root : scene.roots)
             for (const PartsPick* pick : root->GetComponentsInChildren<PartsPick>(true))
                 CheckCatalogue(*pick, report);
+    });
+    SceneChecks::Add(SPECIAL_PARTS_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
+        for (const auto& root : scene.roots)
+            for (const PartsPick* pick : root->GetComponentsInChildren<PartsPick>(true))
+                CheckSpecialParts(*pick, scene.name, report);
     });
     SceneChecks::Add("the assembly's detecting volumes let taps through",
                      [](const CheckedScene& scene, SceneCheckReport& report) {

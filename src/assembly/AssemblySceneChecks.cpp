@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "assembly/PartLock.h"
 #include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
 #include "assembly/PowerAnimation.h"
@@ -238,6 +239,62 @@ void CheckSpecialParts(const PartsPick& pick, const std::string& sceneName,
                            "the tutorial's head 3, body 1 and legs 1 lie on the common strip");
 }
 
+// The first component T on a node shown below `part` (the part itself included), as the
+// screen finds it once the part stands shown; the strips above it may be hidden in the data.
+template <class T>
+const T* FirstShown(const SceneNode& node) {
+    if (!node.ActiveSelf()) return nullptr;
+    if (const T* t = node.GetComponent<T>()) return t;
+    for (const auto& child : node.Children())
+        if (const T* t = FirstShown<T>(*child)) return t;
+    return nullptr;
+}
+
+int CountNamed(const SceneNode& node, std::string_view name) {
+    int n = node.Name() == name ? 1 : 0;
+    for (const auto& child : node.Children()) n += CountNamed(*child, name);
+    return n;
+}
+
+// What the screen looks up inside each part: its "new" badge, its lock symbol, and on hands
+// the two arms that open for an exchange and the power icon the worn hands' frame follows.
+void CheckPartNodes(const PartsPick& pick, SceneCheckReport& report) {
+    const std::pair<const char*, const std::vector<Ref<SceneNode>>*> lists[] = {
+        {"heads", &pick.heads}, {"bodies", &pick.bodies}, {"hands", &pick.hands},
+        {"legs", &pick.legs}};
+    for (const auto& [field, list] : lists) {
+        const bool hands = std::string_view(field) == "hands";
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const SceneNode* part = (*list)[i].get();
+            if (!part) continue;  // the catalogue check names it
+            const std::string entry = std::string(field) + "[" + std::to_string(i) + "]";
+            const Animation* badge = part->FindInChildrenWithWord<Animation>("NewIndicator", true);
+            if (!badge || !badge->DefaultClip())
+                report.Problem(part, "PartsPick", entry,
+                               "a part holds a node containing \"NewIndicator\" with an "
+                               "Animation and a default clip");
+            const PartLock* lock = FirstShown<PartLock>(*part);
+            if (!lock || !lock->Node().GetComponent<SpriteRenderer>())
+                report.Problem(lock ? &lock->Node() : part, "PartsPick", entry,
+                               "a part holds a shown PartLock node with a sprite");
+            if (!hands) continue;
+            for (const char* arm : {"Arm_Left", "Arm_Right"})
+                if (const int n = CountNamed(*part, arm); n != 1)
+                    report.Problem(part, "PartsPick", entry,
+                                   std::string("a hands part holds one node named exactly \"") +
+                                       arm + "\", this one " + std::to_string(n));
+            const Animation* first = FirstShown<Animation>(*part);
+            if (part->GetComponent<Animation>())
+                report.Problem(part, "PartsPick", entry,
+                               "a hands part's node has no Animation: the first shown one "
+                               "under it is its power icon");
+            else if (!first || first->Node().Name().find("PowerIcon") == std::string::npos)
+                report.Problem(first ? &first->Node() : part, "PartsPick", entry,
+                               "the first shown Animation under a hands part is its power icon");
+        }
+    }
+}
+
 }  // namespace
 
 void RegisterAssemblySceneChecks() {
@@ -269,6 +326,11 @@ void RegisterAssemblySceneChecks() {
         for (const auto& root : scene.roots)
             for (const PartsPick* pick : root->GetComponentsInChildren<PartsPick>(true))
                 CheckCatalogue(*pick, report);
+    });
+    SceneChecks::Add(PART_NODES_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
+        for (const auto& root : scene.roots)
+            for (const PartsPick* pick : root->GetComponentsInChildren<PartsPick>(true))
+                CheckPartNodes(*pick, report);
     });
     SceneChecks::Add(SPECIAL_PARTS_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
         for (const auto& root : scene.roots)

@@ -286,3 +286,86 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace mf::test
+
+namespace mf::test {
+namespace {
+
+json Sprite() { return json{{"type", "SpriteRenderer"}}; }
+
+// A screen with one hands part holding all it must: its power icon first, its badge, its
+// lock, its two arms and its pick node.
+json HandsScreen() {
+    json kids = json::array(
+        {Named("PowerIcon", json::array({Sprite(), ClipsOf({"ShowPowerIcon", "HidePowerIcon"})})),
+         Named("NewIndicator", json::array({Sprite(), ClipsOf({"Pulse"})})),
+         Named("Lock", json::array({json{{"type", "PartLock"}}, Sprite()})), Named("Arm_Left"),
+         Named("Arm_Right"),
+         Named("PickHands0", json::array({json{{"type", "PartProperties"}},
+                                          json{{"type", "BoxCollider"}, {"isTrigger", true}}}))});
+    json pick = {{"type", "PartsPick"}, {"hands", {"PartsPick/Hands0"}}};
+    json screen =
+        Named("PartsPick", json::array({pick}), json::array({Named("Hands0", json::array(), kids)}));
+    return json{{"nodes", json::array({screen})}};
+}
+
+json& HandsChildren(json& doc) { return doc["nodes"][0]["children"][0]["children"]; }
+
+json& HandsChild(json& doc, const std::string& name) {
+    for (json& c : HandsChildren(doc))
+        if (c["name"] == name) return c;
+    ADD_FAILURE() << "no child " << name;
+    return doc;
+}
+
+class PartNodesCheck : public GameTest, public ::testing::WithParamInterface<NamedCase> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        for (const std::string& name : SceneChecks::Names())
+            if (name != PART_NODES_CHECK) SceneChecks::Remove(name);
+    }
+};
+
+TEST_P(PartNodesCheck, NamesWhatThePartLacks) {
+    const NamedCase& c = GetParam();
+    InstallSceneLoader(engine);
+    json doc = HandsScreen();
+    if (c.fault) c.fault(doc);
+    EXPECT_TRUE(OneProblemLike(CheckScene(engine, doc, "Level4"), c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, PartNodesCheck,
+    ::testing::Values(
+        NamedCase{"EverythingThere", {}, ""},
+        NamedCase{"NoBadge", [](json& d) { HandsChild(d, "NewIndicator")["name"] = "Badge"; },
+                  "node \"PartsPick/Hands0\", component PartsPick, field \"hands[0]\": a part "
+                  "holds a node containing \"NewIndicator\" with an Animation and a default clip"},
+        NamedCase{"AHiddenLock", [](json& d) { HandsChild(d, "Lock")["active"] = false; },
+                  "field \"hands[0]\": a part holds a shown PartLock node with a sprite"},
+        NamedCase{"ALockWithoutItsSprite",
+                  [](json& d) { HandsChild(d, "Lock")["components"].erase(1); },
+                  "node \"PartsPick/Hands0/Lock\", component PartsPick, field \"hands[0]\": a "
+                  "part holds a shown PartLock node with a sprite"},
+        NamedCase{"TwoLeftArms",
+                  [](json& d) {
+                      HandsChild(d, "Lock")["children"] = json::array({Named("Arm_Left")});
+                  },
+                  "a hands part holds one node named exactly \"Arm_Left\", this one 2"},
+        NamedCase{"NoRightArm", [](json& d) { HandsChild(d, "Arm_Right")["name"] = "ArmRight"; },
+                  "a hands part holds one node named exactly \"Arm_Right\", this one 0"},
+        NamedCase{"AnAnimatedHandsNode",
+                  [](json& d) {
+                      d["nodes"][0]["children"][0]["components"] =
+                          json::array({ClipsOf({"Wave"})});
+                  },
+                  "a hands part's node has no Animation"},
+        NamedCase{"TheBadgeBeforeTheIcon",
+                  [](json& d) { std::swap(HandsChildren(d)[0], HandsChildren(d)[1]); },
+                  "node \"PartsPick/Hands0/NewIndicator\", component PartsPick, field "
+                  "\"hands[0]\": the first shown Animation under a hands part is its power "
+                  "icon"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mf::test

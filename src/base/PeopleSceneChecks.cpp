@@ -104,8 +104,7 @@ void RegisterPeopleSceneChecks() {
         }
     });
     SceneChecks::Add(
-        "a person's timer arc and its three labels", [](const CheckedScene& scene,
-                                                        SceneCheckReport& report) {
+        PEOPLE_TIMER_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
             for (PeopleController* p : PeopleOf(scene)) {
                 const SpriteRenderer* timer = p->timer.get();
                 const Material* material = timer ? timer->material.get() : nullptr;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "assembly/PartLock.h"
 #include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
 #include "assembly/PowerAnimation.h"
@@ -165,6 +166,135 @@ void CheckScreenNodes(const PartsPick& pick, SceneCheckReport& report) {
                                "\" (a SideCheck below it), this one " + std::to_string(found[i]));
 }
 
+
+bool Under(const SceneNode* node, const SceneNode* ancestor) {
+    for (; node && ancestor; node = node->Parent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+bool Has(const std::string& name, std::string_view word) {
+    return name.find(word) != std::string::npos;
+}
+
+// The lucky wheel's entry is the one head whose pick name says "Special"; the common strip
+// opens on "PickHead3"; the tutorial lays out head 3, body 1 and legs 1 of the common strip.
+void CheckSpecialParts(const PartsPick& pick, const std::string& sceneName,
+                       SceneCheckReport& report) {
+    const SceneNode* common = pick.scrollObjectCommon.get();
+    if (!common) {
+        report.Problem(&pick.Node(), "PartsPick", "scrollObjectCommon", "names the common strip");
+        return;
+    }
+    int specialHeads = 0;
+    int startHeads = 0;
+    for (const PartProperties* r : pick.Node().GetComponentsInChildren<PartProperties>(true)) {
+        const SceneNode& node = r->Node();
+        const std::string& name = node.Name();
+        if (name == "PickHead3" && Under(&node, common)) ++startHeads;
+        if (!Has(name, "Special")) continue;
+        if (!Has(name, "Head") || !Under(&node, common)) {
+            report.Problem(&node, "PartProperties", "",
+                           "only the special head's pick node, a head on the common strip, has "
+                           "a name containing \"Special\"");
+            continue;
+        }
+        ++specialHeads;
+        if (Has(name, "Head3") || Has(name, "Head0"))
+            report.Problem(&node, "PartProperties", "",
+                           "the special head's name contains neither \"Head3\" nor \"Head0\": "
+                           "those mark the head that stays at the strip's centre");
+        if (r->storePartIndex != -1)
+            report.Problem(&node, "PartProperties", "storePartIndex",
+                           "the special head is always available: -1, no store part");
+        if (r->packet != 0 && r->packet != 1)
+            report.Problem(&node, "PartProperties", "packet",
+                           "the special head is always available: packet 0 or 1, this one " +
+                               std::to_string(r->packet));
+    }
+    // Another tap-able node saying "Special" would be taken for the wheel's entry.
+    for (const BoxCollider* box : pick.Node().GetComponentsInChildren<BoxCollider>(true)) {
+        const SceneNode& node = box->Node();
+        if (Has(node.Name(), "Special") && !node.GetComponent<PartProperties>())
+            report.Problem(&node, "BoxCollider", "",
+                           "only the special head's pick node, a head on the common strip, has "
+                           "a name containing \"Special\"");
+    }
+    if (specialHeads != 1)
+        report.Problem(common, "PartsPick", "scrollObjectCommon",
+                       "the common strip holds one special head (a pick node containing \"Head\" "
+                       "and \"Special\"), this one " + std::to_string(specialHeads));
+    if (startHeads != 1)
+        report.Problem(common, "PartsPick", "scrollObjectCommon",
+                       "the common strip holds one pick node named exactly \"PickHead3\", "
+                       "previewed first, this one " + std::to_string(startHeads));
+    if (sceneName != "Level1") return;
+    const std::pair<const char*, const SceneNode*> tutorial[] = {
+        {"heads[3]", pick.heads.size() > 3 ? pick.heads[3].get() : nullptr},
+        {"bodies[1]", pick.bodies.size() > 1 ? pick.bodies[1].get() : nullptr},
+        {"legs[1]", pick.legs.size() > 1 ? pick.legs[1].get() : nullptr}};
+    for (const auto& [field, part] : tutorial)
+        if (!part || !Under(part, common))
+            report.Problem(part ? part : &pick.Node(), "PartsPick", field,
+                           "the tutorial's head 3, body 1 and legs 1 lie on the common strip");
+}
+
+// The first component T on a node shown below `part` (the part itself included), as the
+// screen finds it once the part stands shown; the strips above it may be hidden in the data.
+template <class T>
+const T* FirstShown(const SceneNode& node) {
+    if (!node.ActiveSelf()) return nullptr;
+    if (const T* t = node.GetComponent<T>()) return t;
+    for (const auto& child : node.Children())
+        if (const T* t = FirstShown<T>(*child)) return t;
+    return nullptr;
+}
+
+int CountNamed(const SceneNode& node, std::string_view name) {
+    int n = node.Name() == name ? 1 : 0;
+    for (const auto& child : node.Children()) n += CountNamed(*child, name);
+    return n;
+}
+
+// What the screen looks up inside each part: its "new" badge, its lock symbol, and on hands
+// the two arms that open for an exchange and the power icon the worn hands' frame follows.
+void CheckPartNodes(const PartsPick& pick, SceneCheckReport& report) {
+    const std::pair<const char*, const std::vector<Ref<SceneNode>>*> lists[] = {
+        {"heads", &pick.heads}, {"bodies", &pick.bodies}, {"hands", &pick.hands},
+        {"legs", &pick.legs}};
+    for (const auto& [field, list] : lists) {
+        const bool hands = std::string_view(field) == "hands";
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const SceneNode* part = (*list)[i].get();
+            if (!part) continue;  // the catalogue check names it
+            const std::string entry = std::string(field) + "[" + std::to_string(i) + "]";
+            const Animation* badge = part->FindInChildrenWithWord<Animation>("NewIndicator", true);
+            if (!badge || !badge->DefaultClip())
+                report.Problem(part, "PartsPick", entry,
+                               "a part holds a node containing \"NewIndicator\" with an "
+                               "Animation and a default clip");
+            const PartLock* lock = FirstShown<PartLock>(*part);
+            if (!lock || !lock->Node().GetComponent<SpriteRenderer>())
+                report.Problem(lock ? &lock->Node() : part, "PartsPick", entry,
+                               "a part holds a shown PartLock node with a sprite");
+            if (!hands) continue;
+            for (const char* arm : {"Arm_Left", "Arm_Right"})
+                if (const int n = CountNamed(*part, arm); n != 1)
+                    report.Problem(part, "PartsPick", entry,
+                                   std::string("a hands part holds one node named exactly \"") +
+                                       arm + "\", this one " + std::to_string(n));
+            const Animation* first = FirstShown<Animation>(*part);
+            if (part->GetComponent<Animation>())
+                report.Problem(part, "PartsPick", entry,
+                               "a hands part's node has no Animation: the first shown one "
+                               "under it is its power icon");
+            else if (!first || first->Node().Name().find("PowerIcon") == std::string::npos)
+                report.Problem(first ? &first->Node() : part, "PartsPick", entry,
+                               "the first shown Animation under a hands part is its power icon");
+        }
+    }
+}
+
 }  // namespace
 
 void RegisterAssemblySceneChecks() {
@@ -196,6 +326,16 @@ void RegisterAssemblySceneChecks() {
         for (const auto& root : scene.roots)
             for (const PartsPick* pick : root->GetComponentsInChildren<PartsPick>(true))
                 CheckCatalogue(*pick, report);
+    });
+    SceneChecks::Add(PART_NODES_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
+        for (const auto& root : scene.roots)
+            for (const PartsPick* pick : root->GetComponentsInChildren<PartsPick>(true))
+                CheckPartNodes(*pick, report);
+    });
+    SceneChecks::Add(SPECIAL_PARTS_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
+        for (const auto& root : scene.roots)
+            for (const PartsPick* pick : root->GetComponentsInChildren<PartsPick>(true))
+                CheckSpecialParts(*pick, scene.name, report);
     });
     SceneChecks::Add("the assembly's detecting volumes let taps through",
                      [](const CheckedScene& scene, SceneCheckReport& report) {

@@ -6,5 +6,7 @@ namespace mf {
 void RegisterAssemblySceneChecks();
 
 inline constexpr const char* CATALOGUE_CHECK = "the part catalogue's lists and pick nodes";
+inline constexpr const char* PART_NODES_CHECK = "the nodes each part holds";
+inline constexpr const char* SPECIAL_PARTS_CHECK = "the special head and the strips' start parts";
 
 }  // namespace mf

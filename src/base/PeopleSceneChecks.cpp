@@ -8,6 +8,8 @@
 #include "base/PeopleController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneNode.h"
+#include "platform/looks/Material.h"
+#include "platform/looks/SpriteRenderer.h"
 #include "platform/looks/TextLabel3D.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneCheck.h"
@@ -101,6 +103,31 @@ void RegisterPeopleSceneChecks() {
                         "could never be claimed");
         }
     });
+    SceneChecks::Add(
+        PEOPLE_TIMER_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
+            for (PeopleController* p : PeopleOf(scene)) {
+                const SpriteRenderer* timer = p->timer.get();
+                const Material* material = timer ? timer->material.get() : nullptr;
+                if (!material || material->ints.find(PeopleController::ARC_PROPERTY) ==
+                                     material->ints.end())
+                    report.Problem(timer ? &timer->Node() : &p->Node(), "PeopleController",
+                                   "timer",
+                                   "the timer is a sprite whose material has the integer "
+                                   "property \"_Arc1\": the countdown's arc in degrees");
+                // Each label shows and hides with its sign, the label's parent.
+                const std::pair<const char*, const TextLabel3D*> labels[] = {
+                    {"bricksCount", p->bricksCount.get()},
+                    {"diamondsCount", p->diamondsCount.get()},
+                    {"time", p->time.get()}};
+                for (const auto& [field, label] : labels)
+                    if (!label || !label->Node().Parent() ||
+                        label->Node().Parent() == &p->Node())
+                        report.Problem(label ? &label->Node() : &p->Node(), "PeopleController",
+                                       field,
+                                       "a 3D label on a sign of its own below the person: the "
+                                       "label's parent is the sign");
+            }
+        });
 }
 
 }  // namespace mf

@@ -7,4 +7,6 @@ namespace mf {
 // the claim volume the racer walks into.
 void RegisterPeopleSceneChecks();
 
+inline constexpr const char* PEOPLE_TIMER_CHECK = "a person's timer arc and its three labels";
+
 }  // namespace mf

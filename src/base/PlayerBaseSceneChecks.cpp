@@ -156,6 +156,24 @@ void CheckLevelCounts(const CheckedScene& scene, SceneCheckReport& report) {
                        std::to_string(people));
 }
 
+// After an upgrade the camera visits the stops of that upgrade's tour (the fifth beyond the
+// fourth); a list left empty shows nothing of what was built, an empty entry is a stop missed.
+void CheckTours(const PlayerBase& base, SceneCheckReport& report) {
+    const std::pair<const char*, const std::vector<Ref<SceneNode>>*> tours[] = {
+        {"cameraPositions1", &base.cameraPositions1}, {"cameraPositions2", &base.cameraPositions2},
+        {"cameraPositions3", &base.cameraPositions3}, {"cameraPositions4", &base.cameraPositions4},
+        {"cameraPositions5", &base.cameraPositions5}};
+    for (const auto& [field, stops] : tours) {
+        if (stops->empty())
+            report.Problem(&base.Node(), "PlayerBase", field,
+                           "a tour holds at least one camera stop");
+        for (std::size_t j = 0; j < stops->size(); ++j)
+            if (!(*stops)[j])
+                report.Problem(&base.Node(), "PlayerBase", Entry(field, j),
+                               "names no camera stop");
+    }
+}
+
 }  // namespace
 
 void RegisterBaseSceneChecks() {
@@ -167,6 +185,11 @@ void RegisterBaseSceneChecks() {
         for (const auto& root : scene.roots)
             for (const PlayerBase* base : root->GetComponentsInChildren<PlayerBase>(true))
                 CheckBase(*base, report);
+    });
+    SceneChecks::Add(BASE_TOURS_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
+        for (const auto& root : scene.roots)
+            for (const PlayerBase* base : root->GetComponentsInChildren<PlayerBase>(true))
+                CheckTours(*base, report);
     });
 }
 

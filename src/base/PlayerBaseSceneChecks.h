@@ -10,5 +10,6 @@ void RegisterBaseSceneChecks();
 
 inline constexpr const char* BASE_COUNTS_CHECK =
     "a level's base holds the game's count of each building, pet and car";
+inline constexpr const char* BASE_TOURS_CHECK = "the base tours' camera stops";
 
 }  // namespace mf

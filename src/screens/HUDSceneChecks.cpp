@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/GetWindow.h"
 #include "screens/HUD.h"
 #include "screens/PickWindow.h"
 #include "screens/Reward.h"
@@ -109,6 +110,52 @@ void CheckWindows(const HUD& hud, SceneCheckReport& report) {
     }
 }
 
+// Each offer window does what its mode says: the HUD opens a window by its field and the
+// window reads its mode to know what it grants; a car offer's diamond button buys the car and
+// the warning's starts with the parts put on, so the others carry none.
+void CheckWindowModes(const HUD& hud, SceneCheckReport& report) {
+    struct Offer {
+        const char* field;
+        const GetWindow* window;
+        const char* mode;  // null: any text but the others' modes
+        bool diamondButton;
+    };
+    const Offer offers[] = {{"getBricks", hud.getBricks.get(), "Bricks", false},
+                            {"getBricks25", hud.getBricks25.get(), "Bricks25", false},
+                            {"getCar", hud.getCar.get(), nullptr, true},
+                            {"cityUpgrade", hud.cityUpgrade.get(), "City", false},
+                            {"diamondReward", hud.diamondReward.get(), "DiamondsReward", false},
+                            {"brickReward", hud.brickReward.get(), "BricksReward", false},
+                            {"warning", hud.warning.get(), "Warning", true}};
+    for (const Offer& o : offers) {
+        if (!o.window) continue;
+        const std::string& mode = o.window->mode;
+        if (o.mode && mode != o.mode)
+            report.Problem(&o.window->Node(), "GetWindow", "mode",
+                           std::string("the window in the HUD's \"") + o.field +
+                               "\" has the mode \"" + o.mode + "\", this one \"" + mode + "\"");
+        if (!o.mode)
+            for (const Offer& other : offers)
+                if (other.mode && mode == other.mode)
+                    report.Problem(&o.window->Node(), "GetWindow", "mode",
+                                   std::string("the window in the HUD's \"") + o.field +
+                                       "\" has a mode of its own (\"Car\"), not \"" + mode + "\"");
+        if (o.diamondButton != bool(o.window->getDiamondButton))
+            report.Problem(&o.window->Node(), "GetWindow", "getDiamondButton",
+                           std::string("the window in the HUD's \"") + o.field + "\" " +
+                               (o.diamondButton ? "names its diamond button"
+                                                : "has no diamond button: it would buy the car"));
+    }
+    if (hud.animals && hud.animals->mode != "Pets")
+        report.Problem(&hud.animals->Node(), "PickWindow", "mode",
+                       "the window in the HUD's \"animals\" has the mode \"Pets\", this one \"" +
+                           hud.animals->mode + "\"");
+    if (hud.animalsPool && hud.animalsPool->mode == "Pets")
+        report.Problem(&hud.animalsPool->Node(), "PickWindow", "mode",
+                       "the window in the HUD's \"animalsPool\" has a mode other than \"Pets\" "
+                       "(\"PetsPool\"): it offers the pool pets");
+}
+
 // The power row, the picked glows, the low badges and the bars are read by power index; the
 // picked glows are played by their default clip when a flying icon lands.
 void CheckPowerImages(const HUD& hud, SceneCheckReport& report) {
@@ -176,6 +223,7 @@ void RegisterHUDSceneChecks() {
                          }
                          CheckHUD(*huds[0], report);
                          CheckWindows(*huds[0], report);
+                         CheckWindowModes(*huds[0], report);
                          CheckTransition(*huds[0], report);
                          CheckPowerImages(*huds[0], report);
                      });

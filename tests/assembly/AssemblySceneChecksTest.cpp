@@ -114,6 +114,7 @@ protected:
         GameTest::SetUp();
         // The catalogue's lists are another check's; this screen has no parts.
         SceneChecks::Remove(CATALOGUE_CHECK);
+        SceneChecks::Remove(SPECIAL_PARTS_CHECK);
     }
 };
 
@@ -179,6 +180,192 @@ TEST_F(FlyingIconsCheck, AnIconShownInTheDataIsALine) {
               "test.json: node \"Icons/Fly_strong\", component PowerAnimation, field \"strong\": a "
               "flying icon is hidden while idle and has a default clip");
 }
+
+}  // namespace
+}  // namespace mf::test
+
+namespace mf::test {
+namespace {
+
+json Part(const std::string& name, const std::string& pickName, json record = json::object()) {
+    record["type"] = "PartProperties";
+    return Named(name, json::array(),
+                 json::array({Named(pickName, json::array({record, json{{"type", "BoxCollider"},
+                                                                         {"isTrigger", true}}}))}));
+}
+
+// A tutorial screen's common strip: heads 0-3, bodies and legs 0-1, the special head; an
+// empty epic strip.
+json StripsScreen() {
+    json common = json::array();
+    for (int i = 0; i < 4; ++i)
+        common.push_back(Part("Head" + std::to_string(i), "PickHead" + std::to_string(i)));
+    for (int i = 0; i < 2; ++i) {
+        common.push_back(Part("Body" + std::to_string(i), "PickBody" + std::to_string(i)));
+        common.push_back(Part("Legs" + std::to_string(i), "PickLegs" + std::to_string(i)));
+    }
+    common.push_back(Part("HeadSpecial", "PickHead7Special", {{"packet", 1}}));
+    json pick = {{"type", "PartsPick"},
+                 {"scrollObjectCommon", "PartsPick/Common"},
+                 {"scrollObjectEpic", "PartsPick/Epic"},
+                 {"heads", json::array()},
+                 {"bodies", {"PartsPick/Common/Body0", "PartsPick/Common/Body1"}},
+                 {"legs", {"PartsPick/Common/Legs0", "PartsPick/Common/Legs1"}}};
+    for (int i = 0; i < 4; ++i) pick["heads"].push_back("PartsPick/Common/Head" + std::to_string(i));
+    json screen = Named("PartsPick", {pick}, {Named("Common", json::array(), common), Named("Epic")});
+    return json{{"nodes", json::array({screen})}};
+}
+
+json& OnCommon(json& doc, const std::string& part) {
+    for (json& c : doc["nodes"][0]["children"][0]["children"])
+        if (c["name"] == part) return c["children"][0];
+    ADD_FAILURE() << "no part " << part;
+    return doc;
+}
+
+class SpecialPartsCheck : public GameTest, public ::testing::WithParamInterface<NamedCase> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        for (const std::string& name : SceneChecks::Names())
+            if (name != SPECIAL_PARTS_CHECK) SceneChecks::Remove(name);
+    }
+};
+
+TEST_P(SpecialPartsCheck, NamesTheStripFault) {
+    const NamedCase& c = GetParam();
+    InstallSceneLoader(engine);
+    json doc = StripsScreen();
+    if (c.fault) c.fault(doc);
+    const std::vector<SceneProblem> problems = CheckScene(engine, doc, "Level1");
+    EXPECT_TRUE(OneProblemLike(problems, c.line)) << JoinProblems(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strips, SpecialPartsCheck,
+    ::testing::Values(
+        NamedCase{"EveryPartInPlace", {}, ""},
+        NamedCase{"NoSpecialHead",
+                  [](json& d) { OnCommon(d, "HeadSpecial")["name"] = "PickHead7"; },
+                  "node \"PartsPick/Common\", component PartsPick, field \"scrollObjectCommon\": "
+                  "the common strip holds one special head (a pick node containing \"Head\" and "
+                  "\"Special\"), this one 0"},
+        NamedCase{"ASpecialBody",
+                  [](json& d) { OnCommon(d, "Body0")["name"] = "PickBody0Special"; },
+                  "node \"PartsPick/Common/Body0/PickBody0Special\", component PartProperties: "
+                  "only the special head's pick node"},
+        NamedCase{"TheSpecialHeadInAPacket",
+                  [](json& d) { OnCommon(d, "HeadSpecial")["components"][0]["packet"] = 3; },
+                  "field \"packet\": the special head is always available: packet 0 or 1, this "
+                  "one 3"},
+        NamedCase{"TheSpecialHeadInTheStore",
+                  [](json& d) {
+                      OnCommon(d, "HeadSpecial")["components"][0]["storePartIndex"] = 2;
+                  },
+                  "field \"storePartIndex\": the special head is always available"},
+        NamedCase{"TheSpecialHeadAtTheCentre",
+                  [](json& d) { OnCommon(d, "HeadSpecial")["name"] = "PickHead0Special"; },
+                  "the special head's name contains neither \"Head3\" nor \"Head0\""},
+        NamedCase{"NoStartHead", [](json& d) { OnCommon(d, "Head3")["name"] = "PickHead3a"; },
+                  "one pick node named exactly \"PickHead3\", previewed first, this one 0"},
+        NamedCase{"TheTutorialBodyOnTheEpicStrip",
+                  [](json& d) {
+                      json& screen = d["nodes"][0];
+                      json& common = screen["children"][0]["children"];
+                      for (std::size_t i = 0; i < common.size(); ++i)
+                          if (common[i]["name"] == "Body1") {
+                              screen["children"][1]["children"] = json::array({common[i]});
+                              common.erase(i);
+                              break;
+                          }
+                      screen["components"][0]["bodies"][1] = "PartsPick/Epic/Body1";
+                  },
+                  "node \"PartsPick/Epic/Body1\", component PartsPick, field \"bodies[1]\": the "
+                  "tutorial's head 3, body 1 and legs 1 lie on the common strip"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mf::test
+
+namespace mf::test {
+namespace {
+
+json Sprite() { return json{{"type", "SpriteRenderer"}}; }
+
+// A screen with one hands part holding all it must: its power icon first, its badge, its
+// lock, its two arms and its pick node.
+json HandsScreen() {
+    json kids = json::array(
+        {Named("PowerIcon", json::array({Sprite(), ClipsOf({"ShowPowerIcon", "HidePowerIcon"})})),
+         Named("NewIndicator", json::array({Sprite(), ClipsOf({"Pulse"})})),
+         Named("Lock", json::array({json{{"type", "PartLock"}}, Sprite()})), Named("Arm_Left"),
+         Named("Arm_Right"),
+         Named("PickHands0", json::array({json{{"type", "PartProperties"}},
+                                          json{{"type", "BoxCollider"}, {"isTrigger", true}}}))});
+    json pick = {{"type", "PartsPick"}, {"hands", {"PartsPick/Hands0"}}};
+    json screen =
+        Named("PartsPick", json::array({pick}), json::array({Named("Hands0", json::array(), kids)}));
+    return json{{"nodes", json::array({screen})}};
+}
+
+json& HandsChildren(json& doc) { return doc["nodes"][0]["children"][0]["children"]; }
+
+json& HandsChild(json& doc, const std::string& name) {
+    for (json& c : HandsChildren(doc))
+        if (c["name"] == name) return c;
+    ADD_FAILURE() << "no child " << name;
+    return doc;
+}
+
+class PartNodesCheck : public GameTest, public ::testing::WithParamInterface<NamedCase> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        for (const std::string& name : SceneChecks::Names())
+            if (name != PART_NODES_CHECK) SceneChecks::Remove(name);
+    }
+};
+
+TEST_P(PartNodesCheck, NamesWhatThePartLacks) {
+    const NamedCase& c = GetParam();
+    InstallSceneLoader(engine);
+    json doc = HandsScreen();
+    if (c.fault) c.fault(doc);
+    EXPECT_TRUE(OneProblemLike(CheckScene(engine, doc, "Level4"), c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, PartNodesCheck,
+    ::testing::Values(
+        NamedCase{"EverythingThere", {}, ""},
+        NamedCase{"NoBadge", [](json& d) { HandsChild(d, "NewIndicator")["name"] = "Badge"; },
+                  "node \"PartsPick/Hands0\", component PartsPick, field \"hands[0]\": a part "
+                  "holds a node containing \"NewIndicator\" with an Animation and a default clip"},
+        NamedCase{"AHiddenLock", [](json& d) { HandsChild(d, "Lock")["active"] = false; },
+                  "field \"hands[0]\": a part holds a shown PartLock node with a sprite"},
+        NamedCase{"ALockWithoutItsSprite",
+                  [](json& d) { HandsChild(d, "Lock")["components"].erase(1); },
+                  "node \"PartsPick/Hands0/Lock\", component PartsPick, field \"hands[0]\": a "
+                  "part holds a shown PartLock node with a sprite"},
+        NamedCase{"TwoLeftArms",
+                  [](json& d) {
+                      HandsChild(d, "Lock")["children"] = json::array({Named("Arm_Left")});
+                  },
+                  "a hands part holds one node named exactly \"Arm_Left\", this one 2"},
+        NamedCase{"NoRightArm", [](json& d) { HandsChild(d, "Arm_Right")["name"] = "ArmRight"; },
+                  "a hands part holds one node named exactly \"Arm_Right\", this one 0"},
+        NamedCase{"AnAnimatedHandsNode",
+                  [](json& d) {
+                      d["nodes"][0]["children"][0]["components"] =
+                          json::array({ClipsOf({"Wave"})});
+                  },
+                  "a hands part's node has no Animation"},
+        NamedCase{"TheBadgeBeforeTheIcon",
+                  [](json& d) { std::swap(HandsChildren(d)[0], HandsChildren(d)[1]); },
+                  "node \"PartsPick/Hands0/NewIndicator\", component PartsPick, field "
+                  "\"hands[0]\": the first shown Animation under a hands part is its power "
+                  "icon"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mf::test

@@ -27,13 +27,28 @@ json Person(const std::string& name, const std::string& reward = "brick",
     json label = {{"name", "Count"}, {"components", json::array({{{"type", "TextLabel3D"}}})}};
     json parameters = json::object();
     for (const std::string& flag : flags) parameters[flag] = false;
+    // The other count and the countdown on signs of their own, the timer's arc beside it.
+    const std::string other = reward == "diamond" ? "bricksCount" : "diamondsCount";
+    json otherLabel = label, timeLabel = label;
+    otherLabel["name"] = "OtherCount";
+    timeLabel["name"] = "Time";
+    json timer = {{"name", "Timer"},
+                  {"components", json::array({{{"type", "SpriteRenderer"},
+                                               {"sprite", "UI/circle"},
+                                               {"material", "Materials/Timer"}}})}};
     json person = {
         {"name", name},
         {"components", json::array({{{"type", "PeopleController"},
                                      {"reward", reward},
-                                     {field, "Base/" + name + "/" + sign + "/Count"}},
+                                     {field, "Base/" + name + "/" + sign + "/Count"},
+                                     {other, "Base/" + name + "/OtherSign/OtherCount"},
+                                     {"time", "Base/" + name + "/TimerSign/Time"},
+                                     {"timer", "Base/" + name + "/TimerSign/Timer"}},
                                     {{"type", "Animator"}, {"parameters", parameters}}})},
-        {"children", json::array({{{"name", sign}, {"children", json::array({label, volume})}}})}};
+        {"children",
+         json::array({{{"name", sign}, {"children", json::array({label, volume})}},
+                      {{"name", "OtherSign"}, {"children", json::array({otherLabel})}},
+                      {{"name", "TimerSign"}, {"children", json::array({timeLabel, timer})}}})}};
     return person;
 }
 
@@ -70,7 +85,33 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NoClaimVolume", {Person("Person3", "brick", "Volume")}, "never be claimed"},
         CheckCase{"AnAnimatorWithoutRumba",
                   {Person("Person3", "brick", "ClaimBricks", {"excited", "danceHipHop", "jump"})},
-                  "a person sets flags this animator does not declare: \"danceRumba\""}),
+                  "a person sets flags this animator does not declare: \"danceRumba\""},
+        CheckCase{"ATimerWithoutItsArc",
+                  {[] {
+                      json p = Person("Person3");
+                      p["children"][2]["children"][1]["components"][0].erase("material");
+                      return p;
+                  }()},
+                  "node \"Base/Person3/TimerSign/Timer\", component PeopleController, field "
+                  "\"timer\": the timer is a sprite whose material has the integer property "
+                  "\"_Arc1\""},
+        CheckCase{"NoTimer",
+                  {[] {
+                      json p = Person("Person3");
+                      p["components"][0].erase("timer");
+                      return p;
+                  }()},
+                  "node \"Base/Person3\", component PeopleController, field \"timer\""},
+        CheckCase{"ACountdownOnThePerson",
+                  {[] {
+                      json p = Person("Person3");
+                      p["children"].push_back(p["children"][2]["children"][0]);
+                      p["children"][3]["name"] = "Time2";
+                      p["components"][0]["time"] = "Base/Person3/Time2";
+                      return p;
+                  }()},
+                  "node \"Base/Person3/Time2\", component PeopleController, field \"time\": a "
+                  "3D label on a sign of its own below the person"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -67,6 +67,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         InstallSceneLoader(engine);
+        SceneChecks::Remove(BASE_TOURS_CHECK);  // the tours have a table of their own
     }
 };
 
@@ -104,6 +105,59 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"APinRewardOutOfRange",
                   [](json& b) { Child(b, "Pin0")["components"][0]["rewardIndex"] = 6; },
                   "0 to 5, not 6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mf::test
+
+namespace mf::test {
+namespace {
+
+struct TourCase {
+    const char* name;
+    std::function<void(nlohmann::json& base)> fault;
+    const char* line;  // a part of the one line expected; "" for none
+};
+
+// A base whose five tours each visit the one stop "Stop".
+nlohmann::json ToursBase() {
+    nlohmann::json base = {{"type", "PlayerBase"}};
+    for (int t = 1; t <= 5; ++t)
+        base["cameraPositions" + std::to_string(t)] = nlohmann::json::array({"Base/Stop"});
+    return {{"nodes", nlohmann::json::array({{{"name", "Base"},
+                                              {"components", nlohmann::json::array({base})},
+                                              {"children", nlohmann::json::array(
+                                                               {{{"name", "Stop"}}})}}})}};
+}
+
+class BaseToursCheck : public GameTest, public ::testing::WithParamInterface<TourCase> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        for (const std::string& name : SceneChecks::Names())
+            if (name != BASE_TOURS_CHECK) SceneChecks::Remove(name);
+    }
+};
+
+TEST_P(BaseToursCheck, NamesATourThatShowsNothing) {
+    const TourCase& c = GetParam();
+    InstallSceneLoader(engine);
+    nlohmann::json doc = ToursBase();
+    if (c.fault) c.fault(doc["nodes"][0]["components"][0]);
+    EXPECT_TRUE(OneProblemLike(CheckScene(engine, doc, "Level9"), c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tours, BaseToursCheck,
+    ::testing::Values(
+        TourCase{"EveryTourWithItsStop", {}, ""},
+        TourCase{"AnEmptyTour",
+                 [](nlohmann::json& b) { b["cameraPositions3"] = nlohmann::json::array(); },
+                 "node \"Base\", component PlayerBase, field \"cameraPositions3\": a tour holds "
+                 "at least one camera stop"},
+        TourCase{"AStopNamedNothing",
+                 [](nlohmann::json& b) { b["cameraPositions5"].push_back(nullptr); },
+                 "field \"cameraPositions5[1]\": names no camera stop"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "base/PeopleSceneChecks.h"
 #include "game/GameSceneChecks.h"
 #include "game/GameTestSupport.h"
 #include "platform/scene/SceneCheck.h"
@@ -119,7 +120,14 @@ struct FaultCase {
     const char* line;  // a part of the one line expected; "" for none
 };
 
-class RaceSceneCheck : public GameTest, public ::testing::WithParamInterface<FaultCase> {};
+class RaceSceneCheck : public GameTest, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        // The person here stands for a claim volume's owner; its signs are the people's test's.
+        SceneChecks::Remove(PEOPLE_TIMER_CHECK);
+    }
+};
 
 TEST_P(RaceSceneCheck, NamesTheFaultMadeOnItsNode) {
     const FaultCase& c = GetParam();

@@ -99,6 +99,33 @@ json& Child(json& node, const std::string& name) {
     return node;
 }
 
+// A hidden offer window in the HUD's `field` with the mode given ("" leaves the default),
+// its diamond button when asked.
+std::function<void(json& hud)> Offer(const char* field, const char* mode, bool diamondButton) {
+    return [=](json& h) {
+        json w = Ui(std::string("Offer_") + field, "GetWindow", json::array(), false);
+        if (*mode) w["components"][1]["mode"] = mode;
+        if (diamondButton) w["components"][1]["getDiamondButton"] = "Canvas/HUD/DoneButton";
+        h["children"].push_back(w);
+        h["components"][1][field] = std::string("Canvas/HUD/Offer_") + field;
+    };
+}
+
+// A hidden pet window with its six buttons and locks in the HUD's `field`.
+std::function<void(json& hud)> PetWindow(const char* field, const char* mode) {
+    return [=](json& h) {
+        json w = Ui(std::string("Pets_") + field, "PickWindow", json::array(), false);
+        json& c = w["components"][1];
+        if (*mode) c["mode"] = mode;
+        for (int i = 0; i < 6; ++i) {
+            c["getButtons"].push_back("Canvas/HUD/TapToPlayButton");
+            c["locked"].push_back("Canvas/HUD/Coins");
+        }
+        h["children"].push_back(w);
+        h["components"][1][field] = std::string("Canvas/HUD/Pets_") + field;
+    };
+}
+
 struct CheckCase {
     const char* name;
     std::function<void(json& hud)> change;
@@ -168,7 +195,33 @@ INSTANTIATE_TEST_SUITE_P(
                       h["children"].push_back(pets);
                       h["components"][1]["animals"] = "Canvas/HUD/Pets";
                   },
-                  "for each of the 6 pets, has 1 and 0"}),
+                  "for each of the 6 pets, has 1 and 0"},
+        CheckCase{"EachOfferInItsMode", Offer("brickReward", "BricksReward", false), ""},
+        CheckCase{"ACarOfferWithItsOwnMode", Offer("getCar", "Car", true), ""},
+        CheckCase{"ACityUpgradeInTheBricksMode", Offer("cityUpgrade", "Bricks", false),
+                  "node \"Canvas/HUD/Offer_cityUpgrade\", component GetWindow, field \"mode\": "
+                  "the window in the HUD's \"cityUpgrade\" has the mode \"City\", this one "
+                  "\"Bricks\""},
+        CheckCase{"ACarOfferLeftOnBricks", Offer("getCar", "", true),
+                  "the window in the HUD's \"getCar\" has a mode of its own (\"Car\"), not "
+                  "\"Bricks\""},
+        CheckCase{"ABrickOfferWithADiamondButton", Offer("getBricks", "Bricks", true),
+                  "field \"getDiamondButton\": the window in the HUD's \"getBricks\" has no "
+                  "diamond button: it would buy the car"},
+        CheckCase{"ACarOfferWithoutItsButton", Offer("getCar", "Car", false),
+                  "the window in the HUD's \"getCar\" names its diamond button"},
+        CheckCase{"BothPetWindowsInTheirModes",
+                  [](json& h) {
+                      PetWindow("animals", "Pets")(h);
+                      PetWindow("animalsPool", "PetsPool")(h);
+                  },
+                  ""},
+        CheckCase{"ThePoolWindowOnPets", PetWindow("animalsPool", ""),
+                  "component PickWindow, field \"mode\": the window in the HUD's "
+                  "\"animalsPool\" has a mode other than \"Pets\""},
+        CheckCase{"ThePetWindowOnThePool", PetWindow("animals", "PetsPool"),
+                  "the window in the HUD's \"animals\" has the mode \"Pets\", this one "
+                  "\"PetsPool\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class HUDSceneCount : public HUDSceneCheck {};

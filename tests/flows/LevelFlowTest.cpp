@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "FlowTestKit.h"
+#include "ads/IronsourceAdvertisementSystem.h"
 #include "platform/anim/Animation.h"
+#include "platform/services/LocalAdMediation.h"
 
 namespace mf::test {
 namespace {
@@ -95,6 +97,51 @@ TEST_F(LevelFlowTest, ALevelCompleteIsSavedBeforeItsScreenAndPlayOpensTheNextLev
     ASSERT_TRUE(ReopenedAs(before, "Level3")) << engine.SceneName();
     EXPECT_EQ(Caption("CurrentLevelText"), "3");
     EXPECT_EQ(Caption("NextLevelText"), "4");
+    EXPECT_EQ(Hud().state, "Menu");
+}
+
+// The packet a level opens with can be declined: the HUD's packet offer (its clip
+// "ShowPacketOffer" brings up "ONE MORE" and "NO, THANKS") and a tap on "NO, THANKS".
+TEST_F(LevelFlowTest, APacketClosedUnopenedReopensTheLevelWithoutItAndWithAnInterstitialDue) {
+    Save s = PlayerAt(4);
+    s.showPacket = true;
+    s.disableAds = false;
+    OpenGame(s);
+    ASSERT_TRUE(RunUntil([&] { return RacerState() == "packet"; }, 2.0)) << RacerState();
+    EXPECT_FALSE(Pressable("ClosePacket")) << "hidden until the offer's clip shows it";
+    SceneNode* root = &Hud().Node();
+    while (root->Parent()) root = root->Parent();
+    SceneNode* offer = root->FindDeep("PacketOffer");
+    ASSERT_NE(offer, nullptr);
+    Animation* clip = offer->GetComponent<Animation>();
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->Play("ShowPacketOffer"));
+    Run(0.4, FRAME);
+    ASSERT_TRUE(Pressable("ClosePacket"));
+
+    // An interstitial ready and the interval since the last one long past.
+    Singleton& game = *Singleton::Instance;
+    ASSERT_TRUE(game.adManager);
+    game.adManager->lastInter = game.adManager->INTER_TIME + 10.0f;
+    ASSERT_TRUE(RunUntil([&] { return Ads().IsInterstitialReady(); }, 5.0));
+    EXPECT_FALSE(game.showInterstitial);
+    const std::size_t shown = Ads().CallCount("ShowInterstitial");
+
+    const HUD* before = HUD::Instance.get();
+    ASSERT_TRUE(Tap("ClosePacket"));
+    EXPECT_TRUE(game.showInterstitial) << "due at the level's opening";
+    EXPECT_TRUE(game.skipPack);
+    EXPECT_FALSE(ReadSave().showPacket) << "saved before the level reopens";
+    EXPECT_EQ(ReadSave().currentLevel, 4);
+    ASSERT_TRUE(ReopenedAs(before, "Level4")) << engine.SceneName();
+    EXPECT_EQ(Ads().CallCount("ShowInterstitial"), shown + 1);
+    EXPECT_EQ(Ads().ShowingAd(), AdKind::Interstitial);
+    EXPECT_FALSE(game.showInterstitial) << "used up by the opening";
+    ASSERT_TRUE(RunUntil([&] { return !Ads().ShowingAd(); },
+                         Ads().Options().interstitialLength + 2.0));
+    Run(0.5, FRAME);
+    EXPECT_EQ(Caption("CurrentLevelText"), "4");
+    EXPECT_EQ(RacerState(), "pick") << "no packet this time";
     EXPECT_EQ(Hud().state, "Menu");
 }
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "FlowTestKit.h"
 #include "platform/anim/Animation.h"
+#include "platform/services/LocalAdMediation.h"
+#include "platform/services/StoreReview.h"
 
 namespace mf::test {
 namespace {
@@ -214,6 +217,126 @@ INSTANTIATE_TEST_SUITE_P(Choices, NewPlayerFlow,
                          ::testing::Values(NewPlayerCase{"LeftPacket", 0, false},
                                            NewPlayerCase{"MiddlePacket", 1, false},
                                            NewPlayerCase{"RightPacketBodyFirst", 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+
+// The same new player played on: the reward bar earns a packet with level 1, level 2 opens with
+// it and, once it is open, asks for a rating; levels 2 and 3 are won with the best parts the
+// player owns; after each level the save file holds what the screens showed, and a restart
+// opens the level the player has reached.
+class NewPlayerPlaysOn : public NewPlayerFlow {
+protected:
+    Singleton& Game() { return *Singleton::Instance; }
+    static std::vector<bool> Flags(const SaveList<bool>& list) {
+        std::vector<bool> out;
+        for (std::int32_t i = 0; i < list.Count(); ++i) out.push_back(list[i]);
+        return out;
+    }
+    // An interstitial that opened with a level closes by itself on a headless game.
+    void LetTheAdEnd() {
+        ASSERT_TRUE(RunUntil([&] { return !Ads().ShowingAd(); },
+                             Ads().Options().interstitialLength + 2.0));
+        Run(0.5, FRAME);
+    }
+    // The level on the screen, from the done button to the end screen, checked against the
+    // save file written with it.
+    void EndTheLevel(int level) {
+        ASSERT_EQ(Caption("CurrentLevelText"), std::to_string(level));
+        const std::string bricks = Caption("MoneyText");
+        ASSERT_TRUE(Tap("DoneButton"));
+        EXPECT_EQ(Hud().state, "Finish");
+        const Save saved = ReadSave();
+        EXPECT_EQ(saved.currentLevel, level + 1);
+        EXPECT_EQ(std::to_string(saved.coins), bricks) << "the bricks the counter showed";
+        EXPECT_EQ(saved.coins, Game().coins);
+        ASSERT_TRUE(saved.packetsUnlocked);
+        EXPECT_EQ(Flags(*saved.packetsUnlocked), Flags(Game().packetsUnlocked));
+        EXPECT_EQ(saved.nextUnlock, Game().nextUnlock);
+    }
+    // Play on the end screen once the bar has given it back; runs until `level` is set up.
+    void PlayOnInto(int level) {
+        ASSERT_TRUE(RunUntil([&] { return Pressable("TapToPlayButton") != nullptr; }, 10.0));
+        const HUD* before = HUD::Instance.get();
+        ASSERT_TRUE(Tap("TapToPlayButton"));
+        ASSERT_TRUE(RunUntil(
+            [&] { return HUD::Instance.get() != before && HUDReady(SceneOf(level)); }, 5.0))
+            << engine.SceneName();
+        LetTheAdEnd();
+    }
+    // From the assembly to the base's done button, ahead of the rivals: the previewed part put
+    // on and play; when the warning says the powers are weak, its auto-equip puts on the best
+    // parts the player owns and starts.
+    void WinTheRace() {
+        Hud().askedOnStart = false;
+        ASSERT_TRUE(WearPreviewedPart());
+        ASSERT_TRUE(Tap("TapToPlayButton"));
+        if (WarningUp()) ASSERT_TRUE(TapWarning(Hud().warning->getDiamondButton));
+        ASSERT_TRUE(RunUntil([&] { return Hud().state == "IG"; }, 2.0)) << Hud().state;
+        ASSERT_TRUE(RunUntil([&] { return Pressable("DoneButton") || Hud().state == "GameOver"; },
+                             RACE_TIME))
+            << RacerState() << " at z " << Racer()->Node().Position().z;
+        ASSERT_NE(Hud().state, "GameOver") << "a rival was first";
+    }
+};
+
+TEST_P(NewPlayerPlaysOn, TheSecondLevelsPacketAsksForARatingAndEachLevelsSaveIsWhatItShowed) {
+    // A phone's store, where a rating can be asked for.
+    LocalStoreReview& review = *Hub().LocalReview();
+    review.SetSupported(true);
+
+    PlayTheFirstLevel();
+    if (HasFatalFailure()) return;
+    EndTheLevel(1);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([&] { return Caption("TapToPlayText") == "打开"; }, 10.0))
+        << "the bar earns a packet with the first level: " << Caption("TapToPlayText");
+    EXPECT_TRUE(ReadSave().showPacket);
+    EXPECT_EQ(review.Requests(), 0);
+
+    PlayOnInto(2);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(RacerState(), "packet");
+    EXPECT_EQ(review.Requests(), 0) << "the rating waits for the packet to be opened";
+    ASSERT_TRUE(OpenThePacket());
+    EXPECT_EQ(review.Requests(), 1);
+    EXPECT_NE(std::find(review.Identifiers().begin(), review.Identifiers().end(),
+                        StoreIdentifier{"Android", "com.quindo.marrowfen", "googleplay"}),
+              review.Identifiers().end());
+    EXPECT_FALSE(Ads().ShowingAd()) << "the rating takes the interstitial's place";
+    EXPECT_FALSE(ReadSave().showPacket) << "an opened packet is not shown again";
+
+    for (int level : {2, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        WinTheRace();
+        if (HasFatalFailure()) return;
+        EndTheLevel(level);
+        if (HasFatalFailure()) return;
+        PlayOnInto(level + 1);
+        if (HasFatalFailure()) return;
+        if (RacerState() == "packet") ASSERT_TRUE(OpenThePacket());
+        EXPECT_EQ(Caption("CurrentLevelText"), std::to_string(level + 1));
+        EXPECT_EQ(RacerState(), "pick");
+    }
+    EXPECT_EQ(review.Requests(), 1) << "asked on level 2 only";
+
+    // Started again on the same folder: level 4, with the packets won so far.
+    const Save before = ReadSave();
+    engine.Destroy(&Singleton::Instance->Node());
+    Frame(FRAME);
+    PartsPick::pickedParts = {0, 0, 0, 0};
+    ASSERT_EQ(engine.LoadSceneNow("Startup"), "");
+    ASSERT_TRUE(RunUntil([&] { return HUDReady("Level4"); }, 5.0)) << engine.SceneName();
+    Run(1.0, FRAME);
+    EXPECT_EQ(Caption("CurrentLevelText"), "4");
+    EXPECT_EQ(RacerState(), "pick");
+    EXPECT_EQ(Game().currentLevel, 4);
+    ASSERT_TRUE(before.packetsUnlocked);
+    EXPECT_EQ(Flags(Game().packetsUnlocked), Flags(*before.packetsUnlocked));
+    EXPECT_EQ(Game().nextUnlock, before.nextUnlock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, NewPlayerPlaysOn,
+                         ::testing::Values(NewPlayerCase{"MiddlePacket", 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

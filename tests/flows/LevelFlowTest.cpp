@@ -4,6 +4,7 @@
 #include "ads/IronsourceAdvertisementSystem.h"
 #include "platform/anim/Animation.h"
 #include "platform/services/LocalAdMediation.h"
+#include "platform/services/StoreReview.h"
 
 namespace mf::test {
 namespace {
@@ -144,6 +145,62 @@ TEST_F(LevelFlowTest, APacketClosedUnopenedReopensTheLevelWithoutItAndWithAnInte
     EXPECT_EQ(RacerState(), "pick") << "no packet this time";
     EXPECT_EQ(Hud().state, "Menu");
 }
+
+// The packet a level opens with, dragged open: on level 2 the game asks for a rating where the
+// store can take one and shows an interstitial where it cannot; later levels show the
+// interstitial (ready, and the interval since the last one past).
+struct PacketAdCase {
+    const char* name;
+    int level;
+    bool reviewSupported;
+    int reviews;
+    bool interstitial;
+};
+
+class PacketOpenedFlow : public LevelFlowTest, public ::testing::WithParamInterface<PacketAdCase> {};
+
+TEST_P(PacketOpenedFlow, TheOpenedPacketAsksForARatingOnLevelTwoAndOtherwiseForAnInterstitial) {
+    const PacketAdCase& c = GetParam();
+    LocalStoreReview& review = *Hub().LocalReview();
+    review.SetSupported(c.reviewSupported);
+    Save s = PlayerAt(c.level);
+    s.showPacket = true;
+    s.disableAds = false;
+    OpenGame(s);
+    ASSERT_TRUE(RunUntil([&] { return RacerState() == "packet"; }, 2.0)) << RacerState();
+    Singleton& game = *Singleton::Instance;
+    game.adManager->lastInter = game.adManager->INTER_TIME + 10.0f;
+    ASSERT_TRUE(RunUntil([&] { return Ads().IsInterstitialReady(); }, 5.0));
+
+    // The flaps dragged open left to right, as often as it takes.
+    const float w = float(Screen::width), h = float(Screen::height);
+    for (int i = 0; i < 6 && RacerState() == "packet"; ++i) {
+        const glm::vec2 from{0.15f * w, 0.45f * h}, to{0.85f * w, 0.45f * h};
+        Input().PointerDown(0, from);
+        Frame(FRAME);
+        for (int k = 1; k <= 40; ++k) {
+            Input().PointerMove(0, glm::mix(from, to, float(k) / 40.0f));
+            Frame(FRAME);
+        }
+        Input().PointerUp(0, to);
+        Frame(FRAME);
+    }
+    ASSERT_EQ(RacerState(), "newParts");
+    EXPECT_EQ(review.Requests(), 0);
+    EXPECT_FALSE(Ads().ShowingAd());
+    ASSERT_TRUE(RunUntil([&] { return RacerState() == "pick"; }, 8.0)) << RacerState();
+    Frame(FRAME);
+    EXPECT_EQ(review.Requests(), c.reviews);
+    EXPECT_EQ(Ads().ShowingAd() == AdKind::Interstitial, c.interstitial);
+    EXPECT_TRUE(Shown(Hud().raritySlider.get())) << "the assembly is up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, PacketOpenedFlow,
+    ::testing::Values(PacketAdCase{"SecondLevelOnAPhone", 2, true, 1, false},
+                      PacketAdCase{"SecondLevelOnADesktop", 2, false, 0, true},
+                      PacketAdCase{"ThirdLevelOnAPhone", 3, true, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The hand that points at the play button belongs to the first level's tutorial.
 struct TutorialCase {

@@ -336,7 +336,9 @@ TEST_P(NewPlayerPlaysOn, TheSecondLevelsPacketAsksForARatingAndEachLevelsSaveIsW
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, NewPlayerPlaysOn,
-                         ::testing::Values(NewPlayerCase{"MiddlePacket", 1, false}),
+                         ::testing::Values(NewPlayerCase{"LeftPacket", 0, false},
+                                           NewPlayerCase{"MiddlePacket", 1, false},
+                                           NewPlayerCase{"RightPacketBodyFirst", 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, NewPlayerFlow,
 // it and, once it is open, asks for a rating; levels 2 and 3 are won with the best parts the
 // player owns; after each level the save file holds what the screens showed, and a restart
 // opens the level the player has reached.
-class NewPlayerPlaysOn : public NewPlayerFlow {
+class NewPlayerPlaysOnFlow : public NewPlayerFlow {
 protected:
     Singleton& Game() { return *Singleton::Instance; }
     static std::vector<bool> Flags(const SaveList<bool>& list) {
@@ -279,7 +279,7 @@ protected:
     }
 };
 
-TEST_P(NewPlayerPlaysOn, TheSecondLevelsPacketAsksForARatingAndEachLevelsSaveIsWhatItShowed) {
+TEST_P(NewPlayerPlaysOnFlow, TheSecondLevelsPacketAsksForARatingAndEachLevelsSaveIsWhatItShowed) {
     // A phone's store, where a rating can be asked for.
     LocalStoreReview& review = *Hub().LocalReview();
     review.SetSupported(true);
@@ -335,7 +335,7 @@ TEST_P(NewPlayerPlaysOn, TheSecondLevelsPacketAsksForARatingAndEachLevelsSaveIsW
     EXPECT_EQ(Game().nextUnlock, before.nextUnlock);
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, NewPlayerPlaysOn,
+INSTANTIATE_TEST_SUITE_P(Choices, NewPlayerPlaysOnFlow,
                          ::testing::Values(NewPlayerCase{"LeftPacket", 0, false},
                                            NewPlayerCase{"MiddlePacket", 1, false},
                                            NewPlayerCase{"RightPacketBodyFirst", 2, true}),

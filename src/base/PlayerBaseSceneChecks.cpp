@@ -200,7 +200,8 @@ void CheckPortals(const PlayerBase& base, bool tutorial, SceneCheckReport& repor
             !portal->GetComponentInChildren<ParticleEffect>(true))
             report.Problem(&marker->Node(), "BaseLevel", "portal",
                            "an exit portal is a node hidden in the data with a particle effect "
-                           "below it; \"" + portal->Name() + "\" is not");
+                           "below it; \"" +
+                               portal->Name() + "\" is not");
         else if (tutorial && !ArrowWithClipUnder(*portal))
             report.Problem(&marker->Node(), "BaseLevel", "portal",
                            "in the first level the exit portal holds a node whose name contains "

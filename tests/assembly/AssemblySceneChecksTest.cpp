@@ -264,11 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [](json& d) { OnCommon(d, "HeadSpecial")["components"][0]["packet"] = 3; },
                   "field \"packet\": the special head is always available: packet 0 or 1, this "
                   "one 3"},
-        NamedCase{"TheSpecialHeadInTheStore",
-                  [](json& d) {
-                      OnCommon(d, "HeadSpecial")["components"][0]["storePartIndex"] = 2;
-                  },
-                  "field \"storePartIndex\": the special head is always available"},
+        NamedCase{
+            "TheSpecialHeadInTheStore",
+            [](json& d) { OnCommon(d, "HeadSpecial")["components"][0]["storePartIndex"] = 2; },
+            "field \"storePartIndex\": the special head is always available"},
         NamedCase{"TheSpecialHeadAtTheCentre",
                   [](json& d) { OnCommon(d, "HeadSpecial")["name"] = "PickHead0Special"; },
                   "the special head's name contains neither \"Head3\" nor \"Head0\""},

@@ -186,10 +186,13 @@ json Named(const std::string& name, json components = json::array(), json childr
 // to the hidden portal "Exit0" (its swirl and arrow below it), a brick pile with one place per
 // environment.
 json PortalsBase() {
-    json arrowClip = {{"type", "Animation"},
-                      {"clips", json::array({{{"name", "Bob"}, {"length", 1}, {"tracks", json::array()}}})}};
-    json pile = {{"type", "BrickPile"}, {"text", "Base/Pile/Label"}, {"effect", "Base/Pile/Sparkle"}};
-    for (int e = 0; e < 6; ++e) pile["positionsEnv" + std::to_string(e)] = json::array({"Base/Spot"});
+    json arrowClip = {
+        {"type", "Animation"},
+        {"clips", json::array({{{"name", "Bob"}, {"length", 1}, {"tracks", json::array()}}})}};
+    json pile = {
+        {"type", "BrickPile"}, {"text", "Base/Pile/Label"}, {"effect", "Base/Pile/Sparkle"}};
+    for (int e = 0; e < 6; ++e)
+        pile["positionsEnv" + std::to_string(e)] = json::array({"Base/Spot"});
     json base = Named(
         "Base", json::array({{{"type", "PlayerBase"}, {"houses", {"Base/House0"}}}}),
         json::array(
@@ -251,15 +254,15 @@ INSTANTIATE_TEST_SUITE_P(
         PortalCase{"ATutorialPortalWithoutArrow",
                    [](json& b) { Kid(Kid(b, "Exit0"), "Arrow")["name"] = "Pointer"; },
                    "holds a node whose name contains \"Arrow\" with a default clip"},
-        PortalCase{"AnEnvironmentWithoutPilePlaces",
-                   [](json& b) {
-                       Kid(b, "Pile")["components"][0]["positionsEnv3"] = json::array();
-                   },
-                   "node \"Base/Pile\", component BrickPile, field \"positionsEnv3\": each "
-                   "environment holds at least one place"},
-        PortalCase{"APilePlaceNamedNothing",
-                   [](json& b) { Kid(b, "Pile")["components"][0]["positionsEnv5"].push_back(nullptr); },
-                   "field \"positionsEnv5[1]\": names no place"},
+        PortalCase{
+            "AnEnvironmentWithoutPilePlaces",
+            [](json& b) { Kid(b, "Pile")["components"][0]["positionsEnv3"] = json::array(); },
+            "node \"Base/Pile\", component BrickPile, field \"positionsEnv3\": each "
+            "environment holds at least one place"},
+        PortalCase{
+            "APilePlaceNamedNothing",
+            [](json& b) { Kid(b, "Pile")["components"][0]["positionsEnv5"].push_back(nullptr); },
+            "field \"positionsEnv5[1]\": names no place"},
         PortalCase{"APileWithoutLabel",
                    [](json& b) { Kid(b, "Pile")["components"][0].erase("text"); },
                    "field \"text\": names the pile's label"},

@@ -237,6 +237,20 @@ void CheckSpecialParts(const PartsPick& pick, const std::string& sceneName,
         if (!part || !Under(part, common))
             report.Problem(part ? part : &pick.Node(), "PartsPick", field,
                            "the tutorial's head 3, body 1 and legs 1 lie on the common strip");
+    // The tutorial points at body 1, then legs 1, by showing the first animated node below each
+    // whose name holds "Arrow"; shown in the data it would point before the tutorial asks.
+    for (std::size_t k = 1; k < 3; ++k) {
+        const auto& [field, part] = tutorial[k];
+        if (!part) continue;
+        const Animation* arrow = part->FindInChildrenWithWord<Animation>("Arrow", true);
+        if (!arrow)
+            report.Problem(part, "PartsPick", field,
+                           "the tutorial's body 1 and legs 1 hold an animated node whose name "
+                           "contains \"Arrow\"");
+        else if (arrow->Node().ActiveSelf())
+            report.Problem(&arrow->Node(), "PartsPick", field,
+                           "the tutorial's arrow is hidden until the tutorial shows it");
+    }
 }
 
 // The first component T on a node shown below `part` (the part itself included), as the

@@ -9,18 +9,30 @@
 #include "base/PlayerBase.h"
 #include "game/GameSceneChecks.h"
 #include "game/Singleton.h"
+#include "platform/anim/Animation.h"
 #include "platform/core/SceneNode.h"
 #include "platform/looks/MeshRenderer.h"
+#include "platform/looks/ParticleEffect.h"
 #include "platform/looks/TextLabel3D.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneCheck.h"
+#include "race/AliveObject.h"
 #include "race/Arrows.h"
+#include "race/BaseLevel.h"
+#include "race/BrickPile.h"
 
 namespace mf {
 namespace {
 
 std::string Entry(const char* field, std::size_t j) {
     return std::string(field) + "[" + std::to_string(j) + "]";
+}
+
+// The portal's arrow as the base finds it: a node with a default clip whose name holds "Arrow".
+bool ArrowWithClipUnder(const SceneNode& root) {
+    for (const Animation* a : root.FindAllInChildrenWithWord<Animation>("Arrow", true))
+        if (a->DefaultClip()) return true;
+    return false;
 }
 
 // A building's parts: at least one, and none below another (it would fly along with it).
@@ -174,6 +186,89 @@ void CheckTours(const PlayerBase& base, SceneCheckReport& report) {
     }
 }
 
+// The exit portal a place leads to: shown when the building is done, its effect played, and in
+// the first level its arrow shown; so it is hidden in the data and holds both.
+void CheckPortals(const PlayerBase& base, bool tutorial, SceneCheckReport& report) {
+    for (const BaseLevel* marker : base.Node().GetComponentsInChildren<BaseLevel>(true)) {
+        const SceneNode* portal = marker->portal.get();
+        if (!portal) {
+            report.Problem(&marker->Node(), "BaseLevel", "portal",
+                           "names the exit portal the racer leaves through after building here");
+            continue;
+        }
+        if (portal == &marker->Node() || portal->ActiveSelf() ||
+            !portal->GetComponentInChildren<ParticleEffect>(true))
+            report.Problem(&marker->Node(), "BaseLevel", "portal",
+                           "an exit portal is a node hidden in the data with a particle effect "
+                           "below it; \"" +
+                               portal->Name() + "\" is not");
+        else if (tutorial && !ArrowWithClipUnder(*portal))
+            report.Problem(&marker->Node(), "BaseLevel", "portal",
+                           "in the first level the exit portal holds a node whose name contains "
+                           "\"Arrow\" with a default clip");
+    }
+}
+
+// The pile moves to one of the places of the base's environment at each upgrade; an empty list
+// leaves it where it stood, an empty entry names no place.
+void CheckBrickPile(const BrickPile& pile, SceneCheckReport& report) {
+    const std::pair<const char*, const std::vector<Ref<SceneNode>>*> lists[] = {
+        {"positionsEnv0", &pile.positionsEnv0}, {"positionsEnv1", &pile.positionsEnv1},
+        {"positionsEnv2", &pile.positionsEnv2}, {"positionsEnv3", &pile.positionsEnv3},
+        {"positionsEnv4", &pile.positionsEnv4}, {"positionsEnv5", &pile.positionsEnv5}};
+    for (const auto& [field, places] : lists) {
+        if (places->empty())
+            report.Problem(&pile.Node(), "BrickPile", field,
+                           "each environment holds at least one place for the brick pile");
+        for (std::size_t j = 0; j < places->size(); ++j)
+            if (!(*places)[j])
+                report.Problem(&pile.Node(), "BrickPile", Entry(field, j), "names no place");
+    }
+    if (!pile.text) report.Problem(&pile.Node(), "BrickPile", "text", "names the pile's label");
+    if (!pile.effect)
+        report.Problem(&pile.Node(), "BrickPile", "effect", "names the big pile's effect");
+}
+
+// The first AliveObject on a node shown below `node` (the building itself may be hidden).
+const AliveObject* FirstShownAlive(const SceneNode& node, bool top) {
+    if (!top && !node.ActiveSelf()) return nullptr;
+    if (const AliveObject* a = node.GetComponent<AliveObject>()) return a;
+    for (const auto& child : node.Children())
+        if (const AliveObject* a = FirstShownAlive(*child, false)) return a;
+    return nullptr;
+}
+
+// A finished building shows the `child` of its first shown AliveObject: a hidden node, or a
+// person, which hides itself at load and starts when shown.
+void CheckAlive(const PlayerBase& base, SceneCheckReport& report) {
+    struct Kind {
+        const char* field;
+        const std::vector<Ref<SceneNode>>& buildings;
+    };
+    for (const Kind& k : {Kind{"houses", base.houses}, Kind{"attractions", base.attractions},
+                          Kind{"sidewalks", base.sidewalks}})
+        for (std::size_t j = 0; j < k.buildings.size(); ++j) {
+            const SceneNode* b = k.buildings[j].get();
+            if (!b) continue;
+            const AliveObject* alive = FirstShownAlive(*b, true);
+            if (!alive) {
+                if (const AliveObject* hidden = b->GetComponentInChildren<AliveObject>(true))
+                    report.Problem(&hidden->Node(), "AliveObject", "",
+                                   "sits on a hidden node of " + Entry(k.field, j) +
+                                       ": the building never finds it");
+                continue;
+            }
+            const SceneNode* child = alive->child.get();
+            if (!child)
+                report.Problem(&alive->Node(), "AliveObject", "child",
+                               "names what " + Entry(k.field, j) + " shows when it is built");
+            else if (child->ActiveSelf() && !child->GetComponent<PeopleController>())
+                report.Problem(&alive->Node(), "AliveObject", "child",
+                               "what " + Entry(k.field, j) +
+                                   " shows when built is hidden in the data (or is a person)");
+        }
+}
+
 }  // namespace
 
 void RegisterBaseSceneChecks() {
@@ -185,6 +280,16 @@ void RegisterBaseSceneChecks() {
         for (const auto& root : scene.roots)
             for (const PlayerBase* base : root->GetComponentsInChildren<PlayerBase>(true))
                 CheckBase(*base, report);
+    });
+    SceneChecks::Add(BASE_PORTALS_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
+        for (const auto& root : scene.roots) {
+            for (const PlayerBase* base : root->GetComponentsInChildren<PlayerBase>(true)) {
+                CheckPortals(*base, scene.name == "Level1", report);
+                CheckAlive(*base, report);
+            }
+            for (const BrickPile* pile : root->GetComponentsInChildren<BrickPile>(true))
+                CheckBrickPile(*pile, report);
+        }
     });
     SceneChecks::Add(BASE_TOURS_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
         for (const auto& root : scene.roots)

@@ -40,6 +40,24 @@ void CheckVolume(const SceneNode& node, SceneCheckReport& report) {
     const int w = FirstWordIn(node.Name(), words);
     if (w < 0) return;
     const std::string_view word = words[std::size_t(w)];
+    // A second word standing apart from the one read ("GetPetsPool": "Pool", then "GetPets")
+    // is never acted on; a word inside the one read ("Diamond" in "ClaimDiamonds") is not a
+    // second word.
+    const std::string& name = node.Name();
+    const std::size_t at = name.find(word);
+    for (std::size_t v = std::size_t(w) + 1; v < words.size(); ++v) {
+        bool apart = false;
+        for (std::size_t p = name.find(words[v]); p != std::string::npos && !apart;
+             p = name.find(words[v], p + 1))
+            apart = p < at || p + words[v].size() > at + word.size();
+        if (apart) {
+            report.Problem(&node, "BoxCollider", "",
+                           "the name holds two contact words, " + Quoted(word) + " and " +
+                               Quoted(words[v]) + ": it is read as " + Quoted(word) +
+                               ", the earlier, and " + Quoted(words[v]) + " does nothing");
+            break;
+        }
+    }
     const SceneNode* parent = node.Parent();
     if (word == "Wall") {
         if (!node.GetComponent<Wall>())

@@ -205,6 +205,12 @@ json StripsScreen() {
         common.push_back(Part("Legs" + std::to_string(i), "PickLegs" + std::to_string(i)));
     }
     common.push_back(Part("HeadSpecial", "PickHead7Special", {{"packet", 1}}));
+    // The tutorial's arrows on body 1 and legs 1, hidden.
+    for (std::size_t i : {6u, 7u}) {
+        json arrow = Named("TutorialArrow", json::array({ClipsOf({"Bob"})}));
+        arrow["active"] = false;
+        common[i]["children"].push_back(arrow);
+    }
     json pick = {{"type", "PartsPick"},
                  {"scrollObjectCommon", "PartsPick/Common"},
                  {"scrollObjectEpic", "PartsPick/Epic"},
@@ -258,11 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [](json& d) { OnCommon(d, "HeadSpecial")["components"][0]["packet"] = 3; },
                   "field \"packet\": the special head is always available: packet 0 or 1, this "
                   "one 3"},
-        NamedCase{"TheSpecialHeadInTheStore",
-                  [](json& d) {
-                      OnCommon(d, "HeadSpecial")["components"][0]["storePartIndex"] = 2;
-                  },
-                  "field \"storePartIndex\": the special head is always available"},
+        NamedCase{
+            "TheSpecialHeadInTheStore",
+            [](json& d) { OnCommon(d, "HeadSpecial")["components"][0]["storePartIndex"] = 2; },
+            "field \"storePartIndex\": the special head is always available"},
         NamedCase{"TheSpecialHeadAtTheCentre",
                   [](json& d) { OnCommon(d, "HeadSpecial")["name"] = "PickHead0Special"; },
                   "the special head's name contains neither \"Head3\" nor \"Head0\""},
@@ -281,7 +286,21 @@ INSTANTIATE_TEST_SUITE_P(
                       screen["components"][0]["bodies"][1] = "PartsPick/Epic/Body1";
                   },
                   "node \"PartsPick/Epic/Body1\", component PartsPick, field \"bodies[1]\": the "
-                  "tutorial's head 3, body 1 and legs 1 lie on the common strip"}),
+                  "tutorial's head 3, body 1 and legs 1 lie on the common strip"},
+        NamedCase{"TheTutorialLegsWithoutArrow",
+                  [](json& d) {
+                      json& legs = d["nodes"][0]["children"][0]["children"][7];
+                      legs["children"][1]["components"] = json::array();
+                  },
+                  "node \"PartsPick/Common/Legs1\", component PartsPick, field \"legs[1]\": the "
+                  "tutorial's body 1 and legs 1 hold an animated node whose name contains "
+                  "\"Arrow\""},
+        NamedCase{"TheTutorialBodyArrowShown",
+                  [](json& d) {
+                      d["nodes"][0]["children"][0]["children"][6]["children"][1]["active"] = true;
+                  },
+                  "node \"PartsPick/Common/Body1/TutorialArrow\", component PartsPick, field "
+                  "\"bodies[1]\": the tutorial's arrow is hidden until the tutorial shows it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

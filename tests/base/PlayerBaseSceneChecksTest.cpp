@@ -162,3 +162,121 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace mf::test
+
+namespace mf::test {
+namespace {
+
+using nlohmann::json;
+
+struct PortalCase {
+    const char* name;
+    std::function<void(json& base)> fault;
+    const char* line;  // a part of the one line expected; "" for none
+};
+
+json Named(const std::string& name, json components = json::array(), json children = json::array(),
+           bool active = true) {
+    json n{{"name", name}, {"components", std::move(components)}};
+    if (!children.empty()) n["children"] = std::move(children);
+    if (!active) n["active"] = false;
+    return n;
+}
+
+// A first level's base: one house that shows its hidden "Life" when built, one place leading
+// to the hidden portal "Exit0" (its swirl and arrow below it), a brick pile with one place per
+// environment.
+json PortalsBase() {
+    json arrowClip = {
+        {"type", "Animation"},
+        {"clips", json::array({{{"name", "Bob"}, {"length", 1}, {"tracks", json::array()}}})}};
+    json pile = {
+        {"type", "BrickPile"}, {"text", "Base/Pile/Label"}, {"effect", "Base/Pile/Sparkle"}};
+    for (int e = 0; e < 6; ++e)
+        pile["positionsEnv" + std::to_string(e)] = json::array({"Base/Spot"});
+    json base = Named(
+        "Base", json::array({{{"type", "PlayerBase"}, {"houses", {"Base/House0"}}}}),
+        json::array(
+            {Named("House0", json::array(),
+                   {Named("Alive", {{{"type", "AliveObject"}, {"child", "Base/House0/Alive/Life"}}},
+                          {Named("Life", json::array(), json::array(), false)})}),
+             Named("Place", {{{"type", "BaseLevel"}, {"level", 1}, {"portal", "Base/Exit0"}}}),
+             Named("Exit0", json::array(),
+                   {Named("Swirl", {{{"type", "ParticleEffect"}}}),
+                    Named("Arrow", {arrowClip}, json::array(), false)},
+                   false),
+             Named("Spot"),
+             Named("Pile", {pile},
+                   {Named("Label", {{{"type", "TextLabel3D"}}}),
+                    Named("Sparkle", {{{"type", "ParticleEffect"}}}, json::array(), false)})}));
+    return {{"nodes", json::array({base})}};
+}
+
+json& Kid(json& node, const std::string& name) {
+    for (json& c : node["children"])
+        if (c["name"] == name) return c;
+    ADD_FAILURE() << "no child " << name;
+    return node;
+}
+
+class BasePortalsCheck : public GameTest, public ::testing::WithParamInterface<PortalCase> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        for (const std::string& name : SceneChecks::Names())
+            if (name != BASE_PORTALS_CHECK) SceneChecks::Remove(name);
+    }
+};
+
+TEST_P(BasePortalsCheck, NamesWhatTheBaseShowsInVain) {
+    const PortalCase& c = GetParam();
+    InstallSceneLoader(engine);
+    json doc = PortalsBase();
+    if (c.fault) c.fault(doc["nodes"][0]);
+    EXPECT_TRUE(OneProblemLike(CheckScene(engine, doc, "Level1"), c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Portals, BasePortalsCheck,
+    ::testing::Values(
+        PortalCase{"EverythingInPlace", {}, ""},
+        PortalCase{"APlaceWithoutPortal",
+                   [](json& b) { Kid(b, "Place")["components"][0].erase("portal"); },
+                   "node \"Base/Place\", component BaseLevel, field \"portal\": names the exit "
+                   "portal"},
+        PortalCase{"APortalShownInTheData", [](json& b) { Kid(b, "Exit0").erase("active"); },
+                   "\"Exit0\" is not"},
+        PortalCase{"APortalWithoutEffect",
+                   [](json& b) { Kid(Kid(b, "Exit0"), "Swirl")["components"] = json::array(); },
+                   "an exit portal is a node hidden in the data with a particle effect below it"},
+        PortalCase{"APlaceLeadingToAnotherNode",
+                   [](json& b) { Kid(b, "Place")["components"][0]["portal"] = "Base/Spot"; },
+                   "\"Spot\" is not"},
+        PortalCase{"ATutorialPortalWithoutArrow",
+                   [](json& b) { Kid(Kid(b, "Exit0"), "Arrow")["name"] = "Pointer"; },
+                   "holds a node whose name contains \"Arrow\" with a default clip"},
+        PortalCase{
+            "AnEnvironmentWithoutPilePlaces",
+            [](json& b) { Kid(b, "Pile")["components"][0]["positionsEnv3"] = json::array(); },
+            "node \"Base/Pile\", component BrickPile, field \"positionsEnv3\": each "
+            "environment holds at least one place"},
+        PortalCase{
+            "APilePlaceNamedNothing",
+            [](json& b) { Kid(b, "Pile")["components"][0]["positionsEnv5"].push_back(nullptr); },
+            "field \"positionsEnv5[1]\": names no place"},
+        PortalCase{"APileWithoutLabel",
+                   [](json& b) { Kid(b, "Pile")["components"][0].erase("text"); },
+                   "field \"text\": names the pile's label"},
+        PortalCase{"ABuildingShowingNothing",
+                   [](json& b) { Kid(Kid(b, "House0"), "Alive")["components"][0].erase("child"); },
+                   "node \"Base/House0/Alive\", component AliveObject, field \"child\": names "
+                   "what houses[0] shows when it is built"},
+        PortalCase{"ABuildingShowingWhatIsShown",
+                   [](json& b) { Kid(Kid(Kid(b, "House0"), "Alive"), "Life").erase("active"); },
+                   "what houses[0] shows when built is hidden in the data"},
+        PortalCase{"AnAliveObjectOnAHiddenNode",
+                   [](json& b) { Kid(Kid(b, "House0"), "Alive")["active"] = false; },
+                   "sits on a hidden node of houses[0]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mf::test

@@ -173,6 +173,17 @@ INSTANTIATE_TEST_SUITE_P(
                 spot["children"].erase(0);
             },
             "\"Track/Spot\", component Hacking: no particle effect among the spot's children"},
+        FaultCase{"APoolPetsOfferReadAsAPool",
+                  [](json& d) {
+                      Root(d, "Track")["children"].push_back(Node("GetPetsPool", {Trigger()}));
+                  },
+                  "\"Track/GetPetsPool\", component BoxCollider: the name holds two contact "
+                  "words, \"Pool\" and \"GetPets\": it is read as \"Pool\", the earlier"},
+        FaultCase{"AWordInsideTheWordRead",
+                  [](json& d) {
+                      Root(d, "Track")["children"].push_back(Node("GetPetsWater", {Trigger()}));
+                  },
+                  ""},
         FaultCase{"AClaimVolumeWithoutAPerson",
                   [](json& d) {
                       Root(d, "Track")["children"].push_back(Node("ClaimDiamonds", {Trigger()}));

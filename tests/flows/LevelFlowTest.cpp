@@ -101,24 +101,22 @@ TEST_F(LevelFlowTest, ALevelCompleteIsSavedBeforeItsScreenAndPlayOpensTheNextLev
     EXPECT_EQ(Hud().state, "Menu");
 }
 
-// The packet a level opens with can be declined: the HUD's packet offer (its clip
-// "ShowPacketOffer" brings up "ONE MORE" and "NO, THANKS") and a tap on "NO, THANKS".
+// The packet a level opens with can be declined: a moment after the packet shows, the packet
+// offer brings up "ONE MORE" and "NO, THANKS", and a tap on "NO, THANKS" declines it.
 TEST_F(LevelFlowTest, APacketClosedUnopenedReopensTheLevelWithoutItAndWithAnInterstitialDue) {
     Save s = PlayerAt(4);
     s.showPacket = true;
     s.disableAds = false;
     OpenGame(s);
     ASSERT_TRUE(RunUntil([&] { return RacerState() == "packet"; }, 2.0)) << RacerState();
-    EXPECT_FALSE(Pressable("ClosePacket")) << "hidden until the offer's clip shows it";
     SceneNode* root = &Hud().Node();
     while (root->Parent()) root = root->Parent();
     SceneNode* offer = root->FindDeep("PacketOffer");
     ASSERT_NE(offer, nullptr);
-    Animation* clip = offer->GetComponent<Animation>();
-    ASSERT_NE(clip, nullptr);
-    ASSERT_TRUE(clip->Play("ShowPacketOffer"));
-    Run(0.4, FRAME);
+    ASSERT_TRUE(RunUntil([&] { return offer->ActiveInHierarchy() && offer->LocalScale().x >= 1.0f; }, 3.0))
+        << "the offer comes by itself while the packet waits";
     ASSERT_TRUE(Pressable("ClosePacket"));
+    EXPECT_TRUE(Pressable("GetPacket"));
 
     // An interstitial ready and the interval since the last one long past.
     Singleton& game = *Singleton::Instance;

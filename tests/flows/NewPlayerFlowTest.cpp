@@ -121,6 +121,10 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return RacerState() == "packet"; }, 3.0)) << RacerState();
         EXPECT_FALSE(LabelShown("ChoosePacketText"));
         EXPECT_TRUE(LabelShown("OpenPacketText"));
+        // The first level's packet holds its tutorial's parts: it is not offered to decline.
+        Run(2.0, FRAME);
+        EXPECT_FALSE(Pressable("ClosePacket"));
+        EXPECT_FALSE(Pressable("GetPacket"));
 
         ASSERT_TRUE(OpenThePacket());
 

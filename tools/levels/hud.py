@@ -378,8 +378,9 @@ def hud():
         text_el("ChoosePacketText", "CHOOSE A PACKET", 34, (420, 64), (0, -300), TOP,
                 backing=image("UI/CounterPill")),
         # The packet opens as the finger drags its flaps to the right; a tap does nothing.
-        text_el("OpenPacketText", "SWIPE TO OPEN", 34, (360, 64), (0, -300), TOP,
-                backing=image("UI/CounterPill")),
+        el("OpenPacketText", (360, 64), (0, -300), TOP,
+           [image("UI/CounterPill"), label("SWIPE TO OPEN", 34, WHITE, "MiddleCenter")],
+           [windows.packet_offer()]),
         text_el("Countdown", "3", 100, (300, 170), (0, 90), backing=image("UI/CounterPill")),
         # Between the part selector and the play button: the hand swipes inside the pill, at
         # the end of the line, so that it covers neither the strip nor the button.
@@ -393,7 +394,6 @@ def hud():
         *end_panels(),
         rarity_slider(),
         windows.reward_panel(),
-        windows.packet_offer(),
         play_button(),
         done_button(),
         windows.diamond_animation(),

@@ -96,7 +96,10 @@ def race_scene(n, layout, used, rival_count=0, extra=(), assembly=True):
         {"prefab": "Base", "position": [0, 0, length]},
         base_canvas(),
         {"prefab": "JoystickCanvas"},
-        {"prefab": "HUD"},
+        # The first level's packet carries its tutorial's parts: no offer to decline it.
+        {"prefab": "HUD", **({"overrides": [
+            {"path": "HUD/OpenPacketText/PacketOffer", "component": "Animation",
+             "field": "playAutomatically", "value": False}]} if n == 1 else {})},
         {"name": "Powers", "components": [powers(used)]},
         *rivals(rival_count, start),
         *extra,

@@ -209,11 +209,17 @@ def reward_panel():
 
 
 def packet_offer():
-    """One more packet for a video; hidden at start, its clip shows it where the game offers it."""
-    show = clip("ShowPacketOffer", 0.3, [track("active", [[0, True]], "GetPacket", smooth=False),
+    """A packet a level opens with can be declined ("NO, THANKS") or got once more for a video.
+    It stands under the packet's "SWIPE TO OPEN" caption, so it shows while the packet waits
+    unopened; its buttons come a moment after the caption (the HUD hides them at its set-up,
+    the clip shows them again and grows the panel in). The first level turns the clip off: its
+    tutorial needs the packet it opens."""
+    show = clip("ShowPacketOffer", 1.8, [track("active", [[0, True]], "GetPacket", smooth=False),
                                         track("active", [[0, True]], "ClosePacket", smooth=False),
-                                        track("scale", [[0, [0.3, 0.3, 1]], [0.3, [1, 1, 1]]], "GetPacket")])
-    return el("PacketOffer", (400, 200), (0, 250), BOTTOM, [animation([show])], [
+                                        track("scale", [[0, [0, 0, 1]], [1.5, [0, 0, 1]], [1.8, [1, 1, 1]]])])
+    # Under the caption (360 x 64, its centre 300 below the top of the screen): centred 250 above
+    # the screen's bottom.
+    return el("PacketOffer", (400, 200), (0, 250 - (960 - 300 - 32)), BOTTOM, [animation([show], auto=True)], [
         button("GetPacket", "UI/GreenButton", (320, 96), (0, 40), kids=[
             el("GetPacketIcon", (52, 52), (-112, 4), comps=[image("UI/IconVideo")]),
             text_el("GetPacketText", "ONE MORE", 32, (220, 60), (28, 5))]),

@@ -23,15 +23,17 @@ JSON
 }
 
 # Level 2: the head under the frame, play, auto equip on the start warning; the racer runs
-# the track by itself; in the base a finger on the joystick walks it up the street; done.
+# the track by itself; in the base a finger on the joystick walks it left, over the build
+# place of the first house, whose first part its bricks put up; done.
 cat > "$work/level.json" <<'JSON'
 {"units": "fraction", "events": [
   {"time": 0.8, "tap": [0.5, 0.55], "comment": "the head under the frame"},
   {"time": 2.5, "tap": [0.5, 0.1667], "comment": "tap to play"},
   {"time": 3.0, "tap": [0.5, 0.455], "comment": "auto equip"},
-  {"time": 23.5, "drag": {"from": [0.5, 0.3], "path": [[0.5, 0.42]], "to": [0.5, 0.421], "seconds": 2.0},
-   "comment": "the joystick, up the street"},
-  {"time": 26.0, "tap": [0.5, 0.1667], "comment": "done"}
+  {"time": 23.5, "drag": {"from": [0.5, 0.3], "to": [0.38, 0.31], "seconds": 3.0,
+   "path": [[0.38, 0.3], [0.38, 0.31], [0.38, 0.3], [0.38, 0.31], [0.38, 0.3], [0.38, 0.31], [0.38, 0.3]]},
+   "comment": "the joystick, to the left"},
+  {"time": 27.5, "tap": [0.5, 0.1667], "comment": "done"}
 ]}
 JSON
 # Level 10 with a single weak head: play anyway, and a rival gets there first.
@@ -74,8 +76,8 @@ run countdown          2 level.json  480  never
 run race               2 level.json  640  never
 run obstacle           2 level.json  840  never
 run finish             2 level.json  1350 never
-run base               2 level.json  1530 never
-run level_complete     2 level.json  1640 never
+run base               2 level.json  1560 never
+run level_complete     2 level.json  1730 never
 run game_over         10 lose.json   2000 never
 run lucky_wheel        2 wheel.json  240  never
 run ad_page            2 spin.json   300  always

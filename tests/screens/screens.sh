@@ -1,8 +1,8 @@
 #!/bin/sh
 # screens.sh LAUNCHER SHOTS WORK: the game's screens in a window, each at a chosen frame of a
 # scripted run, written as SHOTS/NAME.png; then each must show something and no two alike.
-# The runs share the display and go side by side. Window 270x480 keeps the images small; the
-# taps are fractions of the screen, so they land where they would on any window.
+# The runs share the display. Window 270x480 keeps the images small; the taps are
+# fractions of the screen, so they land where they would on any window.
 set -eu
 launcher=$1 shots=$2 work=$3
 [ -n "${DISPLAY:-}" ] || { echo "no display (run under xvfb-run)"; exit 77; }
@@ -68,21 +68,23 @@ shot() {
     { echo "$1: the run failed: $(cat "$data/out.txt")"; return 1; }
 }
 
-pids=""
+# Six runs at a time, the long ones first, so the machine is shared with the other tests.
+pids="" failed=0
 run() { shot "$@" & pids="$pids $!"; }
-run packet_choice      0 none.json   60   never
-run assembly           2 level.json  60   never
-run countdown          2 level.json  480  never
-run race               2 level.json  640  never
-run obstacle           2 level.json  840  never
-run finish             2 level.json  1350 never
-run base               2 level.json  1560 never
-run level_complete     2 level.json  1730 never
+settle() { for p in $pids; do wait "$p" || failed=1; done; pids=""; }
 run game_over         10 lose.json   2000 never
-run lucky_wheel        2 wheel.json  240  never
+run level_complete     2 level.json  1730 never
+run base               2 level.json  1560 never
+run finish             2 level.json  1350 never
+run obstacle           2 level.json  840  never
+run race               2 level.json  640  never
+settle
+run countdown          2 level.json  480  never
 run ad_page            2 spin.json   300  always
 run ad_loading         2 spin.json   300  never
-failed=0
-for p in $pids; do wait "$p" || failed=1; done
+run lucky_wheel        2 wheel.json  240  never
+run assembly           2 level.json  60   never
+run packet_choice      0 none.json   60   never
+settle
 [ "$failed" = 0 ] || exit 1
 python3 "$(dirname "$0")/compare.py" "$shots"/*.png

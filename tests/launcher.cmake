@@ -124,7 +124,7 @@ set_tests_properties(launcher.sim.table PROPERTIES TIMEOUT 120)
 # loading), written to screens/ in the build folder; each shows something, no two alike.
 if(TARGET mf_sdl)
   add_test(NAME launcher.screens
-           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/screens/screens.sh ${launcher}
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/screens.sh ${launcher}
                    ${CMAKE_BINARY_DIR}/screens ${launcher_dir}/screens-work)
   set_tests_properties(launcher.screens PROPERTIES RESOURCE_LOCK display SKIP_RETURN_CODE 77
                                                    TIMEOUT 120)

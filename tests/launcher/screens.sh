@@ -87,4 +87,4 @@ run assembly           2 level.json  60   never
 run packet_choice      0 none.json   60   never
 settle
 [ "$failed" = 0 ] || exit 1
-python3 "$(dirname "$0")/compare.py" "$shots"/*.png
+python3 "$(dirname "$0")/screens_compare.py" "$shots"/*.png

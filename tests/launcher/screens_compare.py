@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""compare.py PNG...: each screenshot shows something (not one flat colour) and no two look
+"""screens_compare.py PNG...: each screenshot shows something (not one flat colour) and no two look
 alike. Reads the 8-bit RGB/RGBA PNGs the game writes, with nothing beyond the standard library."""
 import struct
 import sys

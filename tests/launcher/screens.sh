@@ -23,8 +23,8 @@ JSON
 }
 
 # Level 2: the head under the frame, play, auto equip on the start warning; the racer runs
-# the track by itself; in the base a finger on the joystick walks it left, over the build
-# place of the first house, whose first part its bricks put up; done.
+# the track by itself; in the base a finger on the joystick walks it left, onto the build
+# place of a house, whose first parts its bricks put up; done.
 cat > "$work/level.json" <<'JSON'
 {"units": "fraction", "events": [
   {"time": 0.8, "tap": [0.5, 0.55], "comment": "the head under the frame"},
@@ -74,7 +74,7 @@ run() { shot "$@" & pids="$pids $!"; }
 settle() { for p in $pids; do wait "$p" || failed=1; done; pids=""; }
 run game_over         10 lose.json   2000 never
 run level_complete     2 level.json  1730 never
-run base               2 level.json  1560 never
+run base               2 level.json  1510 never
 run finish             2 level.json  1350 never
 run obstacle           2 level.json  840  never
 run race               2 level.json  640  never

@@ -118,3 +118,14 @@ add_test(NAME launcher.sim.offers
 add_test(NAME launcher.sim.table
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} table)
 set_tests_properties(launcher.sim.table PROPERTIES TIMEOUT 120)
+
+# The game's screens in a window at chosen moments of scripted runs (packet choice, assembly,
+# countdown, race, obstacle, finish, base, level complete, game over, lucky wheel, ad page, ad
+# loading), written to screens/ in the build folder; each shows something, no two alike.
+if(TARGET mf_sdl)
+  add_test(NAME launcher.screens
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/screens.sh ${launcher}
+                   ${CMAKE_BINARY_DIR}/screens ${launcher_dir}/screens-work)
+  set_tests_properties(launcher.screens PROPERTIES RESOURCE_LOCK display SKIP_RETURN_CODE 77
+                                                   TIMEOUT 120)
+endif()

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <set>
 
 #include "assembly/PartProperties.h"
@@ -110,6 +112,8 @@ public:
     const std::string& Where() const { return where_; }
 
     std::string winner;
+    std::vector<float> playerPowers;
+    std::map<std::string, std::vector<float>> rivalPowers;
     double raceStart = -1.0, raceEnd = -1.0;
     int bricksPicked = 0, bricksSpent = 0, buildingsAtBase = -1, buildings = 0, offersTaken = 0;
 
@@ -162,7 +166,13 @@ private:
         HUD* hud = Hud();
         MainCharacter* racer = Racer();
         if (!hud || !racer) return;
-        if (raceStart < 0.0 && racer->state == "race") raceStart = Now();
+        if (raceStart < 0.0 && racer->state == "race") {
+            raceStart = Now();
+            if (const Powers* p = Powers::Instance.get())
+                playerPowers = {p->speedVal, p->swimVal, p->climbVal, p->flyVal, p->strongVal, p->scienceVal};
+            for (const Ref<Bot>& b : Bot::Instances)
+                if (b) rivalPowers[b->Node().Name()] = {b->speedVal, b->swimVal, b->climbVal, b->flyVal, b->strongVal, b->scienceVal};
+        }
         if (raceStart >= 0.0 && raceEnd < 0.0 &&
             (racer->state == "disableControls" || racer->state == "base" ||
              hud->state == "GameOver")) {
@@ -509,7 +519,8 @@ bool WriteSimStartSave(const std::string& dataDir, int level, std::string& error
     s.currentLevel = level;
     s.disableAds = true;  // no interstitial between a bot's taps
     std::vector<bool> packets(std::size_t(Singleton::PACKETS_COUNT), false);
-    int earned = 0;
+    // The first packet is every player's; each full reward bar unlocks the next one.
+    int earned = 1;
     for (int l : PACKET_LEVELS)
         if (l <= level - 1) ++earned;
     for (int i = 0; i < earned && i < Singleton::PACKETS_COUNT; ++i) packets[std::size_t(i)] = true;
@@ -549,6 +560,10 @@ int RunSim(const SimOptions& o, const WindowOptions& window, Engine& engine) {
     const double raceEnd = bot->raceEnd >= 0.0 ? bot->raceEnd : engine.GameTime();
     line["race_seconds"] =
         bot->raceStart >= 0.0 ? std::round((raceEnd - bot->raceStart) * 100.0) / 100.0 : 0.0;
+    if (std::getenv("MARROWFEN_SIM_POWERS")) {
+        line["powers"] = bot->playerPowers;
+        line["rival_powers"] = bot->rivalPowers;
+    }
     line["bricks_picked"] = bot->bricksPicked;
     line["bricks_spent"] = bot->bricksSpent;
     line["buildings_completed"] = bot->buildings;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <set>
 
 #include "assembly/PartProperties.h"
@@ -110,6 +113,8 @@ public:
     const std::string& Where() const { return where_; }
 
     std::string winner;
+    std::vector<float> playerPowers;
+    std::map<std::string, std::vector<float>> rivalPowers;
     double raceStart = -1.0, raceEnd = -1.0;
     int bricksPicked = 0, bricksSpent = 0, buildingsAtBase = -1, buildings = 0, offersTaken = 0;
 
@@ -162,7 +167,13 @@ private:
         HUD* hud = Hud();
         MainCharacter* racer = Racer();
         if (!hud || !racer) return;
-        if (raceStart < 0.0 && racer->state == "race") raceStart = Now();
+        if (raceStart < 0.0 && racer->state == "race") {
+            raceStart = Now();
+            if (const Powers* p = Powers::Instance.get())
+                playerPowers = {p->speedVal, p->swimVal, p->climbVal, p->flyVal, p->strongVal, p->scienceVal};
+            for (const Ref<Bot>& b : Bot::Instances)
+                if (b) rivalPowers[b->Node().Name()] = {b->speedVal, b->swimVal, b->climbVal, b->flyVal, b->strongVal, b->scienceVal};
+        }
         if (raceStart >= 0.0 && raceEnd < 0.0 &&
             (racer->state == "disableControls" || racer->state == "base" ||
              hud->state == "GameOver")) {
@@ -294,7 +305,7 @@ private:
     // as it is.
     void PassWarning(HUD& hud) {
         where_ = "the start warning";
-        Ref<Button> b = o_.bestBot ? hud.warning->getDiamondButton : hud.warning->getButton;
+        Ref<Button> b = o_.bestBot && !planned_ ? hud.warning->getDiamondButton : hud.warning->getButton;
         if (!b) b = hud.warning->getButton;
         if (b) TapButton(*b);
         settle_ = 30;
@@ -312,8 +323,9 @@ private:
         }
         where_ = "the assembly";
         if (Button* play = Pressable("TapToPlayButton")) {
-            if (!woreOne_ && PartsPick::pickedParts == std::array<int, PartsPick::SLOTS>{0, 0, 0, 0}) {
-                // The play button waits for a worn part; whatever stands in the frame.
+            const bool planning = planned_ && !woreOne_ && plan_ != std::array<int, PartsPick::SLOTS>{0, 0, 0, 0};
+            if (planning || (!woreOne_ && PartsPick::pickedParts == std::array<int, PartsPick::SLOTS>{0, 0, 0, 0})) {
+                // The play button waits for a worn part (the best bot: all its planned ones).
             } else {
                 hud.askedOnStart = false;
                 TapButton(*play);
@@ -341,6 +353,22 @@ private:
             woreOne_ = true;
             return;
         }
+        if (o_.bestBot && !woreOne_) {
+            if (!planned_) PlanParts(*parts);
+            // The planned parts, one slot after another, each brought under the frame and tapped.
+            for (int slot = 0; slot < PartsPick::SLOTS; ++slot) {
+                const int want = plan_[std::size_t(slot)];
+                if (PartsPick::pickedParts[std::size_t(slot)] == want) continue;
+                const SceneNode* target = (*parts->SlotList(slot))[std::size_t(want)].get();
+                if (lastWanted_ != target) dragGain_ = 1.0f, dragSide_ = 0.0f;
+                lastWanted_ = target;
+                return BringAndWear(*parts, *target);
+            }
+            if (plan_ != std::array<int, PartsPick::SLOTS>{0, 0, 0, 0}) {
+                woreOne_ = true;
+                return;
+            }
+        }
         PartProperties* shown = Previewed();
         if (!shown || woreOne_) return;
         // The best bot wears the nearest part it may (the warning's auto-equip does the rest);
@@ -355,6 +383,94 @@ private:
         if (lastWanted_ != target) dragGain_ = 1.0f, dragSide_ = 0.0f;
         lastWanted_ = target;
         BringAndWear(*parts, *target);
+    }
+
+    // The track as the racer meets it: how far it runs at each power (speed, swim, climb,
+    // fly) and how many walls and hacking spots stop it.
+    struct TrackLoad {
+        std::array<float, 4> distance{};
+        int walls = 0, hacks = 0;
+    };
+    TrackLoad ReadTrack(const MainCharacter& racer) {
+        struct Piece { const char* name; int power; float length; };
+        static constexpr Piece PIECES[] = {{"Pool", 1, 16.0f},   {"Climb", 2, 20.0f},
+                                           {"MonkeyBars", 2, 16.0f}, {"Bridge", 3, 18.0f},
+                                           {"Hurdle", 3, 9.0f},  {"WallRow", -1, 8.0f},
+                                           {"HackingSpot", -2, 12.0f}};
+        TrackLoad load;
+        float obstacles = 0.0f;
+        std::vector<const SceneNode*> open;
+        for (SceneNode* root : engine_.AllRoots())
+            if (root) open.push_back(root);
+        while (!open.empty()) {
+            const SceneNode* n = open.back();
+            open.pop_back();
+            std::string name = n->Name();
+            while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.pop_back();
+            bool piece = false;
+            for (const Piece& p : PIECES) {
+                if (name != p.name) continue;
+                piece = true;
+                obstacles += p.length;
+                if (p.power > 0) load.distance[std::size_t(p.power)] += p.length;
+                if (p.power == -1) ++load.walls;
+                if (p.power == -2) ++load.hacks;
+            }
+            if (piece) continue;  // an obstacle's own parts are not pieces
+            for (const std::unique_ptr<SceneNode>& child : n->Children())
+                if (child) open.push_back(child.get());
+        }
+        const SceneNode* finish = racer.finishLine.get();
+        const float run = finish ? glm::distance(finish->Position(), racer.Node().Position()) : 0.0f;
+        load.distance[0] = std::max(0.0f, run - obstacles + 8.0f * float(load.walls) +
+                                              12.0f * float(load.hacks));
+        return load;
+    }
+
+    // The parts a player who reads the bars and the track would wear: of the parts it may
+    // wear in each slot, the four that make the race shortest, the way the track adds up (a
+    // run at a power's speed, a wall's punch or a hack of waits that shrink as the power grows).
+    void PlanParts(PartsPick& parts) {
+        planned_ = true;
+        plan_ = PartsPick::pickedParts;
+        MainCharacter* racer = Racer();
+        if (!racer) return;
+        const TrackLoad load = ReadTrack(*racer);
+        struct Choice { int index; std::array<float, 6> values; };
+        std::array<std::vector<Choice>, PartsPick::SLOTS> choices;
+        for (int slot = 0; slot < PartsPick::SLOTS; ++slot) {
+            const std::vector<Ref<SceneNode>>& list = *parts.SlotList(slot);
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const PartProperties* p = PartsPick::RecordOf(list[i].get());
+                if (!p || !PartsPick::IsAvailable(p) ||
+                    list[i]->Name().find("Special") != std::string::npos)
+                    continue;
+                choices[std::size_t(slot)].push_back(
+                    {int(i), {p->partSpeed, p->partSwim, p->partClimb, p->partFly, p->partStrong,
+                              p->partScience}});
+            }
+            if (choices[std::size_t(slot)].empty()) return;
+        }
+        const auto raceTime = [&](const std::array<float, 6>& sum) {
+            std::array<float, 6> v{};
+            for (std::size_t k = 0; k < 6; ++k)
+                v[k] = std::clamp(Powers::BASE_SPEED + sum[k], Powers::MIN_SPEED, Powers::MAX_SPEED);
+            float t = 0.0f;
+            for (std::size_t k = 0; k < 4; ++k) t += load.distance[k] / v[k];
+            return t + 0.1f * float(load.walls * Powers::ActionWaits(v[4]) +
+                                    load.hacks * Powers::ActionWaits(v[5]));
+        };
+        float best = 1e30f;
+        for (const Choice& h : choices[0])
+            for (const Choice& b : choices[1])
+                for (const Choice& a : choices[2])
+                    for (const Choice& l : choices[3]) {
+                        std::array<float, 6> sum{};
+                        for (std::size_t k = 0; k < 6; ++k)
+                            sum[k] = h.values[k] + b.values[k] + a.values[k] + l.values[k];
+                        const float t = raceTime(sum);
+                        if (t < best - 1e-4f) best = t, plan_ = {h.index, b.index, a.index, l.index};
+                    }
     }
 
     // Whether a part adds to a power the level's track calls for.
@@ -487,7 +603,8 @@ private:
     std::string where_ = "starting";
     int offersBefore_ = 0;
     bool offerZoneDone_ = false;
-    bool done_ = false, playTapped_ = false, woreOne_ = false;
+    bool done_ = false, playTapped_ = false, woreOne_ = false, planned_ = false;
+    std::array<int, PartsPick::SLOTS> plan_{};
     int settle_ = SETTLE_FRAMES, tries_ = 0, lastCoins_ = -1, coinsOnPlace_ = -1;
     float dragGain_ = 1.0f, dragSide_ = 0.0f;
     const SceneNode* lastWanted_ = nullptr;
@@ -509,7 +626,8 @@ bool WriteSimStartSave(const std::string& dataDir, int level, std::string& error
     s.currentLevel = level;
     s.disableAds = true;  // no interstitial between a bot's taps
     std::vector<bool> packets(std::size_t(Singleton::PACKETS_COUNT), false);
-    int earned = 0;
+    // The first packet is every player's; each full reward bar unlocks the next one.
+    int earned = 1;
     for (int l : PACKET_LEVELS)
         if (l <= level - 1) ++earned;
     for (int i = 0; i < earned && i < Singleton::PACKETS_COUNT; ++i) packets[std::size_t(i)] = true;
@@ -549,6 +667,10 @@ int RunSim(const SimOptions& o, const WindowOptions& window, Engine& engine) {
     const double raceEnd = bot->raceEnd >= 0.0 ? bot->raceEnd : engine.GameTime();
     line["race_seconds"] =
         bot->raceStart >= 0.0 ? std::round((raceEnd - bot->raceStart) * 100.0) / 100.0 : 0.0;
+    if (std::getenv("MARROWFEN_SIM_POWERS")) {
+        line["powers"] = bot->playerPowers;
+        line["rival_powers"] = bot->rivalPowers;
+    }
     line["bricks_picked"] = bot->bricksPicked;
     line["bricks_spent"] = bot->bricksSpent;
     line["buildings_completed"] = bot->buildings;

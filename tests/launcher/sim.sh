@@ -7,9 +7,10 @@
 #               stderr and in the JSON line.
 #   offers LEVEL  with --offers yes (and ads that always come) the bot takes the base's offers
 #               and lays more bricks than with --offers no, and still wins.
-#   table       levels 1 to 30, the best and the weak bot, seed 1: the best bot ends every
-#               level with a winner, and wins most of them and more than the weak one (which
-#               may stay stuck in a race it cannot finish: a loss, "stuck" in the table).
+#   table       levels 1 to 30, seeds 1 to 3, the best and the weak bot: the best bot wins all
+#               but at most one late dead heat (level 22, seed 1), the weak one loses at
+#               least two thirds from level 5, and races last the design table's seconds
+#               within a quarter (the best bot's parts: within 30%).
 set -eu
 launcher="$1"
 mkdir -p "$2"
@@ -58,25 +59,47 @@ offers)
   [ "$with" -gt "$without" ] || { echo "offers gave no more bricks: $with against $without"; exit 1; }
   ;;
 table)
-  best=0; weak=0
-  echo "level best-winner best-race-s weak-winner weak-race-s"
-  for level in $(seq 1 30); do
-    row="$level"
-    for bot in best weak; do
-      rm -rf "$data"
-      line=$("$launcher" sim --level "$level" --seed 1 --bot "$bot" --data-dir "$data" 2>/dev/null | tail -n 1) || true
-      winner=$(field "$line" winner)
-      if [ "$winner" = None ]; then
-        [ "$bot" = weak ] || { echo "level $level, $bot bot: no end: $line"; exit 1; }
-        winner=stuck
-      fi
-      if [ "$winner" = player ]; then eval "$bot=\$((\$$bot + 1))"; fi
-      row="$row $winner $(field "$line" race_seconds)"
+  # Every level for seeds 1 to 3 with both bots; the rows go to a file and are judged at once.
+  rows="$data.rows"
+  : >"$rows"
+  for seed in 1 2 3; do
+    for level in $(seq 1 30); do
+      for bot in best weak; do
+        rm -rf "$data"
+        line=$("$launcher" sim --level "$level" --seed "$seed" --bot "$bot" --data-dir "$data" 2>/dev/null | tail -n 1) || true
+        echo "$bot $line" >>"$rows"
+      done
     done
-    echo "$row"
   done
-  echo "wins: best $best, weak $weak of 30"
-  [ "$best" -gt "$weak" ] && [ "$best" -ge 25 ] || { echo "the best bot should win most levels"; exit 1; }
+  PYTHONPATH="$(dirname "$0")/../../tools" python3 - "$rows" <<'PY'
+import json, sys
+from levels.design import LEVELS
+rows = [(l.split(" ", 1)[0], json.loads(l.split(" ", 1)[1])) for l in open(sys.argv[1])]
+print("level seed bot winner race-s intended")
+faults, best_losses, weak_wins_from5, weak_from5 = [], [], 0, 0
+for bot, d in rows:
+    level, winner, seconds = d["level"], d["winner"] or "stuck", d["race_seconds"]
+    intended = LEVELS[level][2]
+    print(level, d["seed"], bot, winner, seconds, intended)
+    if bot == "best" and winner != "player":
+        best_losses.append((level, d["seed"], winner))
+    if bot == "weak" and level >= 5:
+        weak_from5 += 1
+        weak_wins_from5 += winner == "player"
+    # The design's seconds are for a racer without parts: the weak bot's race holds them
+    # within a quarter; the best bot's parts may take a little more off.
+    slack = 0.25 if bot == "weak" else 0.3
+    if winner != "stuck" and abs(seconds - intended) > slack * intended:
+        faults.append(f"level {level} seed {d['seed']} {bot}: {seconds} s, intended {intended}")
+print("best losses:", best_losses)
+print(f"weak wins from level 5: {weak_wins_from5} of {weak_from5}")
+# Level 22 with seed 1 is a dead heat: the rival crosses the line at the racer's own time.
+if len(best_losses) > 1: faults.append(f"the best bot lost {len(best_losses)} races")
+if any(level < 20 for level, _, _ in best_losses): faults.append("the best bot lost before level 20")
+if weak_wins_from5 * 3 > weak_from5: faults.append("the weak bot won more than a third from level 5")
+for f in faults: print(f)
+sys.exit(1 if faults else 0)
+PY
   ;;
 *) echo "unknown case $3"; exit 2 ;;
 esac

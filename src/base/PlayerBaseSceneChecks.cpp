@@ -73,21 +73,26 @@ void CheckPlace(const char* field, std::size_t j, const TextLabel3D* label, std:
                            std::string(word) + "\"");
 }
 
-void CheckBase(const PlayerBase& base, SceneCheckReport& report) {
+// Calls visit(field, j, building) for each entry of the houses, attractions and sidewalks (a
+// building that names no node comes as null).
+template <class Visit>
+void ForEachBuilding(const PlayerBase& base, Visit visit) {
     struct Kind {
         const char* field;
         const std::vector<Ref<SceneNode>>& buildings;
     };
     for (const Kind& k : {Kind{"houses", base.houses}, Kind{"attractions", base.attractions},
                           Kind{"sidewalks", base.sidewalks}})
-        for (std::size_t j = 0; j < k.buildings.size(); ++j) {
-            const SceneNode* b = k.buildings[j].get();
-            if (!b) {
-                report.Problem(&base.Node(), "PlayerBase", Entry(k.field, j), "names no node");
-                continue;
-            }
-            CheckParts(base, k.field, j, b, report);
-        }
+        for (std::size_t j = 0; j < k.buildings.size(); ++j) visit(k.field, j, k.buildings[j].get());
+}
+
+void CheckBase(const PlayerBase& base, SceneCheckReport& report) {
+    ForEachBuilding(base, [&](const char* field, std::size_t j, const SceneNode* b) {
+        if (!b)
+            report.Problem(&base.Node(), "PlayerBase", Entry(field, j), "names no node");
+        else
+            CheckParts(base, field, j, b, report);
+    });
     struct Labels {
         const char* field;
         const std::vector<Ref<TextLabel3D>>& labels;
@@ -241,32 +246,25 @@ const AliveObject* FirstShownAlive(const SceneNode& node, bool top) {
 // A finished building shows the `child` of its first shown AliveObject: a hidden node, or a
 // person, which hides itself at load and starts when shown.
 void CheckAlive(const PlayerBase& base, SceneCheckReport& report) {
-    struct Kind {
-        const char* field;
-        const std::vector<Ref<SceneNode>>& buildings;
-    };
-    for (const Kind& k : {Kind{"houses", base.houses}, Kind{"attractions", base.attractions},
-                          Kind{"sidewalks", base.sidewalks}})
-        for (std::size_t j = 0; j < k.buildings.size(); ++j) {
-            const SceneNode* b = k.buildings[j].get();
-            if (!b) continue;
-            const AliveObject* alive = FirstShownAlive(*b, true);
-            if (!alive) {
-                if (const AliveObject* hidden = b->GetComponentInChildren<AliveObject>(true))
-                    report.Problem(&hidden->Node(), "AliveObject", "",
-                                   "sits on a hidden node of " + Entry(k.field, j) +
-                                       ": the building never finds it");
-                continue;
-            }
-            const SceneNode* child = alive->child.get();
-            if (!child)
-                report.Problem(&alive->Node(), "AliveObject", "child",
-                               "names what " + Entry(k.field, j) + " shows when it is built");
-            else if (child->ActiveSelf() && !child->GetComponent<PeopleController>())
-                report.Problem(&alive->Node(), "AliveObject", "child",
-                               "what " + Entry(k.field, j) +
-                                   " shows when built is hidden in the data (or is a person)");
+    ForEachBuilding(base, [&](const char* field, std::size_t j, const SceneNode* b) {
+        if (!b) return;
+        const AliveObject* alive = FirstShownAlive(*b, true);
+        if (!alive) {
+            if (const AliveObject* hidden = b->GetComponentInChildren<AliveObject>(true))
+                report.Problem(&hidden->Node(), "AliveObject", "",
+                               "sits on a hidden node of " + Entry(field, j) +
+                                   ": the building never finds it");
+            return;
         }
+        const SceneNode* child = alive->child.get();
+        if (!child)
+            report.Problem(&alive->Node(), "AliveObject", "child",
+                           "names what " + Entry(field, j) + " shows when it is built");
+        else if (child->ActiveSelf() && !child->GetComponent<PeopleController>())
+            report.Problem(&alive->Node(), "AliveObject", "child",
+                           "what " + Entry(field, j) +
+                               " shows when built is hidden in the data (or is a person)");
+    });
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ bool OnScreen(const glm::vec3& p) {
 // The first active node below `node` whose name contains `word`.
 SceneNode* FindActive(SceneNode& node, const std::string& word) {
     if (!node.ActiveInHierarchy()) return nullptr;
-    if (node.Name().find(word) != std::string::npos) return &node;
+    if (Contains(node.Name(), word)) return &node;
     for (const std::unique_ptr<SceneNode>& child : node.Children())
         if (SceneNode* found = child ? FindActive(*child, word) : nullptr) return found;
     return nullptr;
@@ -443,7 +443,7 @@ private:
             for (std::size_t i = 0; i < list.size(); ++i) {
                 const PartProperties* p = PartsPick::RecordOf(list[i].get());
                 if (!p || !PartsPick::IsAvailable(p) ||
-                    list[i]->Name().find("Special") != std::string::npos)
+                    Contains(list[i]->Name(), "Special"))
                     continue;
                 choices[std::size_t(slot)].push_back(
                     {int(i), {p->partSpeed, p->partSwim, p->partClimb, p->partFly, p->partStrong,
@@ -502,7 +502,7 @@ private:
                                 part->packet >= Singleton::PACKETS_COUNT ||
                                 !game->packetsUnlocked[part->packet];
             const glm::vec3 p = camera->WorldToScreenPoint(n.Position());
-            if (locked || n.Name().find("Special") != std::string::npos ||
+            if (locked || Contains(n.Name(), "Special") ||
                 std::abs(p.y - at.y) > 1.0f || !wanted(*part))
                 continue;  // locked, special, on another strip or not wanted
             const float d = std::abs(p.x - at.x);
@@ -562,7 +562,7 @@ private:
         SceneNode* place = coins > 0 ? NextPlace(racer) : nullptr;
         if (!place) place = BrickOfferZone();
         if (!place) return EndLevel();
-        if (place == walkingTo_ && place->Name().find("GetBricks") != std::string::npos &&
+        if (place == walkingTo_ && Contains(place->Name(), "GetBricks") &&
             Now() - walkStart_ > PLACE_WALK_TIME) {
             offerZoneDone_ = true;  // no window came
             return;
@@ -571,7 +571,7 @@ private:
         glm::vec3 d = place->Position() - racer.Node().Position();
         d.y = 0.0f;
         where_ = "walking to the build place " + place->Name();
-        if (glm::length(d) < PLACE_REACHED && place->Name().find("GetBricks") != std::string::npos) {
+        if (glm::length(d) < PLACE_REACHED && Contains(place->Name(), "GetBricks")) {
             where_ = "waiting for the offer of bricks";
             Rest(10);
             return;

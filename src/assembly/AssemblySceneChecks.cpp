@@ -104,7 +104,7 @@ void CheckCatalogue(const PartsPick& pick, SceneCheckReport& report) {
             const std::string wanted = s.pickWord + std::to_string(i);
             const SceneNode* pickNode = nullptr;
             for (const auto& child : part->Children())
-                if (!pickNode && child->Name().find(wanted) != std::string::npos)
+                if (!pickNode && Contains(child->Name(), wanted))
                     pickNode = child.get();
             if (!pickNode) {
                 report.Problem(part, "PartsPick", entry,
@@ -173,10 +173,6 @@ bool Under(const SceneNode* node, const SceneNode* ancestor) {
     return false;
 }
 
-bool Has(const std::string& name, std::string_view word) {
-    return name.find(word) != std::string::npos;
-}
-
 // The lucky wheel's entry is the one head whose pick name says "Special"; the common strip
 // opens on "PickHead3"; the tutorial lays out head 3, body 1 and legs 1 of the common strip.
 void CheckSpecialParts(const PartsPick& pick, const std::string& sceneName,
@@ -192,15 +188,15 @@ void CheckSpecialParts(const PartsPick& pick, const std::string& sceneName,
         const SceneNode& node = r->Node();
         const std::string& name = node.Name();
         if (name == "PickHead3" && Under(&node, common)) ++startHeads;
-        if (!Has(name, "Special")) continue;
-        if (!Has(name, "Head") || !Under(&node, common)) {
+        if (!Contains(name, "Special")) continue;
+        if (!Contains(name, "Head") || !Under(&node, common)) {
             report.Problem(&node, "PartProperties", "",
                            "only the special head's pick node, a head on the common strip, has "
                            "a name containing \"Special\"");
             continue;
         }
         ++specialHeads;
-        if (Has(name, "Head3") || Has(name, "Head0"))
+        if (Contains(name, "Head3") || Contains(name, "Head0"))
             report.Problem(&node, "PartProperties", "",
                            "the special head's name contains neither \"Head3\" nor \"Head0\": "
                            "those mark the head that stays at the strip's centre");
@@ -215,7 +211,7 @@ void CheckSpecialParts(const PartsPick& pick, const std::string& sceneName,
     // Another tap-able node saying "Special" would be taken for the wheel's entry.
     for (const BoxCollider* box : pick.Node().GetComponentsInChildren<BoxCollider>(true)) {
         const SceneNode& node = box->Node();
-        if (Has(node.Name(), "Special") && !node.GetComponent<PartProperties>())
+        if (Contains(node.Name(), "Special") && !node.GetComponent<PartProperties>())
             report.Problem(&node, "BoxCollider", "",
                            "only the special head's pick node, a head on the common strip, has "
                            "a name containing \"Special\"");
@@ -302,7 +298,7 @@ void CheckPartNodes(const PartsPick& pick, SceneCheckReport& report) {
                 report.Problem(part, "PartsPick", entry,
                                "a hands part's node has no Animation: the first shown one "
                                "under it is its power icon");
-            else if (!first || first->Node().Name().find("PowerIcon") == std::string::npos)
+            else if (!first || !Contains(first->Node().Name(), "PowerIcon"))
                 report.Problem(first ? &first->Node() : part, "PartsPick", entry,
                                "the first shown Animation under a hands part is its power icon");
         }

@@ -21,7 +21,7 @@ void PartProperties::Describe(FieldList& f) {
 
 void PartProperties::Awake() {
     for (SpriteRenderer* sprite : Node().GetComponentsInChildren<SpriteRenderer>(true)) {
-        if (sprite->Node().Name().find("PreviewFrame") == std::string::npos) continue;
+        if (!Contains(sprite->Node().Name(), "PreviewFrame")) continue;
         previewFrameRenderer = sprite;
         animation = sprite->Node().GetComponent<Animation>();
         break;

@@ -345,7 +345,7 @@ void PartsPick::MoveToPart(PartProperties* partProperties) {
 
 void PartsPick::SwapParts(SceneNode* partA, SceneNode* partB) {
     if (!partA || !partB || partA == partB) return;
-    const bool handsPart = partA->Name().find("Hand") != std::string::npos;
+    const bool handsPart = Contains(partA->Name(), "Hand");
     Arms a, b;
     if (handsPart) {
         a = ArmsOf(partA);

@@ -30,7 +30,7 @@ constexpr IconName ICON_NAMES[] = {
 
 std::string IconPowerOf(const std::string& name) {
     for (const IconName& row : ICON_NAMES)
-        if (name.find(row.word) != std::string::npos) return std::string(row.power);
+        if (Contains(name, row.word)) return std::string(row.power);
     return {};
 }
 
@@ -74,7 +74,7 @@ void PartsPick::UpdatePartPower(int partIndex) {
     const SceneNode* worn = picked >= 0 && picked < int(list.size()) ? list[picked].get() : nullptr;
     if (!worn) return;
     for (const std::string& word : Powers::powerNames) {
-        if (worn->Name().find(word) == std::string::npos) continue;
+        if (!Contains(worn->Name(), word)) continue;
         entry = word;
         return;
     }

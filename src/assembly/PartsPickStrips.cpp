@@ -149,9 +149,9 @@ void PartsPick::ShowTryPart(int storeIndex) {
     if (PreviewFrame* frame = PreviewFrame::Instance.get(); frame && record)
         frame->SetCurrentProperty(record);
     const std::string& name = tryPart->Name();
-    std::vector<Ref<SceneNode>>& list = name.find("Hand") != std::string::npos   ? hands
-                                        : name.find("Leg") != std::string::npos  ? legs
-                                        : name.find("Body") != std::string::npos ? bodies
+    std::vector<Ref<SceneNode>>& list = Contains(name, "Hand")   ? hands
+                                        : Contains(name, "Leg")  ? legs
+                                        : Contains(name, "Body") ? bodies
                                                                                  : heads;
     for (Ref<SceneNode>& entry : list) {
         if (!entry || entry->Name() != name) continue;

@@ -20,10 +20,6 @@ namespace {
 
 constexpr float VISIBLE_ALPHA = 0.1f;
 
-bool Contains(const std::string& text, std::string_view word) {
-    return text.find(word) != std::string::npos;
-}
-
 PartProperties* RecordOf(Collider& other) {
     return other.Node().GetComponent<PartProperties>();
 }

@@ -38,7 +38,7 @@ void SideCheck::Describe(FieldList& f) {
 void SideCheck::Awake() {
     const std::string& name = Node().Name();
     for (const Slot& slot : SLOTS) {
-        if (name.find(slot.word) == std::string::npos) continue;
+        if (!Contains(name, slot.word)) continue;
         *slot.detector = this;
         side = slot.side;
         return;
@@ -50,7 +50,7 @@ void SideCheck::OnContactEnter(Collider& other) {
     if (!p || side.empty()) return;
     SceneNode* n = p->Node().Parent();
     if (!n) return;
-    const bool common = Node().Name().find("common") != std::string::npos;
+    const bool common = Contains(Node().Name(), "common");
     float& min = common ? commonMin : epicMin;
     float& max = common ? commonMax : epicMax;
     glm::vec3 local = n->LocalPosition();

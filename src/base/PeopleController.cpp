@@ -97,7 +97,7 @@ void PeopleController::Start() {
 
 int PeopleController::PersonIndexFromName(std::string_view name) {
     for (int i = PERSON_INDEX_MAX; i >= 1; --i)
-        if (name.find(std::to_string(i)) != std::string_view::npos) return i;
+        if (Contains(name, std::to_string(i))) return i;
     return 0;
 }
 

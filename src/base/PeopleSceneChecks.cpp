@@ -39,7 +39,7 @@ bool SignHoldsClaim(const Ref<TextLabel3D>& label, const char* word) {
     if (!sign) return false;
     for (BoxCollider* box : sign->GetComponentsInChildren<BoxCollider>(true))
         if (box->Kind() == ColliderKind::TRIGGER &&
-            box->Node().Name().find(word) != std::string::npos)
+            Contains(box->Node().Name(), word))
             return true;
     return false;
 }

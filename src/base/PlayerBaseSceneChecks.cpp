@@ -66,7 +66,7 @@ void CheckPlace(const char* field, std::size_t j, const TextLabel3D* label, std:
         return;
     }
     const BoxCollider* box = place->GetComponent<BoxCollider>();
-    if (!box || !box->IsTrigger() || place->Name().find(word) == std::string::npos)
+    if (!box || !box->IsTrigger() || !Contains(place->Name(), word))
         report.Problem(place, "PlayerBase", Entry(field, j),
                        "the place (the label's grandparent) must be a trigger box whose name "
                        "contains \"" +

@@ -65,7 +65,7 @@ void CheckVolume(const SceneNode& node, SceneCheckReport& report) {
                            "a \"Wall\" volume carries the Wall itself: it is hidden when broken");
     } else if (word == "HackingSpot") {
         // Only a start volume looks for its spot; the end and reset ones just end the section.
-        if (node.Name().find("Start") != std::string::npos && !node.GetComponentInParent<Hacking>())
+        if (Contains(node.Name(), "Start") && !node.GetComponentInParent<Hacking>())
             report.Problem(&node, "BoxCollider", "",
                            "no Hacking on the node or above it: a racer reaching this "
                            "\"HackingSpot\" volume has no spot to hack");
@@ -176,7 +176,7 @@ void CheckPacketPicks(const MainCharacter& racer, SceneCheckReport& report) {
     }
     for (std::size_t i = 0; i < 3; ++i) {
         const SceneNode* p = racer.packetPicks[i].get();
-        if (!p || p->Name().find("PacketPick") == std::string::npos ||
+        if (!p || !Contains(p->Name(), "PacketPick") ||
             FirstWordIn(p->Name(), std::array<std::string_view, 3>{"0", "1", "2"}) != int(i))
             report.Problem(
                 p ? p : &racer.Node(), "MainCharacter", "packetPicks[" + std::to_string(i) + "]",
@@ -214,7 +214,7 @@ void CheckRacer(const MainCharacter& racer, SceneCheckReport& report) {
     // At game over the camera is put under the first node at or below `rotObject` whose name
     // contains "TfObject".
     const SceneNode* rot = racer.rotObject.get();
-    if (!rot || !(rot->Name().find("TfObject") != std::string::npos ||
+    if (!rot || !(Contains(rot->Name(), "TfObject") ||
                   rot->FindInChildrenWithWord<SceneNode>("TfObject", true)))
         report.Problem(rot ? rot : &racer.Node(), "MainCharacter", "rotObject",
                        "no node whose name contains \"TfObject\" at or below it: the camera "

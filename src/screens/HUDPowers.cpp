@@ -200,7 +200,7 @@ bool HUD::ArePowersInGreen() {
     std::map<std::string, Image*> icons;
     if (row)
         for (Image* image : row->Node().GetComponentsInChildren<Image>(true))
-            if (image->Node().Name().find("Obstacle") != std::string::npos)
+            if (Contains(image->Node().Name(), "Obstacle"))
                 icons.emplace(image->Node().Name(), image);
 
     const auto needed = UsedPowers();

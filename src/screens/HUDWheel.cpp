@@ -24,7 +24,6 @@ constexpr float SHOW_BUTTONS_AFTER = 0.25f;
 constexpr float SHOW_CLOSE_AFTER = 2.0f;
 // The prize stays on screen this long before the wheel goes.
 constexpr float HIDE_AFTER_PRIZE = 2.0f;
-constexpr int SPIN_PRICE = 10;
 
 void Show(const Ref<Button>& button, bool shown) {
     if (Button* b = button.get()) b->Node().SetActive(shown);

@@ -29,7 +29,7 @@ void PickWindow::Start() {
         }
         Button* b = getButtons[i].get();
         if (!b) continue;
-        if (b->Node().Name().find("Diamonds") != std::string::npos)
+        if (Contains(b->Node().Name(), "Diamonds"))
             b->onClick.AddListener([self, i] { self->OnDiamondsPressed(i); }, this);
         else
             b->onClick.AddListener([self, i] { self->OnAdPressed(i); }, this);

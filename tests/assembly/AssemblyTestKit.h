@@ -42,7 +42,6 @@ protected:
 
     void SetUp() override {
         RaceTest::SetUp();
-        ResetStatics();
         game->currentLevel = 2;
         BuildLevel();
         auto node = std::make_unique<SceneNode>("PartsPick");
@@ -72,20 +71,6 @@ protected:
         parts->darkMaterial->name = "Dark";
     }
 
-    void TearDown() override {
-        ResetStatics();
-        RaceTest::TearDown();
-    }
-
-    static void ResetStatics() {
-        PartsPick::pickedParts = {0, 0, 0, 0};
-        PartsPick::abShowLocked = true;
-        PartsPick::mode = "common";
-        SideCheck::commonR = SideCheck::commonL = SideCheck::epicR = SideCheck::epicL = nullptr;
-        SideCheck::disableSides = false;
-        SideCheck::commonMax = SideCheck::commonMin = 0.0f;
-        SideCheck::epicMax = SideCheck::epicMin = 0.0f;
-    }
 
     // A part node under `parent` at local x, entered into its slot list at `index`; with
     // `index` -1 it is on the strip but in no list.

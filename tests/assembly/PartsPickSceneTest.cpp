@@ -25,13 +25,8 @@ class PartsPickScene : public RaceTest {
 protected:
     void SetUp() override {
         RaceTest::SetUp();
-        PartsPick::pickedParts = {0, 0, 0, 0};
         game->currentLevel = 2;
         BuildLevel();
-    }
-    void TearDown() override {
-        PartsPick::pickedParts = {0, 0, 0, 0};
-        RaceTest::TearDown();
     }
     bool Load() {
         if (!AttachFixtureScene(engine, "scenes/assembly/AssemblySmall.json")) return false;

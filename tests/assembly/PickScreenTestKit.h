@@ -44,16 +44,8 @@ protected:
     void SetUp() override {
         RaceTest::SetUp();
         game->currentLevel = 2;
-        SideCheck::ResetStatics();
-        PartsPick::pickedParts = {0, 0, 0, 0};
         // These tests are about the screen's input: the play button starts without a warning.
         HUD::abShowWarning = false;
-    }
-    void TearDown() override {
-        HUD::abShowWarning = true;
-        PartsPick::pickedParts = {0, 0, 0, 0};
-        SideCheck::ResetStatics();
-        RaceTest::TearDown();
     }
 
     // The common strip of these tests: head 3 in the centre, heads 1 and 2 to the left, bodies

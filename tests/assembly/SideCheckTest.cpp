@@ -11,14 +11,6 @@ namespace {
 
 class SideCheckTest : public RaceTest {
 protected:
-    void SetUp() override {
-        RaceTest::SetUp();
-        SideCheck::ResetStatics();
-    }
-    void TearDown() override {
-        SideCheck::ResetStatics();
-        RaceTest::TearDown();
-    }
     static SceneNode* Box(const std::string& name, SceneNode* parent, glm::vec3 at) {
         SceneNode* n = SceneNode::Create(name, parent);
         n->SetPosition(at);

@@ -45,13 +45,9 @@ protected:
         // The flows start at the first tap; the start warning has flows of its own
         // (StartWarningFlowTest).
         HUD::abShowWarning = false;
-        // A new run of the game: no part worn yet (the worn parts outlive levels, not runs).
-        PartsPick::pickedParts = {0, 0, 0, 0};
     }
     void TearDown() override {
         Input().ReleaseAll();
-        HUD::abShowWarning = true;
-        PartsPick::pickedParts = {0, 0, 0, 0};
         GameTest::TearDown();
     }
 
@@ -128,16 +124,18 @@ protected:
     }
     // The start as a player who lets the game choose: play, then the warning's auto-equip,
     // which puts on the best parts the player owns and starts the race a second later.
-    ::testing::AssertionResult StartWithBestParts() {
+    // With `mayNotWarn` the worn part may already make the level's powers strong enough: the
+    // race then starts at the tap, without a warning.
+    ::testing::AssertionResult StartWithBestParts(bool mayNotWarn = false) {
         const bool warn = HUD::abShowWarning;
         HUD::abShowWarning = true;
         Hud().askedOnStart = false;
         ::testing::AssertionResult r = WearPreviewedPart();
         if (r) r = Tap("TapToPlayButton");
-        if (r) r = TapWarning(Hud().warning->getDiamondButton);
+        if (r && (!mayNotWarn || WarningUp())) r = TapWarning(Hud().warning->getDiamondButton);
         HUD::abShowWarning = warn;
         if (r && !RunUntil([&] { return Hud().state == "IG"; }, 2.0))
-            r = ::testing::AssertionFailure() << "the auto-equip did not start the race";
+            r = ::testing::AssertionFailure() << "the race did not start: " << Hud().state;
         return r;
     }
     // Puts on the part under the preview frame by a tap on it, as a player does before a

@@ -271,11 +271,7 @@ protected:
     // on and play; when the warning says the powers are weak, its auto-equip puts on the best
     // parts the player owns and starts.
     void WinTheRace() {
-        Hud().askedOnStart = false;
-        ASSERT_TRUE(WearPreviewedPart());
-        ASSERT_TRUE(Tap("TapToPlayButton"));
-        if (WarningUp()) ASSERT_TRUE(TapWarning(Hud().warning->getDiamondButton));
-        ASSERT_TRUE(RunUntil([&] { return Hud().state == "IG"; }, 2.0)) << Hud().state;
+        ASSERT_TRUE(StartWithBestParts(true));
         ASSERT_TRUE(RunUntil([&] { return Pressable("DoneButton") || Hud().state == "GameOver"; },
                              RACE_TIME))
             << RacerState() << " at z " << Racer()->Node().Position().z;
@@ -317,7 +313,9 @@ TEST_P(NewPlayerPlaysOnFlow, TheSecondLevelsPacketAsksForARatingAndEachLevelsSav
         if (HasFatalFailure()) return;
         PlayOnInto(level + 1);
         if (HasFatalFailure()) return;
-        if (RacerState() == "packet") ASSERT_TRUE(OpenThePacket());
+        if (RacerState() == "packet") {
+            ASSERT_TRUE(OpenThePacket());
+        }
         EXPECT_EQ(Caption("CurrentLevelText"), std::to_string(level + 1));
         EXPECT_EQ(RacerState(), "pick");
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "assembly/PartsPick.h"
+#include "assembly/SideCheck.h"
 #include "game/GameComponents.h"
 #include "game/Singleton.h"
 #include "game/save/NrbfWriter.h"
@@ -24,6 +26,7 @@
 #include "platform/services/ServiceHub.h"
 #include "ads/Analytics.h"
 #include "ads/IronsourceAdvertisementSystem.h"
+#include "screens/HUD.h"
 
 namespace mf::test {
 
@@ -111,7 +114,14 @@ protected:
         SystemInfo::operatingSystem = "Linux 6.1 Debian GNU/Linux 12 64bit";
         SystemInfo::is64Bit = true;
         Singleton::storeOptions = {};
+        // What outlives a level starts as a new run of the game has it, the random source too.
+        Random::Seed(Random::DEFAULT_SEED);
         Analytics::once = true;
+        PartsPick::pickedParts = {0, 0, 0, 0};
+        PartsPick::abShowLocked = true;
+        PartsPick::mode = "common";
+        SideCheck::ResetStatics();
+        HUD::abShowWarning = true;
         engine.SetSceneLoader([this](Engine&, const std::string& name) {
             requestedScenes.push_back(name);
             return std::string();

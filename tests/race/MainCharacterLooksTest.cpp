@@ -52,7 +52,6 @@ protected:
         Frame(FRAME);
     }
     void TearDown() override {
-        PartsPick::pickedParts = {0, 0, 0, 0};
         Resources::SetRoot(oldRoot);
         Resources::ClearCache();
         RaceTest::TearDown();

@@ -24,15 +24,6 @@ constexpr float START_FILL = 0.33f;
 // and its three buttons). The HUD starts in the first frame of `Open`.
 class HUDPowersTest : public RaceTest {
 protected:
-    void SetUp() override {
-        RaceTest::SetUp();
-        HUD::abShowWarning = true;
-    }
-    void TearDown() override {
-        HUD::abShowWarning = true;  // it outlives every level, so every test leaves it as found
-        RaceTest::TearDown();
-    }
-
     // `used` is the level's need of each power (speed is forced on when the Powers wake, so
     // the flags are set after that).
     void Open(int level,

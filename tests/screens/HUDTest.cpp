@@ -19,8 +19,10 @@ namespace {
 // its own tests, HUDPowersTest).
 class HUDTest : public RaceTest {
 protected:
-    HUDTest() { HUD::abShowWarning = false; }
-    ~HUDTest() override { HUD::abShowWarning = true; }
+    void SetUp() override {
+        RaceTest::SetUp();
+        HUD::abShowWarning = false;
+    }
 
     void Open(int level) {
         game->currentLevel = level;
@@ -67,10 +69,6 @@ protected:
             parts->heads.push_back(head);
         }
         PartsPick::pickedParts = {1, 0, 0, 0};
-    }
-    void TearDown() override {
-        PartsPick::pickedParts = {0, 0, 0, 0};
-        RaceTest::TearDown();
     }
     void UnlockAllPackets() {
         for (int i = 0; i < Singleton::PACKETS_COUNT; ++i) game->packetsUnlocked.Set(i, true);

@@ -45,6 +45,8 @@ struct SystemInfo {
 // launcher (--seed) or by tests.
 class Random {
 public:
+    // The source's seed when nobody seeds it (a run without --seed).
+    static constexpr std::uint64_t DEFAULT_SEED = 0x6d61727266656eull;
     static void Seed(std::uint64_t seed) { Engine64().seed(seed); }
     // A whole number in [minInclusive, maxExclusive); min when the range is empty. This is the
     // form of index draws ("one of n items": Range(0, n)).
@@ -71,7 +73,7 @@ public:
 
 private:
     static std::mt19937_64& Engine64() {
-        static std::mt19937_64 engine(0x6d61727266656eull);
+        static std::mt19937_64 engine(DEFAULT_SEED);
         return engine;
     }
 };

@@ -89,6 +89,10 @@ void RegisterGameComponents() {
     r.Ensure<Rainbow>();
     r.Ensure<AliveObject>();
 
+    RegisterGameSceneCheckSet();
+}
+
+void RegisterGameSceneCheckSet() {
     RegisterGameSceneChecks();
     RegisterHUDSceneChecks();
     RegisterAssemblySceneChecks();

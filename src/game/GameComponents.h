@@ -6,4 +6,8 @@ namespace mf {
 // hook into the game manager. Whoever makes an Engine for the game calls it once.
 void RegisterGameComponents();
 
+// Adds every check `marrowfen check` runs for the game; again, it puts back any check taken out
+// (a check added under its name replaces itself).
+void RegisterGameSceneCheckSet();
+
 }  // namespace mf

@@ -100,6 +100,8 @@ class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameComponents();
+        // Every scene check, though an earlier test took some out for its own scenes.
+        RegisterGameSceneCheckSet();
         dataDir = fs::temp_directory_path() /
                   ("mf-game-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +

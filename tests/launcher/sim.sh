@@ -7,10 +7,9 @@
 #               stderr and in the JSON line.
 #   offers LEVEL  with --offers yes (and ads that always come) the bot takes the base's offers
 #               and lays more bricks than with --offers no, and still wins.
-#   table       levels 1 to 30, seeds 1 to 3, the best and the weak bot: the best bot wins all
-#               but at most one late dead heat (level 22, seed 1), the weak one loses at
-#               least two thirds from level 5, and races last the design table's seconds
-#               within a quarter (the best bot's parts: within 30%).
+#   table       levels 1 to 30, seeds 1 to 3, the best and the weak bot: the best bot wins
+#               every race, the weak one loses at least two thirds from level 5, and races
+#               last the design table's seconds within a quarter.
 set -eu
 launcher="$1"
 mkdir -p "$2"
@@ -86,16 +85,12 @@ for bot, d in rows:
     if bot == "weak" and level >= 5:
         weak_from5 += 1
         weak_wins_from5 += winner == "player"
-    # The design's seconds are for a racer without parts: the weak bot's race holds them
-    # within a quarter; the best bot's parts may take a little more off.
-    slack = 0.25 if bot == "weak" else 0.3
-    if winner != "stuck" and abs(seconds - intended) > slack * intended:
+    # The design's seconds are the reference racer's, halfway between no parts and the best.
+    if winner != "stuck" and abs(seconds - intended) > 0.25 * intended:
         faults.append(f"level {level} seed {d['seed']} {bot}: {seconds} s, intended {intended}")
 print("best losses:", best_losses)
 print(f"weak wins from level 5: {weak_wins_from5} of {weak_from5}")
-# Level 22 with seed 1 is a dead heat: the rival crosses the line at the racer's own time.
-if len(best_losses) > 1: faults.append(f"the best bot lost {len(best_losses)} races")
-if any(level < 20 for level, _, _ in best_losses): faults.append("the best bot lost before level 20")
+if best_losses: faults.append(f"the best bot lost {len(best_losses)} races")
 if weak_wins_from5 * 3 > weak_from5: faults.append("the weak bot won more than a third from level 5")
 for f in faults: print(f)
 sys.exit(1 if faults else 0)

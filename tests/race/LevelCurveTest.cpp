@@ -58,13 +58,15 @@ struct LevelFacts {
     std::array<float, 6> bestOpenPart{};  // per power, the most an open part gives
 };
 
-// The race for a racer with no parts (every power 6.05): the run at that speed plus the
-// 2.6 s of each punch and hack. The calibration test below holds it to real races.
+// The race for the reference racer, halfway between no parts and the most parts give (every
+// power 7.05): the run at that speed plus the waits of each punch and hack at that power. The
+// calibration test below holds it to real races.
+constexpr float REFERENCE_POWER = (Powers::BASE_SPEED + Powers::MAX_SPEED) / 2;
 double EstimatedSeconds(const LevelFacts& f) {
-    return f.raceLength / Powers::BASE_SPEED + 2.6 * f.stops;
+    return f.raceLength / REFERENCE_POWER + 0.1 * Powers::ActionWaits(REFERENCE_POWER) * f.stops;
 }
 double RunningShare(const LevelFacts& f) {
-    return (f.straightLength / Powers::BASE_SPEED) / EstimatedSeconds(f);
+    return (f.straightLength / REFERENCE_POWER) / EstimatedSeconds(f);
 }
 int ObstaclePowers(const LevelFacts& f) {
     return int(std::count(f.used.begin() + 1, f.used.end(), true));
@@ -195,7 +197,7 @@ TEST_F(LevelCurve, TheLevelNumberWrapsIntoTheThirty) {
         EXPECT_EQ(Singleton::LevelScene(level), scene) << level;
 }
 
-// The estimate against whole races of a racer with no parts, the rivals taken off: a short
+// The estimate against whole races of the reference racer, the rivals taken off: a short
 // level, the first science level, a no-speed level and the longest.
 class LevelRaceLength : public LevelCurve, public ::testing::WithParamInterface<int> {};
 
@@ -203,7 +205,7 @@ TEST_P(LevelRaceLength, TheEstimateHoldsForARealRace) {
     const int n = GetParam();
     const LevelFacts f = Read(n);
     ASSERT_TRUE(LoadLevel("Level" + std::to_string(n)));
-    SetAllPowers(Powers::BASE_SPEED);
+    SetAllPowers(REFERENCE_POWER);
     Bot::DisableBots();
     StartRace();
     const double raced = RunUntil([&] { return Racer()->state == "disableControls" || Racer()->state == "base"; }, 150.0);

@@ -141,7 +141,7 @@ TEST_P(LevelRun, TheLevelsTrackTakesTheRacerIntoItsBase) {
     // The track alone: the level's rivals are taken off (their races are in BotRunTest).
     Bot::DisableBots();
     StartRace();
-    RunUntilState("base", 120.0);
+    RunUntilState("base", 180.0);  // the longest level at the lowest power takes about 2 minutes
     EXPECT_EQ(Racer()->state, "base") << "stuck at z " << At().z << ", y " << At().y;
 }
 

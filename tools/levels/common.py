@@ -1,7 +1,8 @@
 """Shared by the level tools: paths, constants, node builders and the scene file layout."""
-import json
 import math
 import pathlib
+
+from scenefile import plain, text  # noqa: F401  (the scene-file writer, shared with the models)
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 SCENES = ROOT / "assets" / "scenes"
@@ -161,28 +162,3 @@ def rect(anchor=(0.5, 0.5), size=(0, 0), position=(0, 0)):
     return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
             "pivot": [0.5, 0.5], "anchoredPosition": list(position), "sizeDelta": list(size)}
 
-
-# --- writing --------------------------------------------------------------------------------
-
-
-def plain(value):
-    """Lists of numbers, texts and other plain values go on one line."""
-    return isinstance(value, list) and all(not isinstance(v, (dict, list)) for v in value)
-
-
-def text(value, indent=0):
-    """The scene file layout: objects indented by two spaces, plain lists on one line."""
-    pad = "  " * indent
-    if isinstance(value, dict):
-        if not value:
-            return "{}"
-        items = [f'{pad}  {json.dumps(k)}: {text(v, indent + 1)}' for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-    if isinstance(value, list) and not plain(value):
-        items = [pad + "  " + text(v, indent + 1) for v in value]
-        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
-    if isinstance(value, float) and value.is_integer():
-        return str(int(value))
-    if isinstance(value, list):
-        return "[" + ", ".join(text(v) for v in value) + "]"
-    return json.dumps(value, ensure_ascii=False)

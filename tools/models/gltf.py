@@ -2,6 +2,10 @@
 import base64
 import json
 import struct
+
+from scenefile import Float, plain  # noqa: F401  (the scene-file writer, shared with the levels)
+from scenefile import text as _text
+
 from .maths import sub
 
 
@@ -124,33 +128,9 @@ def gltf_text(name, model, skeleton=None):
 # ---------------------------------------------------------------- scene-file text
 
 
-class Float(float):
-    """A number written with its fraction even when whole (the animator's float "Speed")."""
-
-
-def plain(value):
-    return isinstance(value, list) and all(not isinstance(v, (dict, list)) for v in value)
-
-
 def text(value, indent=0):
-    """The scene file layout: objects indented by two spaces, plain lists on one line."""
-    pad = "  " * indent
-    if isinstance(value, dict):
-        if not value:
-            return "{}"
-        items = [f'{pad}  {json.dumps(k)}: {text(v, indent + 1)}' for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-    if isinstance(value, list) and not plain(value):
-        items = [pad + "  " + text(v, indent + 1) for v in value]
-        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
-    if isinstance(value, list):
-        return "[" + ", ".join(text(v) for v in value) + "]"
-    if isinstance(value, Float):
-        return repr(float(value))
-    if isinstance(value, float):
-        v = round(value, 4) + 0.0
-        return str(int(v)) if v.is_integer() else repr(v)
-    return json.dumps(value, ensure_ascii=False)
+    """Model prefabs and clips: numbers kept to four places."""
+    return _text(value, indent, digits=4)
 
 
 def material_text(colour, extra=None):

@@ -93,8 +93,29 @@ TEST_P(MissingMaterials, GiveNullAndOneWarningLine) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find(c.path), std::string::npos) << err;
     EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    if (c.file) EXPECT_NE(err.find(std::string(c.file) + ": "), std::string::npos) << err;
+    EXPECT_EQ(err.find(dir_.string()), std::string::npos)
+        << "named relative to the asset folder: " << err;
     EXPECT_NE(Resources::WhyMissing(ResourceKind::MATERIAL, c.path).find(c.reason),
               std::string::npos);
+}
+
+TEST_F(ResourcesTest, APathAScenesFieldNamesLeavesItsWarningToTheScenesError) {
+    Write("materials/Broken.json", "{");
+    testing::internal::CaptureStderr();
+    {
+        const Resources::QuietScope quiet;
+        EXPECT_FALSE(Resources::Material("Materials/Broken"));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Resources::WhyMissing(ResourceKind::MATERIAL, "Materials/Broken"),
+              "no material \"Materials/Broken\": materials/Broken.json: not valid JSON");
+    // Asked for by the game itself later, it is told once.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Resources::Material("Materials/Broken"));
+    EXPECT_FALSE(Resources::Material("Materials/Broken"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: material \"Materials/Broken\": materials/Broken.json: not valid JSON\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingCase{"no_file", nullptr, "", "Materials/Character/Face9", "no file"},
                       MissingCase{"broken_json", "materials/Broken.json", R"({"color": [1, 0,)",
                                   "Materials/Broken", "not valid JSON"},
+                      MissingCase{"empty_file", "materials/Empty.json", "", "Materials/Empty",
+                                  "empty file"},
                       MissingCase{"not_a_material", "materials/List.json", "[1, 2, 3]",
                                   "Materials/List", "object"},
                       MissingCase{"mistyped_key", "materials/Typo.json", R"({"colour": [1, 0, 0]})",

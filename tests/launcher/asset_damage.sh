@@ -4,8 +4,9 @@
 # folder) is damaged by FAULT (see asset_damage.py; "intact" damages nothing). MODE: game (a
 # headless run of 120 frames) or window (120 frames in a window). The run must end with exit
 # status STATUS, by itself (no signal, no hang, no sanitizer report), with a line on stderr
-# matching PATTERN (grep -E) that names the file (PATTERN "-": stderr empty), no line longer than 1000 characters, and the
-# save file and its backup byte for byte as they were.
+# matching PATTERN (grep -E) that names the file and no other line (PATTERN "-": stderr empty),
+# no line longer than 1000 characters, and the save file and its backup byte for byte as they
+# were.
 set -u
 launcher=$1 dir=$2 assets=$3 file=$4 fault=$5 mode=$6 want=$7 pattern=$8
 here=$(dirname "$0")
@@ -45,6 +46,7 @@ if [ "$pattern" = - ]; then
   [ ! -s "$dir/err" ] || { echo "stderr is not empty"; bad=1; }
 else
   grep -Eq -- "$pattern" "$dir/err" || { echo "no line on stderr matches: $pattern"; bad=1; }
+  [ "$(wc -l < "$dir/err")" -eq 1 ] || { echo "more than the one line"; bad=1; }
 fi
 if awk 'length > 1000 { found = 1 } END { exit !found }' "$dir/err"; then
   echo "a line of more than 1000 characters"; bad=1

@@ -128,6 +128,8 @@ mf_asset_damage(level_wrong_field scenes/Level4.json wrong_field game 1
                 "${level4}.*/scenes/Level4[.]json: field .nodes.: expected a list of nodes")
 mf_asset_damage(level_missing scenes/Level4.json missing game 1
                 "${level4}.*/scenes/Level4[.]json: no such file$")
+mf_asset_damage(level_too_deep scenes/Level4.json too_deep game 1
+                "${level4}.*/scenes/Level4[.]json: line 1, column [0-9]+: data nested deeper than 512 levels")
 mf_asset_damage(startup_garbage scenes/Startup.json garbage game 1
                 "^marrowfen: cannot open scene .Startup.: .*/scenes/Startup[.]json: line 1, column 1: ")
 mf_asset_damage(prefab_truncated prefabs/Track/Climb.json truncated game 1
@@ -142,6 +144,10 @@ mf_asset_damage(material_empty materials/Props/Track/Rock.json empty game 1
                 "${level4}.*no material .Materials/Props/Track/Rock.: ${rock}: empty file")
 mf_asset_damage(material_wrong_type materials/Props/Track/Rock.json wrong_type game 1
                 "${level4}.*: ${rock}: a material is an object, found a list")
+mf_asset_damage(material_too_deep materials/Props/Track/Rock.json too_deep game 1
+                "${level4}.*: ${rock}: unknown or mistyped material key .a.")
+mf_asset_damage(model_too_deep meshes/Props/Track/ClimbWall.gltf too_deep game 1
+                "${level4}.*: ${wall}: ")
 mf_asset_damage(material_missing materials/Props/Track/Rock.json missing game 1
                 "${level4}.*no material .Materials/Props/Track/Rock.: no file ${rock}")
 mf_asset_damage(model_truncated meshes/Props/Track/ClimbWall.gltf truncated game 1

@@ -12,6 +12,7 @@ bad_buffers   a glTF whose embedded buffer holds far fewer bytes than its views
 buffer_file   a glTF whose buffer names a file that is not there
 huge_count    a glTF accessor claiming 2^31 - 1 elements
 not_a_font    an "OTTO" tag followed by bytes that are no font tables
+too_deep      JSON objects nested 300,000 deep
 """
 import json
 import os
@@ -58,6 +59,8 @@ def main():
         gltf(lambda m: m['accessors'][0].update(count=2**31 - 1))
     elif fault == 'not_a_font':
         write(b'OTTO' + bytes((i * 7) % 256 for i in range(2000)))
+    elif fault == 'too_deep':
+        write(b'{"a": ' * 300000 + b'1' + b'}' * 300000)
     else:
         sys.exit('unknown fault: ' + fault)
 

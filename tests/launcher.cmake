@@ -147,7 +147,7 @@ mf_asset_damage(material_wrong_type materials/Props/Track/Rock.json wrong_type g
 mf_asset_damage(material_too_deep materials/Props/Track/Rock.json too_deep game 1
                 "${level4}.*: ${rock}: unknown or mistyped material key .a.")
 mf_asset_damage(model_too_deep meshes/Props/Track/ClimbWall.gltf too_deep game 1
-                "${level4}.*: ${wall}: ")
+                "${level4}.*: ${wall}: not a glTF model that loads: ")
 mf_asset_damage(material_missing materials/Props/Track/Rock.json missing game 1
                 "${level4}.*no material .Materials/Props/Track/Rock.: no file ${rock}")
 mf_asset_damage(model_truncated meshes/Props/Track/ClimbWall.gltf truncated game 1

@@ -287,11 +287,10 @@ std::string LoaderReason(std::string err, const std::string& file) {
     for (const std::string& noise : {"Failed to read file: " + file + ": ", " : " + file,
                                      file + ": ", std::string("[json.exception.parse_error.101] ")})
         for (std::size_t at; (at = err.find(noise)) != std::string::npos;) err.erase(at, noise.size());
+    constexpr std::size_t DATA_SHOWN = 40;
     if (const std::size_t data = err.find("data:"); data != std::string::npos) {
-        const std::size_t end = err.find(' ', data);
-        const std::size_t keep = std::min<std::size_t>(40, (end == std::string::npos ? err.size() : end) - data);
-        err.replace(data, (end == std::string::npos ? err.size() : end) - data,
-                    err.substr(data, keep) + "...");
+        const std::size_t end = std::min(err.find(' ', data), err.size());
+        if (end - data > DATA_SHOWN) err.replace(data + DATA_SHOWN, end - data - DATA_SHOWN, "...");
     }
     constexpr std::size_t MAX_REASON = 160;
     if (err.size() > MAX_REASON) err = err.substr(0, MAX_REASON) + "...";

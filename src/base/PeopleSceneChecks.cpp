@@ -104,7 +104,7 @@ void RegisterPeopleSceneChecks() {
         }
     });
     SceneChecks::Add("a person's reward returns after a cooldown", [](const CheckedScene& scene,
-                                                                       SceneCheckReport& report) {
+                                                                      SceneCheckReport& report) {
         for (PeopleController* p : PeopleOf(scene)) {
             const long long minutes = 60LL * p->cooldownHours + p->cooldownMinutes;
             if (minutes <= 0)

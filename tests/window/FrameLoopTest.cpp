@@ -139,10 +139,11 @@ TEST_P(SceneSwitch, AFailedSwitchEndsTheRunWithItsError) {
     engine.SetScenePreparer([](Engine&, const std::string& name) {
         if (name == "Missing") return PreparedScene{"scenes/Missing.json: no such file", {}};
         if (name == "Damaged")
-            return PreparedScene{"prefabs/Hud.json: node \"A\", field \"sprite\": no sprite \"UI/Bar\"\n"
-                                 "prefabs/Hud.json: node \"B\", field \"sprite\": no sprite \"UI/Bar\"\n"
-                                 "prefabs/Hud.json: node \"C\", field \"sprite\": no sprite \"UI/Bar\"\n",
-                                 {}};
+            return PreparedScene{
+                "prefabs/Hud.json: node \"A\", field \"sprite\": no sprite \"UI/Bar\"\n"
+                "prefabs/Hud.json: node \"B\", field \"sprite\": no sprite \"UI/Bar\"\n"
+                "prefabs/Hud.json: node \"C\", field \"sprite\": no sprite \"UI/Bar\"\n",
+                {}};
         return PreparedScene{"", [] { return std::string(); }};
     });
     ASSERT_EQ(engine.LoadSceneNow("First"), "");

@@ -91,8 +91,8 @@ TEST_F(GameFont, BrokenFontFilesAreRefusedWithTheirName) {
 // reader follows an offset past the end, and nothing laid out with it.
 struct DamagedFontCase {
     const char* name;
-    std::size_t keep;       // bytes kept from the start (0: all)
-    std::size_t breakAt;    // a byte set to 0xFF (0: none)
+    std::size_t keep;     // bytes kept from the start (0: all)
+    std::size_t breakAt;  // a byte set to 0xFF (0: none)
     const char* reason;
 };
 
@@ -107,7 +107,8 @@ TEST_P(DamagedFont, IsRefusedWithItsNameAndLaysOutNothing) {
     if (c.keep) bytes.resize(c.keep == std::size_t(-1) ? bytes.size() - 1 : c.keep);
     if (c.breakAt) bytes[c.breakAt] = 0xFF;
     Font f;
-    EXPECT_EQ(f.LoadMemory(std::move(bytes), "fonts/game.otf"), std::string("fonts/game.otf: ") + c.reason);
+    EXPECT_EQ(f.LoadMemory(std::move(bytes), "fonts/game.otf"),
+              std::string("fonts/game.otf: ") + c.reason);
     EXPECT_FALSE(f.Loaded());
     TextLayoutResult r;
     GlyphAtlas atlas(f);
@@ -117,14 +118,15 @@ TEST_P(DamagedFont, IsRefusedWithItsNameAndLaysOutNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cuts, DamagedFont,
-    ::testing::Values(DamagedFontCase{"TheHeaderAndATableTag", 16, 0, "the font file is cut short or damaged"},
-                      DamagedFontCase{"HalfTheTableList", 40, 0, "the font file is cut short or damaged"},
-                      DamagedFontCase{"Half", 0x4000, 0, "the font file is cut short or damaged"},
-                      DamagedFontCase{"AllButTheLastByte", std::size_t(-1), 0,
-                                      "the font file is cut short or damaged"},
-                      // The first table's offset (bytes 20 to 23) made to point far beyond.
-                      DamagedFontCase{"ATablePastTheEnd", 0, 20, "the font file is cut short or damaged"},
-                      DamagedFontCase{"TooShortForATag", 10, 0, "not a font file"}),
+    ::testing::Values(
+        DamagedFontCase{"TheHeaderAndATableTag", 16, 0, "the font file is cut short or damaged"},
+        DamagedFontCase{"HalfTheTableList", 40, 0, "the font file is cut short or damaged"},
+        DamagedFontCase{"Half", 0x4000, 0, "the font file is cut short or damaged"},
+        DamagedFontCase{"AllButTheLastByte", std::size_t(-1), 0,
+                        "the font file is cut short or damaged"},
+        // The first table's offset (bytes 20 to 23) made to point far beyond.
+        DamagedFontCase{"ATablePastTheEnd", 0, 20, "the font file is cut short or damaged"},
+        DamagedFontCase{"TooShortForATag", 10, 0, "not a font file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameFont, LaysOutLinesAndWrapsAtTheBoxWidth) {

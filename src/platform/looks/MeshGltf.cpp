@@ -286,7 +286,8 @@ std::string LoaderReason(std::string err, const std::string& file) {
     if (const std::size_t at = err.find("; last read"); at != std::string::npos) err.erase(at);
     for (const std::string& noise : {"Failed to read file: " + file + ": ", " : " + file,
                                      file + ": ", std::string("[json.exception.parse_error.101] ")})
-        for (std::size_t at; (at = err.find(noise)) != std::string::npos;) err.erase(at, noise.size());
+        for (std::size_t at; (at = err.find(noise)) != std::string::npos;)
+            err.erase(at, noise.size());
     constexpr std::size_t DATA_SHOWN = 40;
     if (const std::size_t data = err.find("data:"); data != std::string::npos) {
         const std::size_t end = std::min(err.find(' ', data), err.size());

@@ -98,7 +98,8 @@ std::string Font::LoadMemory(std::vector<std::uint8_t> bytes, const std::string&
     if (bytes_.size() < 16) return name + ": not a font file";
     const int offset = stbtt_GetFontOffsetForIndex(bytes_.data(), 0);
     if (offset < 0) return name + ": not a font file";
-    if (!TablesInside(bytes_, std::size_t(offset))) return name + ": the font file is cut short or damaged";
+    if (!TablesInside(bytes_, std::size_t(offset)))
+        return name + ": the font file is cut short or damaged";
     auto info = std::make_unique<stbtt_fontinfo>();
     if (!stbtt_InitFont(info.get(), bytes_.data(), offset))
         return name + ": the font cannot be read";

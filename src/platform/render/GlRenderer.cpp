@@ -61,7 +61,8 @@ std::string GlRenderer::Init(const RendererOptions& options) {
     const std::string fontPath =
         options.fontPath.empty() ? Resources::FullPath(GAME_FONT) : options.fontPath;
     if (std::string err = font_.Load(fontPath); !err.empty()) {
-        if (err.rfind(fontPath, 0) == 0) err.replace(0, fontPath.size(), Resources::ShownPath(fontPath));
+        if (err.rfind(fontPath, 0) == 0)
+            err.replace(0, fontPath.size(), Resources::ShownPath(fontPath));
         return "font " + err;
     }
     atlas_ = std::make_unique<GlyphAtlas>(font_);

@@ -214,8 +214,7 @@ std::shared_ptr<mf::AnimationClip> Resources::Clip(std::string_view path) {
     return Load(S().clips, ResourceKind::CLIP, path,
                 [](const std::string& rel, std::string name, std::string& why) {
                     nlohmann::json j;
-                    if (!ReadJson(rel, j, why))
-                        return std::shared_ptr<mf::AnimationClip>();
+                    if (!ReadJson(rel, j, why)) return std::shared_ptr<mf::AnimationClip>();
                     auto c = mf::AnimationClip::FromJson(j, std::move(name), why);
                     if (!c) why = rel + ": " + why;
                     return c;

@@ -48,7 +48,8 @@ std::string StampForFileName() {
 std::string EventStore::UtcNowText() {
     const auto now = Clock::UtcNow();
     const std::time_t t = WholeSecond(now);
-    const auto ms = std::chrono::floor<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto ms =
+        std::chrono::floor<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[64];

@@ -73,7 +73,9 @@ struct UtcTextCase {
 
 class EventUtcText : public ::testing::TestWithParam<UtcTextCase> {
 protected:
-    void TearDown() override { Clock::now = [] { return std::chrono::system_clock::now(); }; }
+    void TearDown() override {
+        Clock::now = [] { return std::chrono::system_clock::now(); };
+    }
 };
 
 TEST_P(EventUtcText, IsTheMomentOfTheClockToTheMillisecond) {
@@ -96,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "1969-12-31T23:59:59.500Z"},
         UtcTextCase{"TheMoonLanding", sys_days{1969y / 7 / 20} + 20h + 17min + 40s + 1ms,
                     "1969-07-20T20:17:40.001Z"},
-        UtcTextCase{"FarAhead", sys_days{2200y / 12 / 31} + 25h,
-                    "2201-01-01T01:00:00.000Z"}),
+        UtcTextCase{"FarAhead", sys_days{2200y / 12 / 31} + 25h, "2201-01-01T01:00:00.000Z"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventStoreTest, ClientsStoreAtOnceAndTheBackendGetsThemInOrder) {

@@ -277,13 +277,14 @@ struct ClockStory {
     const char* name;
     Clock::TimePoint start;  // the clock when the person is first shown (a fresh save: ready)
     std::vector<ClockMove> moves;
+    const char* reward = "brick";  // or "diamond": kept by the save, where bricks are the level's
 };
 
 void PrintTo(const ClockStory& story, std::ostream* out) {
     *out << story.name;
 }
 
-constexpr int STORY_BRICKS = 5;
+constexpr int STORY_REWARD = 5;
 constexpr std::chrono::minutes STORY_COOLDOWN{30};
 
 class ClockMoves : public PeopleTest, public ::testing::WithParamInterface<ClockStory> {
@@ -291,7 +292,7 @@ protected:
     static constexpr glm::vec3 AWAY{60, 0, 0};
 
     PersonNodes ShowPerson() {
-        PersonNodes p = MakePerson("Person8", "brick", STORY_BRICKS, AWAY);
+        PersonNodes p = MakePerson("Person8", GetParam().reward, STORY_REWARD, AWAY);
         Show(p);
         return p;
     }
@@ -324,8 +325,11 @@ protected:
 TEST_P(ClockMoves, NeverGrantTwiceNeverLockForEverAndShowNothingNegative) {
     SetClock(GetParam().start);
     PersonNodes p = ShowPerson();
-    // Bricks are the level's: opening a level, after a restart too, starts them from 0.
-    int bricksBefore = -game->coins;
+    // Bricks are the level's: opening a level, after a restart too, starts them from 0. Diamonds
+    // are kept by the save.
+    const bool diamonds = std::string(GetParam().reward) == PeopleController::REWARD_DIAMOND;
+    const auto granted = [&] { return diamonds ? game->diamonds : game->coins; };
+    int before = -granted();
     int step = 0;
     for (const ClockMove& move : GetParam().moves) {
         ++step;
@@ -339,19 +343,20 @@ TEST_P(ClockMoves, NeverGrantTwiceNeverLockForEverAndShowNothingNegative) {
             case ClockMove::CLAIM:
                 WalkIn(p);
                 break;
-            case ClockMove::RESTART:
-                bricksBefore += game->coins;
+            case ClockMove::RESTART: {
+                const int held = granted();
                 p = RestartApp();
-                bricksBefore -= game->coins;
+                if (diamonds) EXPECT_EQ(granted(), held) << "the diamonds are kept by the save";
+                before += held - granted();
                 break;
+            }
         }
         RunFor(PeopleController::COUNTDOWN_STEP);
         SCOPED_TRACE("move " + std::to_string(step));
 
         EXPECT_EQ(Ready(p), move.ready);
         EXPECT_NE(Ready(p), Waiting(p)) << "one look at a time";
-        EXPECT_EQ(bricksBefore + game->coins, move.grants * STORY_BRICKS)
-            << "each reward granted once";
+        EXPECT_EQ(before + granted(), move.grants * STORY_REWARD) << "each reward granted once";
         EXPECT_EQ(Arrow(8).Node().ActiveSelf(), Ready(p))
             << "off the screen: the arrow shows a ready reward";
 
@@ -432,7 +437,19 @@ INSTANTIATE_TEST_SUITE_P(
                    Utc(10h),
                    {Claim(false, 1), MoveBy(-24h, false, 1), MoveBy(25min, false, 1),
                     Restart(false, 1), MoveBy(4min + 59s, false, 1), Restart(false, 1),
-                    MoveBy(1s, true, 1), Claim(false, 2)}}),
+                    MoveBy(1s, true, 1), Claim(false, 2)}},
+        ClockStory{"DiamondsBackADayAfterAClaim",
+                   Utc(10h),
+                   {Claim(false, 1), MoveBy(-24h, false, 1), Claim(false, 1),
+                    MoveBy(29min + 59s, false, 1), MoveBy(1s, true, 1), Claim(false, 2)},
+                   "diamond"},
+        ClockStory{
+            "DiamondsRestartsAroundAClockSetBack",
+            Utc(10h),
+            {Claim(false, 1), Restart(false, 1), MoveBy(-24h, false, 1), Restart(false, 1),
+             Claim(false, 1), MoveBy(30min, true, 1), Restart(true, 1), Claim(false, 2),
+             Restart(false, 2), MoveBy(24h * 365, true, 2), Restart(true, 2), Claim(false, 3)},
+            "diamond"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PeopleTest, AClockSetBackCountsAsACooldownFromNowAndIsSaved) {

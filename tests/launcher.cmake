@@ -95,6 +95,107 @@ mf_scene_fault(syntax_level_game syntax:Level1 game 1 err
 mf_scene_fault(unknown_type_level_game unknown:Level1 game 1 err
                "^marrowfen: cannot open scene .Level1.: .*/scenes/Level1[.]json: node .Ground., component Nope: no such component type")
 
+# Damaged assets in a copy of the asset folder, started with the save of a played level: a
+# level, prefab, material, model, sprite or clip a level is built from refuses the level (exit
+# 1, the line names the file and what is wrong with it); an image or the font only the window
+# reads leaves the picture out, or the window unopened; the save and its backup are left byte
+# for byte. One row each: name, file, damage, what runs, exit status, the line on stderr.
+function(mf_asset_damage name file fault mode status pattern)
+  add_test(NAME launcher.asset_damage.${name}
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/asset_damage.sh ${launcher}
+                   ${launcher_dir}/asset_damage_${name} ${MF_ASSETS_DIR} ${file} ${fault} ${mode}
+                   ${status} ${pattern})
+  set_tests_properties(launcher.asset_damage.${name} PROPERTIES TIMEOUT 150)
+  if(mode STREQUAL "window")
+    set_tests_properties(launcher.asset_damage.${name} PROPERTIES RESOURCE_LOCK display)
+  endif()
+endfunction()
+set(level4 "^marrowfen: cannot open scene .Level4.: ")
+set(rock "materials/Props/Track/Rock[.]json")
+set(wall "meshes/Props/Track/ClimbWall[.]gltf")
+set(body "meshes/Racer/Body[.]gltf")
+set(font "^marrowfen: cannot start the renderer on .*: font fonts/NotoSansCJKsc-Subset[.]otf: ")
+mf_asset_damage(intact_game - intact game 0 -)
+mf_asset_damage(level_truncated scenes/Level4.json truncated game 1
+                "${level4}.*/scenes/Level4[.]json: line [0-9]+, column [0-9]+: ")
+mf_asset_damage(level_garbage scenes/Level4.json garbage game 1
+                "${level4}.*/scenes/Level4[.]json: line 1, column 1: expected a value")
+mf_asset_damage(level_empty scenes/Level4.json empty game 1
+                "${level4}.*/scenes/Level4[.]json: .*found the end of the data")
+mf_asset_damage(level_wrong_type scenes/Level4.json wrong_type game 1
+                "${level4}.*/scenes/Level4[.]json: expected an object with a .nodes. list, found a list")
+mf_asset_damage(level_wrong_field scenes/Level4.json wrong_field game 1
+                "${level4}.*/scenes/Level4[.]json: field .nodes.: expected a list of nodes")
+mf_asset_damage(level_missing scenes/Level4.json missing game 1
+                "${level4}.*/scenes/Level4[.]json: no such file$")
+mf_asset_damage(level_too_deep scenes/Level4.json too_deep game 1
+                "${level4}.*/scenes/Level4[.]json: line 1, column [0-9]+: data nested deeper than 512 levels")
+mf_asset_damage(startup_garbage scenes/Startup.json garbage game 1
+                "^marrowfen: cannot open scene .Startup.: .*/scenes/Startup[.]json: line 1, column 1: ")
+mf_asset_damage(prefab_truncated prefabs/Track/Climb.json truncated game 1
+                "${level4}.*/prefabs/Track/Climb[.]json: line [0-9]+, column [0-9]+: ")
+mf_asset_damage(prefab_wrong_type prefabs/Track/Climb.json wrong_type game 1
+                "${level4}.*/prefabs/Track/Climb[.]json: expected one root node [(]an object[)], found a list")
+mf_asset_damage(prefab_missing prefabs/Track/Climb.json missing game 1
+                "${level4}.*: no prefab .Track/Climb. [(].*/prefabs/Track/Climb[.]json does not exist[)]")
+mf_asset_damage(material_garbage materials/Props/Track/Rock.json garbage game 1
+                "${level4}.*no material .Materials/Props/Track/Rock.: ${rock}: not valid JSON")
+mf_asset_damage(material_empty materials/Props/Track/Rock.json empty game 1
+                "${level4}.*no material .Materials/Props/Track/Rock.: ${rock}: empty file")
+mf_asset_damage(material_wrong_type materials/Props/Track/Rock.json wrong_type game 1
+                "${level4}.*: ${rock}: a material is an object, found a list")
+mf_asset_damage(material_too_deep materials/Props/Track/Rock.json too_deep game 1
+                "${level4}.*: ${rock}: unknown or mistyped material key .a.")
+mf_asset_damage(model_too_deep meshes/Props/Track/ClimbWall.gltf too_deep game 1
+                "${level4}.*: ${wall}: not a glTF model that loads: ")
+mf_asset_damage(material_missing materials/Props/Track/Rock.json missing game 1
+                "${level4}.*no material .Materials/Props/Track/Rock.: no file ${rock}")
+mf_asset_damage(model_truncated meshes/Props/Track/ClimbWall.gltf truncated game 1
+                "${level4}.*no mesh .Props/Track/ClimbWall.: ${wall}: not a glTF model that loads: ")
+mf_asset_damage(model_garbage meshes/Props/Track/ClimbWall.gltf garbage game 1
+                "${level4}.*: ${wall}: not a glTF model that loads: parse error")
+mf_asset_damage(model_empty meshes/Props/Track/ClimbWall.gltf empty game 1
+                "${level4}.*: ${wall}: not a glTF model that loads: File is empty")
+mf_asset_damage(model_wrong_type meshes/Props/Track/ClimbWall.gltf wrong_type game 1
+                "${level4}.*: ${wall}: not a glTF model that loads: Root element is not a JSON object")
+mf_asset_damage(model_bad_buffers meshes/Props/Track/ClimbWall.gltf bad_buffers game 1
+                "${level4}.*: ${wall}: not a glTF model that loads: Failed to decode .uri.")
+mf_asset_damage(model_buffer_file_missing meshes/Props/Track/ClimbWall.gltf buffer_file game 1
+                "${level4}.*: ${wall}: not a glTF model that loads: File not found : nowhere[.]bin")
+mf_asset_damage(model_huge_count meshes/Props/Track/ClimbWall.gltf huge_count game 1
+                "${level4}.*: ${wall}: a primitive has no readable POSITION")
+mf_asset_damage(model_missing meshes/Props/Track/ClimbWall.gltf missing game 1
+                "${level4}.*no mesh .Props/Track/ClimbWall.: no file meshes/Props/Track/ClimbWall[.]json or [.]gltf or [.]glb")
+mf_asset_damage(skinned_model_bad_buffers meshes/Racer/Body.gltf bad_buffers game 1
+                "${level4}.*no mesh .Racer/Body.: ${body}: not a glTF model that loads: ")
+mf_asset_damage(sprite_png_bad_header sprites/UI/Car.png bad_header game 1
+                "${level4}.*no sprite .UI/Car.: sprites/UI/Car[.]png: not a readable PNG file")
+mf_asset_damage(sprite_png_empty sprites/UI/Car.png empty game 1
+                "${level4}.*no sprite .UI/Car.: sprites/UI/Car[.]png: not a readable PNG file")
+mf_asset_damage(sprite_json_wrong_type sprites/UI/HintTap.json wrong_type game 1
+                "${level4}.*no sprite .UI/HintTap.: sprites/UI/HintTap[.]json: a sprite is an object, found a list")
+mf_asset_damage(sprite_image_missing sprites/UI/HintTap.png missing game 1
+                "${level4}.*: sprites/UI/HintTap[.]json: texture .sprites/UI/HintTap[.]png. is missing")
+mf_asset_damage(clip_garbage animations/Racer/Run.json garbage game 1
+                "${level4}.*no animation clip .Racer/Run.: animations/Racer/Run[.]json: not valid JSON")
+mf_asset_damage(ad_settings_garbage settings/ads.json garbage game 0
+                "^marrowfen: ad settings: settings/ads[.]json: not a JSON object$")
+if(TARGET mf_sdl)
+  mf_asset_damage(intact_window - intact window 0 -)
+  mf_asset_damage(image_truncated sprites/UI/BarFill.png truncated window 0
+                  "^marrowfen: texture sprites/UI/BarFill[.]png: cannot decode image: ")
+  mf_asset_damage(image_bad_header sprites/UI/BarFill.png bad_header window 1
+                  "${level4}.*: sprites/UI/BarFill[.]json: texture .sprites/UI/BarFill[.]png. is missing or not a PNG")
+  mf_asset_damage(font_not_a_font fonts/NotoSansCJKsc-Subset.otf not_a_font window 1
+                  "${font}the font file is cut short or damaged$")
+  mf_asset_damage(font_garbage fonts/NotoSansCJKsc-Subset.otf garbage window 1 "${font}not a font file$")
+  mf_asset_damage(font_truncated fonts/NotoSansCJKsc-Subset.otf truncated window 1
+                  "${font}the font file is cut short or damaged$")
+  mf_asset_damage(font_empty fonts/NotoSansCJKsc-Subset.otf empty window 1 "${font}not a font file$")
+  mf_asset_damage(font_missing fonts/NotoSansCJKsc-Subset.otf missing window 1
+                  "${font}No such file or directory$")
+endif()
+
 # A level played by scripted taps on the HUD's buttons: tap to play, the race, done, the next level.
 add_test(NAME launcher.headless_level_by_taps
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/headless_level_by_taps.sh ${launcher} ${launcher_dir})

@@ -133,7 +133,7 @@ int RunGame(const LaunchOptions& o) {
 
     const std::string start = StartScene(o);
     if (std::string err = engine.LoadSceneNow(start); !err.empty())
-        return Fail("cannot open scene \"" + start + "\": " + err);
+        return Fail(SceneOpenError(start, err));
     // A save file that could not be read was kept aside or left alone, or the first save
     // failed; the player should hear where and why.
     const std::size_t told = TellSaveProblems(0);

@@ -118,7 +118,10 @@ DateTime PeopleController::RewardDate() {
     const DateTime now = UtcNow();
     const DateTime latest = Later(now, CooldownTicks(cooldown));
     if (stored.ticks <= latest.ticks) return stored;
+    // Saved at once: a restart must not read the far date again and start one more cooldown
+    // from then, which restarts a cooldown apart would do for ever.
     game->peopleRewardDates.Set(personIndex, latest);
+    game->SaveGame();
     return latest;
 }
 
@@ -191,7 +194,10 @@ FrameTask PeopleController::MoveArrow() {
         }
         co_await NextFrame();
     }
-    ShowArrowImage(false);
+    // A claim switches to the timer itself; this is the clock set back before the date while
+    // the reward showed. The person then waits, as it would after a restart, rather than show
+    // a reward sign without its arrow. This task ends here.
+    ShowTimeRemain();
 }
 
 FrameTask PeopleController::TimeCounter() {

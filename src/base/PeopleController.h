@@ -84,7 +84,7 @@ public:
 
     // The moment from which this person's reward may be collected. A date more than one
     // cooldown ahead (the clock was set back) counts as now plus one cooldown; the game
-    // manager's list takes that date, and the next save keeps it.
+    // manager's list takes that date and is saved.
     DateTime RewardDate();
     // True while the reward may be collected (its date not later than now).
     bool RewardReady();

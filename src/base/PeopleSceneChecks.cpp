@@ -103,6 +103,17 @@ void RegisterPeopleSceneChecks() {
                         "could never be claimed");
         }
     });
+    SceneChecks::Add("a person's reward returns after a cooldown", [](const CheckedScene& scene,
+                                                                      SceneCheckReport& report) {
+        for (PeopleController* p : PeopleOf(scene)) {
+            const long long minutes = 60LL * p->cooldownHours + p->cooldownMinutes;
+            if (minutes <= 0)
+                report.Problem(&p->Node(), "PeopleController", "cooldownMinutes",
+                               "a cooldown of " + std::to_string(minutes) +
+                                   " minutes: the reward would come back at once and be "
+                                   "granted again and again to a racer standing there");
+        }
+    });
     SceneChecks::Add(
         PEOPLE_TIMER_CHECK, [](const CheckedScene& scene, SceneCheckReport& report) {
             for (PeopleController* p : PeopleOf(scene)) {

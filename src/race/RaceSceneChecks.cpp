@@ -230,6 +230,8 @@ void CheckCharacterMaterials(SceneCheckReport& report) {
         const char* kind;
         int first, last, skip;
     };
+    // The report names what fails; no warning besides.
+    const Resources::QuietScope quiet;
     for (const Range& r : {Range{"Face", 1, 7, 5}, Range{"Body", 1, 8, 0}, Range{"Arm", 1, 6, 0},
                            Range{"Hand", 3, 6, 0}, Range{"Leg", 1, 6, 0}})
         for (int n = r.first; n <= r.last; ++n) {

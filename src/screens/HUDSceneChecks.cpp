@@ -202,6 +202,7 @@ void RegisterHUDSceneChecks() {
         "the part-unlocked pictures are in the resources",
         [](const CheckedScene& scene, SceneCheckReport& report) {
             if (scene.name != Singleton::START_SCENE) return;
+            const Resources::QuietScope quiet;  // the report names what fails
             for (int n = 0; n < Singleton::STORE_PARTS_COUNT; ++n) {
                 const std::string path = "UI/part" + std::to_string(n);
                 if (!Resources::Sprite(path))

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "base/PeopleTestKit.h"
 
 namespace mf::test {
@@ -243,42 +245,214 @@ TEST_F(PeopleTest, TheRewardReturnsAfterItsCooldownAcrossARestart) {
     EXPECT_TRUE(after.diamondSign->ActiveSelf());
 }
 
-// The device clock changed after a claim at 10:00 with the default cooldown of 30 minutes.
-struct ClockChangeCase {
-    const char* name;
-    Clock::TimePoint changedTo;
-    Clock::TimePoint readyAt;  // on the changed clock
+// --- the clock moved: forward, back, across days, far, and across restarts ------------------
+
+// One move of a story told to a brick person of the default 30 minutes, off the screen: the
+// device clock set to a moment or moved by a span, the racer walking into the person (and out
+// again), or the app quitting and starting again from its save file. After each move one
+// countdown step runs and what the player sees must be `ready` (the reward's sign) or waiting
+// (the timer), with `grants` rewards granted so far.
+struct ClockMove {
+    enum Kind { SET, BY, CLAIM, RESTART } kind;
+    std::chrono::system_clock::duration by{};
+    Clock::TimePoint to{};
+    bool ready = false;
+    int grants = 0;
 };
 
-class ClockChange : public PeopleTest, public ::testing::WithParamInterface<ClockChangeCase> {};
+ClockMove SetTo(Clock::TimePoint to, bool ready, int grants) {
+    return {ClockMove::SET, {}, to, ready, grants};
+}
+ClockMove MoveBy(std::chrono::system_clock::duration by, bool ready, int grants) {
+    return {ClockMove::BY, by, {}, ready, grants};
+}
+ClockMove Claim(bool ready, int grants) {
+    return {ClockMove::CLAIM, {}, {}, ready, grants};
+}
+ClockMove Restart(bool ready, int grants) {
+    return {ClockMove::RESTART, {}, {}, ready, grants};
+}
 
-TEST_P(ClockChange, NeitherGrantsEarlyNorLocksTheRewardForLongerThanACooldown) {
-    const ClockChangeCase& c = GetParam();
-    SetClock(Utc(10h));
-    PersonNodes p = MakePerson("Person8");
-    Show(p);
-    p.person->SetNewTime();
+struct ClockStory {
+    const char* name;
+    Clock::TimePoint start;  // the clock when the person is first shown (a fresh save: ready)
+    std::vector<ClockMove> moves;
+    const char* reward = "brick";  // or "diamond": kept by the save, where bricks are the level's
+};
 
-    if (c.readyAt > c.changedTo) {
-        At(c.changedTo);
-        EXPECT_TRUE(Waiting(p)) << "not early";
-        At(c.readyAt - 1s);
-        EXPECT_TRUE(Waiting(p));
+void PrintTo(const ClockStory& story, std::ostream* out) {
+    *out << story.name;
+}
+
+constexpr int STORY_REWARD = 5;
+constexpr std::chrono::minutes STORY_COOLDOWN{30};
+
+class ClockMoves : public PeopleTest, public ::testing::WithParamInterface<ClockStory> {
+protected:
+    static constexpr glm::vec3 AWAY{60, 0, 0};
+
+    PersonNodes ShowPerson() {
+        PersonNodes p = MakePerson("Person8", GetParam().reward, STORY_REWARD, AWAY);
+        Show(p);
+        return p;
     }
-    At(c.readyAt);
-    EXPECT_TRUE(Ready(p)) << "not locked";
+    // The racer walks into the person's signs and the person is put back off the screen.
+    void WalkIn(const PersonNodes& p) {
+        p.Node().SetPosition(racerNode->Position() + glm::vec3(0, -1, 0));
+        RunFor(0.5);
+        p.Node().SetPosition(AWAY);
+        Frame(FRAME);
+    }
+    // The app quits and starts again: a new game manager reads the save file and opens its
+    // level, which clears the world; the level is built again with the person in it.
+    PersonNodes RestartApp() {
+        engine.Destroy(&game->Node());
+        Frame(FRAME);
+        EXPECT_EQ(Singleton::Instance.get(), nullptr);
+        const std::size_t opened = requestedScenes.size();
+        game = CreateManager();
+        for (int i = 0; i < 10 && requestedScenes.size() == opened; ++i) Frame(FRAME);
+        Frame(FRAME);
+        game->gamePaused = false;  // as the level's start leaves it
+        PeopleController::rotObjects.clear();
+        BuildLevel();
+        BuildArrows();
+        Frame(FRAME);
+        return ShowPerson();
+    }
+};
+
+TEST_P(ClockMoves, NeverGrantTwiceNeverLockForEverAndShowNothingNegative) {
+    SetClock(GetParam().start);
+    PersonNodes p = ShowPerson();
+    // Bricks are the level's: opening a level, after a restart too, starts them from 0. Diamonds
+    // are kept by the save.
+    const bool diamonds = std::string(GetParam().reward) == PeopleController::REWARD_DIAMOND;
+    const auto granted = [&] { return diamonds ? game->diamonds : game->coins; };
+    int before = -granted();
+    int step = 0;
+    for (const ClockMove& move : GetParam().moves) {
+        ++step;
+        switch (move.kind) {
+            case ClockMove::SET:
+                SetClock(move.to);
+                break;
+            case ClockMove::BY:
+                SetClock(now + move.by);
+                break;
+            case ClockMove::CLAIM:
+                WalkIn(p);
+                break;
+            case ClockMove::RESTART: {
+                const int held = granted();
+                p = RestartApp();
+                if (diamonds) EXPECT_EQ(granted(), held) << "the diamonds are kept by the save";
+                before += held - granted();
+                break;
+            }
+        }
+        RunFor(PeopleController::COUNTDOWN_STEP);
+        SCOPED_TRACE("move " + std::to_string(step));
+
+        EXPECT_EQ(Ready(p), move.ready);
+        EXPECT_NE(Ready(p), Waiting(p)) << "one look at a time";
+        EXPECT_EQ(before + granted(), move.grants * STORY_REWARD) << "each reward granted once";
+        EXPECT_EQ(Arrow(8).Node().ActiveSelf(), Ready(p))
+            << "off the screen: the arrow shows a ready reward";
+
+        // Never locked for longer than one cooldown from now, whatever the clock did.
+        const DateTime date = game->peopleRewardDates[8];
+        EXPECT_LE(date.ticks, UtcDate(now).ticks + PeopleController::CooldownTicks(STORY_COOLDOWN));
+        if (Waiting(p)) {
+            int h = -1, m = -1, sec = -1;
+            char rest = 0;
+            ASSERT_EQ(std::sscanf(p.time->text.c_str(), "%d:%d:%d%c", &h, &m, &sec, &rest), 3)
+                << p.time->text;
+            EXPECT_TRUE(h >= 0 && m >= 0 && m < 60 && sec >= 0 && sec < 60) << p.time->text;
+            EXPECT_LE(std::chrono::hours(h) + std::chrono::minutes(m) + std::chrono::seconds(sec),
+                      STORY_COOLDOWN)
+                << p.time->text;
+            EXPECT_GE(p.Arc(), 0);
+            EXPECT_LE(p.Arc(), PeopleController::ARC_FULL);
+        }
+    }
+}
+
+Clock::TimePoint Day(std::chrono::year_month_day day, std::chrono::system_clock::duration at) {
+    return std::chrono::sys_days{day} + at;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, ClockChange,
-    ::testing::Values(ClockChangeCase{"ForwardPastTheDate", Utc(11h), Utc(11h)},
-                      ClockChangeCase{"ForwardWithinTheCooldown", Utc(10h + 10min),
-                                      Utc(10h + 30min)},
-                      ClockChangeCase{"BackTenMinutes", Utc(9h + 50min), Utc(10h + 20min)},
-                      ClockChangeCase{"BackADay", Utc(10h + 5min, -1), Utc(10h + 35min, -1)}),
+    Stories, ClockMoves,
+    ::testing::Values(
+        ClockStory{"ForwardAnHourTwice",
+                   Utc(10h),
+                   {Claim(false, 1), MoveBy(1h, true, 1), Claim(false, 2), MoveBy(1h, true, 2),
+                    Claim(false, 3)}},
+        ClockStory{"ForwardWithinAndThenPastTheCooldown",
+                   Utc(10h),
+                   {Claim(false, 1), MoveBy(10min, false, 1), Claim(false, 1),
+                    MoveBy(19min + 59s, false, 1), MoveBy(1s, true, 1), Claim(false, 2)}},
+        ClockStory{"BackADayAfterAClaim",
+                   Utc(10h),
+                   {Claim(false, 1), MoveBy(-24h, false, 1), Claim(false, 1),
+                    MoveBy(29min + 59s, false, 1), MoveBy(1s, true, 1), Claim(false, 2)}},
+        ClockStory{"BackAYearAfterAClaim",
+                   Utc(10h),
+                   {Claim(false, 1), MoveBy(-24h * 365, false, 1), MoveBy(29min + 59s, false, 1),
+                    MoveBy(1s, true, 1), Claim(false, 2)}},
+        ClockStory{
+            "BackADayWhileTheRewardIsReady",
+            Utc(10h),
+            {MoveBy(-24h, true, 0), Claim(false, 1), MoveBy(1h, true, 1), MoveBy(-24h, false, 1),
+             MoveBy(29min + 59s, false, 1), MoveBy(1s, true, 1), Claim(false, 2)}},
+        ClockStory{"ForwardAcrossMidnight",
+                   Utc(23h + 50min),
+                   {Claim(false, 1), MoveBy(15min, false, 1), MoveBy(14min + 59s, false, 1),
+                    MoveBy(1s, true, 1), Claim(false, 2)}},
+        ClockStory{"AHugeJumpForwardAndBack",
+                   Utc(10h),
+                   {Claim(false, 1), SetTo(Day(2200y / 1 / 1, 0h), true, 1), Claim(false, 2),
+                    SetTo(Utc(10h), false, 2), MoveBy(30min, true, 2), Claim(false, 3)}},
+        ClockStory{"TheLastMomentTheClockHoldsAndBack",
+                   Utc(10h),
+                   {SetTo(Clock::TimePoint::max() - 24h, true, 0), Claim(false, 1),
+                    SetTo(Utc(10h), false, 1), MoveBy(30min, true, 1), Claim(false, 2)}},
+        ClockStory{
+            "ADateBefore1970",
+            Utc(10h),
+            {Claim(false, 1), SetTo(Day(1969y / 7 / 20, 20h + 17min), false, 1),
+             MoveBy(30min, true, 1), Claim(false, 2), SetTo(Utc(10h), true, 2), Claim(false, 3)}},
+        ClockStory{"TheFirstMomentTheClockHolds",
+                   Utc(10h),
+                   {SetTo(Clock::TimePoint::min() + 24h, true, 0), Claim(false, 1),
+                    MoveBy(10min, false, 1), MoveBy(20min, true, 1), Claim(false, 2)}},
+        ClockStory{
+            "RestartsAroundAClockSetBack",
+            Utc(10h),
+            {Claim(false, 1), Restart(false, 1), MoveBy(-24h, false, 1), Restart(false, 1),
+             Claim(false, 1), MoveBy(30min, true, 1), Restart(true, 1), Claim(false, 2),
+             Restart(false, 2), MoveBy(24h * 365, true, 2), Restart(true, 2), Claim(false, 3)}},
+        ClockStory{"RestartsLessThanACooldownApartAfterASetBack",
+                   Utc(10h),
+                   {Claim(false, 1), MoveBy(-24h, false, 1), MoveBy(25min, false, 1),
+                    Restart(false, 1), MoveBy(4min + 59s, false, 1), Restart(false, 1),
+                    MoveBy(1s, true, 1), Claim(false, 2)}},
+        ClockStory{"DiamondsBackADayAfterAClaim",
+                   Utc(10h),
+                   {Claim(false, 1), MoveBy(-24h, false, 1), Claim(false, 1),
+                    MoveBy(29min + 59s, false, 1), MoveBy(1s, true, 1), Claim(false, 2)},
+                   "diamond"},
+        ClockStory{
+            "DiamondsRestartsAroundAClockSetBack",
+            Utc(10h),
+            {Claim(false, 1), Restart(false, 1), MoveBy(-24h, false, 1), Restart(false, 1),
+             Claim(false, 1), MoveBy(30min, true, 1), Restart(true, 1), Claim(false, 2),
+             Restart(false, 2), MoveBy(24h * 365, true, 2), Restart(true, 2), Claim(false, 3)},
+            "diamond"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PeopleTest, AClockSetBackCountsAsACooldownFromNowInMemoryUntilTheNextSave) {
+TEST_F(PeopleTest, AClockSetBackCountsAsACooldownFromNowAndIsSaved) {
     SetClock(Utc(10h));
     PersonNodes p = MakePerson("Person8");
     Show(p);
@@ -286,10 +460,8 @@ TEST_F(PeopleTest, AClockSetBackCountsAsACooldownFromNowInMemoryUntilTheNextSave
     At(Utc(10h + 5min, -1));
     EXPECT_EQ(p.time->text, "0:30:0");
     EXPECT_EQ(game->peopleRewardDates[8], UtcDate(Utc(10h + 35min, -1)));
-    EXPECT_EQ((*ReadSave().peopleRewardDates)[8], UtcDate(Utc(10h + 30min)))
-        << "the file keeps the claimed date until something is saved";
-    game->SaveGame();
-    EXPECT_EQ((*ReadSave().peopleRewardDates)[8], UtcDate(Utc(10h + 35min, -1)));
+    EXPECT_EQ((*ReadSave().peopleRewardDates)[8], UtcDate(Utc(10h + 35min, -1)))
+        << "a restart waits for the same moment";
 }
 
 TEST_F(PeopleTest, DatesAreComparedByTicksWhateverTheirKind) {

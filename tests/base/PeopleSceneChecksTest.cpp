@@ -102,6 +102,29 @@ INSTANTIATE_TEST_SUITE_P(
                       return p;
                   }()},
                   "node \"Base/Person3\", component PeopleController, field \"timer\""},
+        CheckCase{"NoCooldown",
+                  {[] {
+                      json p = Person("Person3");
+                      p["components"][0]["cooldownMinutes"] = 0;
+                      return p;
+                  }()},
+                  "field \"cooldownMinutes\": a cooldown of 0 minutes"},
+        CheckCase{"ACooldownBelowZero",
+                  {[] {
+                      json p = Person("Person3");
+                      p["components"][0]["cooldownHours"] = 1;
+                      p["components"][0]["cooldownMinutes"] = -90;
+                      return p;
+                  }()},
+                  "a cooldown of -30 minutes: the reward would come back at once"},
+        CheckCase{"TwoHoursAndNoMinutes",
+                  {[] {
+                      json p = Person("Person3");
+                      p["components"][0]["cooldownHours"] = 2;
+                      p["components"][0]["cooldownMinutes"] = 0;
+                      return p;
+                  }()},
+                  ""},
         CheckCase{"ACountdownOnThePerson",
                   {[] {
                       json p = Person("Person3");

@@ -138,6 +138,12 @@ TEST_P(SceneSwitch, AFailedSwitchEndsTheRunWithItsError) {
     Engine engine;
     engine.SetScenePreparer([](Engine&, const std::string& name) {
         if (name == "Missing") return PreparedScene{"scenes/Missing.json: no such file", {}};
+        if (name == "Damaged")
+            return PreparedScene{
+                "prefabs/Hud.json: node \"A\", field \"sprite\": no sprite \"UI/Bar\"\n"
+                "prefabs/Hud.json: node \"B\", field \"sprite\": no sprite \"UI/Bar\"\n"
+                "prefabs/Hud.json: node \"C\", field \"sprite\": no sprite \"UI/Bar\"\n",
+                {}};
         return PreparedScene{"", [] { return std::string(); }};
     });
     ASSERT_EQ(engine.LoadSceneNow("First"), "");
@@ -160,7 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SwitchCase{"Opens", "Second", 0, 10, ""},
                       SwitchCase{
                           "CannotBeOpened", "Missing", 1, 3,
-                          "cannot open scene \"Missing\": scenes/Missing.json: no such file"}),
+                          "cannot open scene \"Missing\": scenes/Missing.json: no such file"},
+                      SwitchCase{"RefusedForManyProblems", "Damaged", 1, 3,
+                                 "cannot open scene \"Damaged\": prefabs/Hud.json: node \"A\", "
+                                 "field \"sprite\": no sprite \"UI/Bar\" (and 2 more problems; "
+                                 "the scene check lists them all)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -87,6 +87,48 @@ TEST_F(GameFont, BrokenFontFilesAreRefusedWithTheirName) {
     EXPECT_TRUE(r.glyphs.empty()) << "an unloaded font lays out nothing, without crashing";
 }
 
+// The game's font file damaged in one way each: refused with the file's name before the font
+// reader follows an offset past the end, and nothing laid out with it.
+struct DamagedFontCase {
+    const char* name;
+    std::size_t keep;     // bytes kept from the start (0: all)
+    std::size_t breakAt;  // a byte set to 0xFF (0: none)
+    const char* reason;
+};
+
+class DamagedFont : public GameFont, public ::testing::WithParamInterface<DamagedFontCase> {};
+
+TEST_P(DamagedFont, IsRefusedWithItsNameAndLaysOutNothing) {
+    std::ifstream in(Resources::FullPath("fonts/NotoSansCJKsc-Subset.otf"), std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1000u);
+    const DamagedFontCase& c = GetParam();
+    if (c.keep) bytes.resize(c.keep == std::size_t(-1) ? bytes.size() - 1 : c.keep);
+    if (c.breakAt) bytes[c.breakAt] = 0xFF;
+    Font f;
+    EXPECT_EQ(f.LoadMemory(std::move(bytes), "fonts/game.otf"),
+              std::string("fonts/game.otf: ") + c.reason);
+    EXPECT_FALSE(f.Loaded());
+    TextLayoutResult r;
+    GlyphAtlas atlas(f);
+    LayoutText(f, atlas, "冲鸭 Go", {}, r);
+    EXPECT_TRUE(r.glyphs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, DamagedFont,
+    ::testing::Values(
+        DamagedFontCase{"TheHeaderAndATableTag", 16, 0, "the font file is cut short or damaged"},
+        DamagedFontCase{"HalfTheTableList", 40, 0, "the font file is cut short or damaged"},
+        DamagedFontCase{"Half", 0x4000, 0, "the font file is cut short or damaged"},
+        DamagedFontCase{"AllButTheLastByte", std::size_t(-1), 0,
+                        "the font file is cut short or damaged"},
+        // The first table's offset (bytes 20 to 23) made to point far beyond.
+        DamagedFontCase{"ATablePastTheEnd", 0, 20, "the font file is cut short or damaged"},
+        DamagedFontCase{"TooShortForATag", 10, 0, "not a font file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameFont, LaysOutLinesAndWrapsAtTheBoxWidth) {
     GlyphAtlas atlas(*font_);
     TextLayoutResult r;

@@ -15,6 +15,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/looks/Mesh.h"
+#include "platform/resources/Resources.h"
 
 namespace mf {
 namespace {
@@ -277,6 +278,26 @@ bool ReadSkin(const tinygltf::Model& model, const tinygltf::Skin& skin, const gl
     return true;
 }
 
+// The loader's reason as one short line: its first line, without the text it was reading
+// (a whole buffer's data can follow "last read") and without the file's name, which the
+// message gives once in front. Embedded data is cut to its start.
+std::string LoaderReason(std::string err, const std::string& file) {
+    if (const std::size_t nl = err.find_first_of("\r\n"); nl != std::string::npos) err.erase(nl);
+    if (const std::size_t at = err.find("; last read"); at != std::string::npos) err.erase(at);
+    for (const std::string& noise : {"Failed to read file: " + file + ": ", " : " + file,
+                                     file + ": ", std::string("[json.exception.parse_error.101] ")})
+        for (std::size_t at; (at = err.find(noise)) != std::string::npos;)
+            err.erase(at, noise.size());
+    constexpr std::size_t DATA_SHOWN = 40;
+    if (const std::size_t data = err.find("data:"); data != std::string::npos) {
+        const std::size_t end = std::min(err.find(' ', data), err.size());
+        if (end - data > DATA_SHOWN) err.replace(data + DATA_SHOWN, end - data - DATA_SHOWN, "...");
+    }
+    constexpr std::size_t MAX_REASON = 160;
+    if (err.size() > MAX_REASON) err = err.substr(0, MAX_REASON) + "...";
+    return err.empty() ? "unreadable" : err;
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::FromGltf(const std::string& file, std::string name,
@@ -288,9 +309,9 @@ std::shared_ptr<Mesh> Mesh::FromGltf(const std::string& file, std::string name,
     const bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
     const bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file)
                            : loader.LoadASCIIFromFile(&model, &err, &warn, file);
+    const std::string shown = Resources::ShownPath(file);
     if (!ok) {
-        error = "glTF file \"" + file + "\" did not load: " + (err.empty() ? "unreadable" : err);
-        while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
+        error = shown + ": not a glTF model that loads: " + LoaderReason(err, file);
         return nullptr;
     }
     // glTF is right-handed with +z toward the viewer of the model's front; mirroring x keeps
@@ -363,16 +384,16 @@ std::shared_ptr<Mesh> Mesh::FromGltf(const std::string& file, std::string name,
         for (int i = 0; i < int(model.nodes.size()); ++i) roots.push_back(i);
     for (int r : roots)
         if (!visit(r, glm::mat4(1.0f))) {
-            error = "glTF file \"" + file + "\": " + error;
+            error = shown + ": " + error;
             return nullptr;
         }
     if (!any) {
-        error = "glTF file \"" + file + "\" holds no triangles";
+        error = shown + ": the glTF model holds no triangles";
         return nullptr;
     }
     if (all.Skinned()) all.inverseBindMatrices = std::move(inverseBind);
     auto mesh = FromData(std::move(all), std::move(name));
-    if (!mesh) error = "glTF file \"" + file + "\" gave malformed triangles";
+    if (!mesh) error = shown + ": the glTF model gave malformed triangles";
     return mesh;
 }
 

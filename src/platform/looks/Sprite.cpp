@@ -54,7 +54,7 @@ std::shared_ptr<Sprite> Sprite::FromPng(const std::string& texturePath, std::str
     s->name = std::move(name);
     s->texture = texturePath;
     if (!ReadPngSize(Resources::FullPath(texturePath), s->textureSize)) {
-        error = "\"" + texturePath + "\" is not a readable PNG file";
+        error = "not a readable PNG file";
         return nullptr;
     }
     s->rect = glm::vec4(0.0f, 0.0f, float(s->textureSize.x), float(s->textureSize.y));

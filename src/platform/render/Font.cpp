@@ -56,6 +56,31 @@ std::u32string DecodeUtf8(std::string_view text) {
     return out;
 }
 
+namespace {
+
+std::uint32_t BigEndian(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | b[at + std::size_t(i)];
+    return v;
+}
+
+// The font's table directory and every table it lists lie inside the file. The font reader
+// trusts these offsets, so a cut or damaged file would make it read past the end.
+bool TablesInside(const std::vector<std::uint8_t>& b, std::size_t offset) {
+    if (offset + 12 > b.size()) return false;
+    const std::size_t tables = BigEndian(b, offset + 4, 2);
+    if (tables == 0 || offset + 12 + tables * 16 > b.size()) return false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t entry = offset + 12 + i * 16;
+        const std::uint64_t start = BigEndian(b, entry + 8, 4);
+        const std::uint64_t length = BigEndian(b, entry + 12, 4);
+        if (start + length > b.size()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 Font::Font() = default;
 Font::~Font() = default;
 
@@ -70,9 +95,11 @@ std::string Font::Load(const std::string& path) {
 std::string Font::LoadMemory(std::vector<std::uint8_t> bytes, const std::string& name) {
     info_.reset();
     bytes_ = std::move(bytes);
-    if (bytes_.size() < 12) return name + ": not a font file";
+    if (bytes_.size() < 16) return name + ": not a font file";
     const int offset = stbtt_GetFontOffsetForIndex(bytes_.data(), 0);
     if (offset < 0) return name + ": not a font file";
+    if (!TablesInside(bytes_, std::size_t(offset)))
+        return name + ": the font file is cut short or damaged";
     auto info = std::make_unique<stbtt_fontinfo>();
     if (!stbtt_InitFont(info.get(), bytes_.data(), offset))
         return name + ": the font cannot be read";

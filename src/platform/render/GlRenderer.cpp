@@ -60,7 +60,11 @@ std::string GlRenderer::Init(const RendererOptions& options) {
     }
     const std::string fontPath =
         options.fontPath.empty() ? Resources::FullPath(GAME_FONT) : options.fontPath;
-    if (std::string err = font_.Load(fontPath); !err.empty()) return "font " + err;
+    if (std::string err = font_.Load(fontPath); !err.empty()) {
+        if (err.rfind(fontPath, 0) == 0)
+            err.replace(0, fontPath.size(), Resources::ShownPath(fontPath));
+        return "font " + err;
+    }
     atlas_ = std::make_unique<GlyphAtlas>(font_);
     scene_ = std::make_unique<SceneRenderer>(meshes_, textures_, font_, *atlas_);
     ui_ = std::make_unique<UiRenderer>(font_, *atlas_, textures_);

@@ -19,7 +19,10 @@ const Texture* TextureCache::Get(const std::string& assetPath, Wrap wrap) {
                      assetPath.c_str());
     } else {
         ImagePixels pixels;
-        const std::string err = LoadImageFile(Resources::FullPath(assetPath), pixels);
+        const std::string file = Resources::FullPath(assetPath);
+        std::string err = LoadImageFile(file, pixels);
+        // Named as the asset data names it, relative to the asset folder.
+        if (err.rfind(file, 0) == 0) err.replace(0, file.size(), assetPath);
         if (err.empty()) {
             texture = std::make_unique<Texture>();
             texture->Upload(pixels, true, wrap == Wrap::Repeat);

@@ -20,7 +20,12 @@ bool ReadResourceField(const nlohmann::json& j, std::shared_ptr<T>& out, FieldRe
     }
     if (j.is_string()) {
         const std::string path = j.get<std::string>();
-        auto loaded = load(path);
+        // A path that fails refuses the scene, whose error names the file: no warning too.
+        std::shared_ptr<T> loaded;
+        {
+            const Resources::QuietScope quiet;
+            loaded = load(path);
+        }
         if (!loaded) {
             r.Fail(Resources::WhyMissing(kind, path));
             return false;

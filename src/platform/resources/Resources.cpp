@@ -19,6 +19,7 @@ template <class T>
 struct Entry {
     std::shared_ptr<T> value;
     std::string why;  // set when value is null
+    bool warned = false;
 };
 
 template <class T>
@@ -31,6 +32,7 @@ struct State {
     Cache<mf::Mesh> meshes;
     Cache<mf::AnimationClip> clips;
     std::unordered_map<std::string, std::shared_ptr<mf::Mesh>> inlineMeshes;
+    int quiet = 0;  // QuietScopes alive
 };
 
 State& S() {
@@ -58,27 +60,33 @@ const KindInfo& Info(ResourceKind kind) {
 // Scene and resource files are small; anything bigger than this is not one of ours.
 constexpr std::uintmax_t MAX_JSON_BYTES = 16u << 20;
 
-bool ReadJson(const std::string& file, nlohmann::json& out, std::string& why) {
+// Reads the JSON file `relative` (below the asset folder); `why` names it as it is given.
+bool ReadJson(const std::string& relative, nlohmann::json& out, std::string& why) {
+    const std::string file = Resources::FullPath(relative);
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec) {
-        why = "cannot read " + file;
+        why = relative + ": cannot read it";
         return false;
     }
     if (size > MAX_JSON_BYTES) {
-        why = file + " is too big";
+        why = relative + ": too big";
+        return false;
+    }
+    if (size == 0) {
+        why = relative + ": empty file";
         return false;
     }
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     if (!in.good() && !in.eof()) {
-        why = "cannot read " + file;
+        why = relative + ": cannot read it";
         return false;
     }
     out = nlohmann::json::parse(text.str(), nullptr, false, true);
     if (out.is_discarded()) {
-        why = file + " is not valid JSON";
+        why = relative + ": not valid JSON";
         return false;
     }
     return true;
@@ -117,7 +125,7 @@ bool Locate(const KindInfo& info, const std::string& rest, std::string& relative
             return true;
         }
     }
-    why = "no file " + Resources::FullPath(tried.front());
+    why = "no file " + tried.front();
     for (std::size_t i = 1; i < tried.size(); ++i) why += " or " + std::string(info.extensions[i]);
     return false;
 }
@@ -126,7 +134,15 @@ template <class T, class Build>
 std::shared_ptr<T> Load(Cache<T>& cache, ResourceKind kind, std::string_view path, Build build) {
     const KindInfo& info = Info(kind);
     std::string key(path);
-    if (auto it = cache.find(key); it != cache.end()) return it->second.value;
+    const bool quiet = S().quiet > 0;
+    if (auto it = cache.find(key); it != cache.end()) {
+        Entry<T>& known = it->second;
+        if (!known.value && !known.warned && !quiet) {
+            std::cerr << "warning: " << info.word << " \"" << key << "\": " << known.why << "\n";
+            known.warned = true;
+        }
+        return known.value;
+    }
     Entry<T> entry;
     std::string rest = key;
     if (rest.rfind(info.prefix, 0) == 0) rest.erase(0, std::char_traits<char>::length(info.prefix));
@@ -137,8 +153,10 @@ std::shared_ptr<T> Load(Cache<T>& cache, ResourceKind kind, std::string_view pat
         entry.value = build(relative, BaseName(rest), entry.why);
         if (!entry.value && entry.why.empty()) entry.why = "unreadable";
     }
-    if (!entry.value)
+    if (!entry.value && !quiet) {
         std::cerr << "warning: " << info.word << " \"" << key << "\": " << entry.why << "\n";
+        entry.warned = true;
+    }
     return cache.emplace(std::move(key), std::move(entry)).first->second.value;
 }
 
@@ -156,7 +174,7 @@ std::shared_ptr<mf::Material> Resources::Material(std::string_view path) {
     return Load(S().materials, ResourceKind::MATERIAL, path,
                 [](const std::string& rel, std::string name, std::string& why) {
                     nlohmann::json j;
-                    if (!ReadJson(FullPath(rel), j, why)) return std::shared_ptr<mf::Material>();
+                    if (!ReadJson(rel, j, why)) return std::shared_ptr<mf::Material>();
                     auto m = mf::Material::FromJson(j, std::move(name), why);
                     if (!m) why = rel + ": " + why;
                     return m;
@@ -171,7 +189,7 @@ std::shared_ptr<mf::Sprite> Resources::Sprite(std::string_view path) {
                         s = mf::Sprite::FromPng(rel, std::move(name), why);
                     } else {
                         nlohmann::json j;
-                        if (!ReadJson(FullPath(rel), j, why)) return s;
+                        if (!ReadJson(rel, j, why)) return s;
                         s = mf::Sprite::FromJson(j, std::move(name), why);
                     }
                     if (!s) why = rel + ": " + why;
@@ -185,7 +203,7 @@ std::shared_ptr<mf::Mesh> Resources::Mesh(std::string_view path) {
                     if (!HasExtension(rel, ".json"))
                         return mf::Mesh::FromGltf(FullPath(rel), std::move(name), why);
                     nlohmann::json j;
-                    if (!ReadJson(FullPath(rel), j, why)) return std::shared_ptr<mf::Mesh>();
+                    if (!ReadJson(rel, j, why)) return std::shared_ptr<mf::Mesh>();
                     auto m = mf::Mesh::FromJson(j, std::move(name), why);
                     if (!m) why = rel + ": " + why;
                     return m;
@@ -196,8 +214,7 @@ std::shared_ptr<mf::AnimationClip> Resources::Clip(std::string_view path) {
     return Load(S().clips, ResourceKind::CLIP, path,
                 [](const std::string& rel, std::string name, std::string& why) {
                     nlohmann::json j;
-                    if (!ReadJson(FullPath(rel), j, why))
-                        return std::shared_ptr<mf::AnimationClip>();
+                    if (!ReadJson(rel, j, why)) return std::shared_ptr<mf::AnimationClip>();
                     auto c = mf::AnimationClip::FromJson(j, std::move(name), why);
                     if (!c) why = rel + ": " + why;
                     return c;
@@ -242,6 +259,22 @@ std::string Resources::FullPath(std::string_view relative) {
     if (!full.empty() && full.back() != '/') full += '/';
     full += relative;
     return full;
+}
+
+std::string Resources::ShownPath(std::string_view file) {
+    std::string root = S().root;
+    if (!root.empty() && root.back() != '/') root += '/';
+    if (!root.empty() && file.size() > root.size() && file.substr(0, root.size()) == root)
+        return std::string(file.substr(root.size()));
+    return std::string(file);
+}
+
+Resources::QuietScope::QuietScope() {
+    ++S().quiet;
+}
+
+Resources::QuietScope::~QuietScope() {
+    --S().quiet;
 }
 
 bool Resources::IsSafePath(std::string_view path) {

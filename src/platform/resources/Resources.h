@@ -48,6 +48,20 @@ public:
     static const std::string& Root();
     // `relative` below the asset folder.
     static std::string FullPath(std::string_view relative);
+    // How messages name a file: its path relative to the asset folder when it lies there
+    // ("meshes/Props/Track/ClimbWall.gltf"), else the path as given.
+    static std::string ShownPath(std::string_view file);
+
+    // While one lives, a path that fails to load gives no warning line: its caller reports it
+    // (the scene loader refuses the scene naming the file). A later request outside such a
+    // scope still warns once.
+    class QuietScope {
+    public:
+        QuietScope();
+        ~QuietScope();
+        QuietScope(const QuietScope&) = delete;
+        QuietScope& operator=(const QuietScope&) = delete;
+    };
     // A relative path that stays inside the asset folder: no "..", no root, no backslash.
     static bool IsSafePath(std::string_view path);
 

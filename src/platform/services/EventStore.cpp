@@ -28,8 +28,14 @@ const char* const SCHEMA =
 
 const char* const COLUMNS = "SELECT seq, kind, status, name, game_time, utc, detail, sent FROM events";
 
+// The whole second a moment lies in, before 1970 too: to_time_t cuts towards zero, which would
+// put 1969-12-31 23:59:59.5 in the second of 1970-01-01 00:00:00.
+std::time_t WholeSecond(Clock::TimePoint point) {
+    return std::time_t(std::chrono::floor<std::chrono::seconds>(point.time_since_epoch()).count());
+}
+
 std::string StampForFileName() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(Clock::UtcNow());
+    const std::time_t t = WholeSecond(Clock::UtcNow());
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[32];
@@ -41,9 +47,9 @@ std::string StampForFileName() {
 
 std::string EventStore::UtcNowText() {
     const auto now = Clock::UtcNow();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        now.time_since_epoch()).count() % 1000;
+    const std::time_t t = WholeSecond(now);
+    const auto ms =
+        std::chrono::floor<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[64];

@@ -7,6 +7,23 @@
 #include "platform/input/InputSystem.h"
 
 namespace mf {
+
+std::string SceneOpenError(const std::string& name, const std::string& problems) {
+    std::string first = problems;
+    while (!first.empty() && (first.back() == '\n' || first.back() == '\r')) first.pop_back();
+    const std::size_t end = first.find('\n');
+    std::size_t more = 0;
+    if (end != std::string::npos) {
+        for (std::size_t i = end; i < first.size(); ++i)
+            if (first[i] == '\n' && i + 1 < first.size() && first[i + 1] != '\n') ++more;
+        first.erase(end);
+    }
+    std::string line = "cannot open scene \"" + name + "\": " + first;
+    if (more > 0)
+        line += " (and " + std::to_string(more) + (more == 1 ? " more problem" : " more problems") +
+                "; the scene check lists them all)";
+    return line;
+}
 namespace {
 // A frame that took longer than this (a breakpoint, a dragged window) advances the game by
 // this much only, so that nothing jumps through walls.
@@ -74,8 +91,7 @@ bool FrameLoop::Frame() {
     // screen to tell them on: the run ends with the error.
     if (engine_.SceneSwitchFailed()) {
         done_ = true;
-        error_ =
-            "cannot open scene \"" + engine_.FailedSceneName() + "\": " + engine_.LastSceneError();
+        error_ = SceneOpenError(engine_.FailedSceneName(), engine_.LastSceneError());
         exitCode_ = 1;
         return false;
     }

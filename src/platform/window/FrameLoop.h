@@ -37,6 +37,11 @@ public:
     virtual std::string Screenshot(const std::string& path) = 0;
 };
 
+// The line a run ends with when scene `name` cannot be opened: the first of the loader's
+// problems (one a line), and how many more there are. One damaged file that many nodes name
+// would otherwise fill the screen with the same reason; the scene check lists them all.
+std::string SceneOpenError(const std::string& name, const std::string& problems);
+
 // One frame after another: events into the engine's input, the game's screen size, a step of
 // the engine, the image to the window, the frame limiter. The desktop loops over Frame(); a
 // browser calls Frame() from its animation callback instead.

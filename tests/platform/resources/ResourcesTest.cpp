@@ -93,28 +93,50 @@ TEST_P(MissingMaterials, GiveNullAndOneWarningLine) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find(c.path), std::string::npos) << err;
     EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    if (c.file) EXPECT_NE(err.find(std::string(c.file) + ": "), std::string::npos) << err;
+    EXPECT_EQ(err.find(dir_.string()), std::string::npos)
+        << "named relative to the asset folder: " << err;
     EXPECT_NE(Resources::WhyMissing(ResourceKind::MATERIAL, c.path).find(c.reason),
               std::string::npos);
 }
 
+TEST_F(ResourcesTest, APathAScenesFieldNamesLeavesItsWarningToTheScenesError) {
+    Write("materials/Broken.json", "{");
+    testing::internal::CaptureStderr();
+    {
+        const Resources::QuietScope quiet;
+        EXPECT_FALSE(Resources::Material("Materials/Broken"));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Resources::WhyMissing(ResourceKind::MATERIAL, "Materials/Broken"),
+              "no material \"Materials/Broken\": materials/Broken.json: not valid JSON");
+    // Asked for by the game itself later, it is told once.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Resources::Material("Materials/Broken"));
+    EXPECT_FALSE(Resources::Material("Materials/Broken"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: material \"Materials/Broken\": materials/Broken.json: not valid JSON\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingMaterials,
-    ::testing::Values(MissingCase{"no_file", nullptr, "", "Materials/Character/Face9", "no file"},
-                      MissingCase{"broken_json", "materials/Broken.json", R"({"color": [1, 0,)",
-                                  "Materials/Broken", "not valid JSON"},
-                      MissingCase{"not_a_material", "materials/List.json", "[1, 2, 3]",
-                                  "Materials/List", "object"},
-                      MissingCase{"mistyped_key", "materials/Typo.json", R"({"colour": [1, 0, 0]})",
-                                  "Materials/Typo", "colour"},
-                      MissingCase{"bad_colour", "materials/Hex.json", R"({"color": "#12345"})",
-                                  "Materials/Hex", "#12345"},
-                      MissingCase{"leaving_the_folder", nullptr, "", "Materials/../../etc/passwd",
-                                  "asset folder"},
-                      MissingCase{"absolute_path", nullptr, "", "/etc/passwd", "asset folder"},
-                      MissingCase{"texture_outside", "materials/Sneaky.json",
-                                  R"({"texture": "../x.png"})", "Materials/Sneaky",
-                                  "leaves the asset folder"},
-                      MissingCase{"empty_path", nullptr, "", "", "asset folder"}),
+    ::testing::Values(
+        MissingCase{"no_file", nullptr, "", "Materials/Character/Face9", "no file"},
+        MissingCase{"broken_json", "materials/Broken.json", R"({"color": [1, 0,)",
+                    "Materials/Broken", "not valid JSON"},
+        MissingCase{"empty_file", "materials/Empty.json", "", "Materials/Empty", "empty file"},
+        MissingCase{"not_a_material", "materials/List.json", "[1, 2, 3]", "Materials/List",
+                    "object"},
+        MissingCase{"mistyped_key", "materials/Typo.json", R"({"colour": [1, 0, 0]})",
+                    "Materials/Typo", "colour"},
+        MissingCase{"bad_colour", "materials/Hex.json", R"({"color": "#12345"})", "Materials/Hex",
+                    "#12345"},
+        MissingCase{"leaving_the_folder", nullptr, "", "Materials/../../etc/passwd",
+                    "asset folder"},
+        MissingCase{"absolute_path", nullptr, "", "/etc/passwd", "asset folder"},
+        MissingCase{"texture_outside", "materials/Sneaky.json", R"({"texture": "../x.png"})",
+                    "Materials/Sneaky", "leaves the asset folder"},
+        MissingCase{"empty_path", nullptr, "", "", "asset folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResourcesTest, SeeThroughColoursBlendUnlessToldOtherwise) {

@@ -11,6 +11,7 @@
 #include "platform/scene/Prefabs.h"
 #include "platform/services/AdNetworkSettings.h"
 #include "platform/services/LocalAdMediation.h"
+#include "platform/services/SettingsResource.h"
 
 namespace mf {
 namespace {
@@ -255,6 +256,25 @@ TEST_F(AdNetworkSettingsTest, AnUnknownLauncherModeIsToldAndTheFilesDecide) {
     const AdNetworkSettings s = AdNetworkSettings::Load("sometimes", 1, Data());
     ASSERT_EQ(s.problems.size(), 1u);
     EXPECT_EQ(s.mode, "never");
+}
+
+// A setting the game reads by key (the store's identifiers) from a resource it cannot use: the
+// game goes on with its fallback, and the damaged file is told once, named in the asset folder.
+TEST_F(AdNetworkSettingsTest, ASettingReadFromADamagedResourceIsNoneAndToldOnce) {
+    Write(dir / "assets" / "settings" / "review.json", "[\"appleStoreId\"]");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadSettingText("review.json", "appleStoreId"), std::nullopt);
+    EXPECT_EQ(ReadSettingText("review.json", "appleStoreId"), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: settings: settings/review.json: not a JSON object\n");
+    // A caller that takes the reason tells it itself; the game's own read then says nothing.
+    Write(dir / "assets" / "settings" / "other.json", "{");
+    std::string error;
+    EXPECT_FALSE(ReadSettingsResource("other.json", &error));
+    EXPECT_EQ(error, "settings/other.json: not a JSON object");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadSettingText("other.json", "key"), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/Application.h"
 #include "platform/services/EventStore.h"
 #include "platform/services/EventUpload.h"
 #include "platform/services/LocalAnalytics.h"
@@ -63,6 +64,43 @@ protected:
 
 // What the clients are told is in the database at once, in order, and reaches the backend in
 // a batch, after which it is marked sent; the kinds keep what each needs and nothing more.
+// The UTC text each stored event carries, whatever the device clock says.
+struct UtcTextCase {
+    const char* name;
+    Clock::TimePoint at;
+    const char* text;
+};
+
+class EventUtcText : public ::testing::TestWithParam<UtcTextCase> {
+protected:
+    void TearDown() override {
+        Clock::now = [] { return std::chrono::system_clock::now(); };
+    }
+};
+
+TEST_P(EventUtcText, IsTheMomentOfTheClockToTheMillisecond) {
+    const Clock::TimePoint at = GetParam().at;
+    Clock::now = [at] { return at; };
+    EXPECT_EQ(EventStore::UtcNowText(), GetParam().text);
+}
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+INSTANTIATE_TEST_SUITE_P(
+    Moments, EventUtcText,
+    ::testing::Values(
+        UtcTextCase{"AnAfternoon", sys_days{2027y / 1 / 3} + 16h + 45min + 1s + 250ms,
+                    "2027-01-03T16:45:01.250Z"},
+        UtcTextCase{"JustBeforeMidnight", sys_days{2027y / 1 / 3} + 24h - 1ms,
+                    "2027-01-03T23:59:59.999Z"},
+        UtcTextCase{"TheUnixEpoch", sys_days{1970y / 1 / 1}, "1970-01-01T00:00:00.000Z"},
+        UtcTextCase{"HalfASecondBefore1970", sys_days{1970y / 1 / 1} - 500ms,
+                    "1969-12-31T23:59:59.500Z"},
+        UtcTextCase{"TheMoonLanding", sys_days{1969y / 7 / 20} + 20h + 17min + 40s + 1ms,
+                    "1969-07-20T20:17:40.001Z"},
+        UtcTextCase{"FarAhead", sys_days{2200y / 12 / 31} + 25h, "2201-01-01T01:00:00.000Z"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EventStoreTest, ClientsStoreAtOnceAndTheBackendGetsThemInOrder) {
     ServiceHub hub;
     LocalEventSink& sink = OpenHub(hub);

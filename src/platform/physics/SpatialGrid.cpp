@@ -22,7 +22,7 @@ std::size_t HashOf(std::uint64_t key) {
 // Every query and move asks for a range; std::floor is a slow call without SSE4.1, while
 // within CELL_LIMIT the truncation corrected by one is exact.
 int FloorWithinLimit(float v) {
-    const float clamped = std::clamp(v, -float(CELL_LIMIT), float(CELL_LIMIT));
+    const float clamped = std::min(std::max(v, -float(CELL_LIMIT)), float(CELL_LIMIT));
     const int truncated = int(clamped);
     return truncated - (clamped < float(truncated) ? 1 : 0);
 }

@@ -177,7 +177,14 @@ constexpr int MAX_NESTING = 32;
 
 class Parser {
 public:
-    explicit Parser(std::span<const std::uint8_t> bytes) : in_(bytes) { records_.bytes = bytes; }
+    explicit Parser(std::span<const std::uint8_t> bytes) : in_(bytes) {
+        records_.bytes = bytes;
+        // Room for a whole save file (a Save, nine lists and their arrays; four classes), so
+        // that reading one grows no table; other streams grow them as they need.
+        records_.objects.reserve(32);
+        records_.classes.reserve(8);
+        records_.values.reserve(64);
+    }
 
     Records Run() {
         ParseHeader();

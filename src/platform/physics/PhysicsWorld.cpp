@@ -179,8 +179,7 @@ void PhysicsWorld::GatherLooked() {
     movedNodes_->Drain(movedScratch_);
     for (SceneNode* node : movedScratch_)
         for (const auto& c : node->Components())
-            if (Collider* collider = Collider::Of(*c);
-                collider && collider->world_ == this)
+            if (Collider* collider = Collider::Of(*c); collider && collider->world_ == this)
                 Look(collider->proxy_);
     for (std::uint32_t id : edited_) {
         proxies_[id].edited = false;

@@ -4,7 +4,10 @@
 // (wrapping at z = 600) and one floor box. Frames of 1/60 s with physics at 50 Hz, 120 warm-up
 // frames, 600 measured frames. The established engine takes 99 us per frame at best (110 us
 // median), 118 us for frames that carry a physics step and 25 us with the movers stopped; we
-// aim below 20 us per frame.
+// aim to be at least 20 times cheaper (below 4.9 us at best, 5.5 us median). On the shared
+// build machine (January 2027, other builds running) we take 3.6 us at best and median, 27
+// and 30 times cheaper; 4.0 us for frames that carry a step and 0.15 us with the movers
+// stopped (about 52k instructions per frame under callgrind).
 //   BM_Frame               one frame; counters: enters and exits in the 600 frames
 //   BM_FrameWithStep       frames that carry a physics step only
 //   BM_FrameMoversStopped  the same scene with the movers standing still

@@ -1,7 +1,10 @@
 // Loading the engine benchmark scene (bench/scene-layout.json, bench/scene-layout.md): 2,000
 // nodes in 40 groups of 50, 300 box contact volumes, 10 movers and a floor, written at start-up
 // as our own scene file in a temporary assets folder. The established engine loads the same
-// scene from its text format in 31 ms (25 ms of it parsing); we aim below 10 ms.
+// scene from its text format in 31 ms (25 ms of it parsing); we aim to load at least 10 times
+// faster (below 3.1 ms). On the shared build machine (January 2027) the whole load takes
+// 1.76 ms, 18 times faster: 0.89 ms reading and parsing the JSON, 0.5 ms building the tree;
+// the rest is attaching it and freeing the parsed document.
 //   BM_ParseSceneFile  read the file and parse the JSON
 //   BM_BuildScene      build the detached tree from parsed JSON (components, references)
 //   BM_LoadScene       the whole load: read, parse, build and attach (Awake, OnEnable,

@@ -1,6 +1,8 @@
 // The save file's cost: writing and reading the completed_lists record in memory (the
-// reference runtime's serialiser takes 69-80 us to write and 64-69 us to read it), and a whole
-// save to disk with its flushes, temporary file, backup and rename.
+// reference runtime's serialiser takes 69-80 us to write and 64-69 us to read it; we aim to be
+// at least 30 times faster, a read below 2.1 us), and a whole save to disk with its flushes,
+// temporary file, backup and rename. On the shared build machine (January 2027) a write takes
+// 0.79 us and a read 1.58 us (median of 10), 87 and 40 times faster.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,5 +1,7 @@
 #include "game/save/NrbfReader.h"
 
+#include <algorithm>
+#include <array>
 #include <new>
 #include <string>
 #include <string_view>
@@ -14,7 +16,7 @@ namespace {
 
 using namespace nrbf;
 
-std::string Declared(const Member& m) {
+std::string DeclaredAs(const Member& m) {
     switch (m.type) {
         case BinaryType::Primitive:
             return PrimitiveName(m.primitive);
@@ -35,18 +37,19 @@ std::string Declared(const Member& m) {
     return "unknown";
 }
 
+// The list members the reader needs, in the order a list declares them.
+constexpr std::array<std::string_view, 3> LIST_MEMBERS = {LIST_ITEMS, LIST_SIZE, LIST_VERSION};
+enum ListMember : std::size_t { ITEMS, SIZE, VERSION };  // places in LIST_MEMBERS
+
 template <class T>
 T Element(const std::uint8_t* p) {
     if constexpr (std::is_same_v<T, bool>) {
         return *p != 0;
     } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
-                                         std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndianBits(p, 4)));
     } else {
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i) bits |= std::uint64_t{p[i]} << (8 * i);
         // Ticks -1 marks a value beyond the year 9999; the caller refuses it.
-        return DateTime::FromBinary(bits).value_or(DateTime{-1});
+        return DateTime::FromBinary(LittleEndianBits(p, 8)).value_or(DateTime{-1});
     }
 }
 
@@ -68,59 +71,87 @@ public:
         }
         saveId_ = root->id;
 
+        std::array<std::string_view, SAVE_MEMBERS.size()> names;
+        for (std::size_t i = 0; i < names.size(); ++i) names[i] = SAVE_MEMBERS[i].name;
+        const auto at = Locate(r_.ClassOf(*root), names);
         Save save;
-        for (const SaveMember& member : SAVE_MEMBERS) {
-            std::visit([&](auto field) { ReadMember(*root, member.name, save.*field); },
-                       member.field);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            std::visit([&](auto field) { ReadMember(*root, at[i], names[i], save.*field); },
+                       SAVE_MEMBERS[i].field);
         }
         return save;
     }
 
 private:
-    // The index of the member of that name, which must be declared exactly once.
-    std::size_t Find(const Object& o, std::string_view name, std::string_view owner) const {
-        const ClassInfo& info = r_.ClassOf(o);
-        std::size_t found = info.members.size();
+    // Who declares a member, for messages: the Save or one list object.
+    struct Owner {
+        std::int32_t listId = 0;  // 0: the Save
+        std::string Text() const {
+            return listId == 0 ? std::string("Save") : "list object " + std::to_string(listId);
+        }
+    };
+    static constexpr std::uint32_t NOT_DECLARED = ~std::uint32_t(0);
+    static constexpr std::uint32_t DECLARED_TWICE = NOT_DECLARED - 1;
+
+    // Where each of `names` is declared among the members of `info`, in one pass over them:
+    // its index, NOT_DECLARED or DECLARED_TWICE. Files list the members in our order, so the
+    // name after the last one found is tried first.
+    template <std::size_t N>
+    static std::array<std::uint32_t, N> Locate(const ClassInfo& info,
+                                               const std::array<std::string_view, N>& names) {
+        std::array<std::uint32_t, N> at;
+        at.fill(NOT_DECLARED);
+        std::size_t next = 0;
         for (std::size_t i = 0; i < info.members.size(); ++i) {
-            if (info.members[i].name != name) continue;
-            if (found != info.members.size()) {
-                Fail(o.offset, std::string(owner) + " declares member " + Quote(name) + " twice");
-            }
-            found = i;
+            const std::string_view name = info.members[i].name;
+            std::size_t j = next;
+            if (j >= N || names[j] != name)
+                j = std::size_t(std::find(names.begin(), names.end(), name) - names.begin());
+            if (j == N) continue;
+            at[j] = at[j] == NOT_DECLARED ? std::uint32_t(i) : DECLARED_TWICE;
+            next = j + 1;
         }
-        if (found == info.members.size()) {
-            Fail(o.offset, std::string(owner) + " has no member " + Quote(name));
-        }
-        return found;
+        return at;
     }
 
-    std::uint64_t Primitive(const Object& o, std::string_view name, PrimitiveType type,
-                            std::string_view owner) const {
-        const std::size_t i = Find(o, name, owner);
+    // The index of a located member, which must be declared exactly once.
+    static std::size_t Declared(const Object& o, std::uint32_t at, std::string_view name,
+                                Owner owner) {
+        if (at == DECLARED_TWICE) {
+            Fail(o.offset, owner.Text() + " declares member " + Quote(name) + " twice");
+        }
+        if (at == NOT_DECLARED) Fail(o.offset, owner.Text() + " has no member " + Quote(name));
+        return at;
+    }
+
+    std::uint64_t Primitive(const Object& o, std::uint32_t at, std::string_view name,
+                            PrimitiveType type, Owner owner) const {
+        const std::size_t i = Declared(o, at, name, owner);
         const nrbf::Member& m = r_.ClassOf(o).members[i];
         if (m.type != BinaryType::Primitive || m.primitive != type) {
-            Fail(o.offset, std::string(owner) + " member " + Quote(name) + " is declared as " +
-                               Declared(m) + ", expected " + PrimitiveName(type));
+            Fail(o.offset, owner.Text() + " member " + Quote(name) + " is declared as " +
+                               DeclaredAs(m) + ", expected " + PrimitiveName(type));
         }
-        return o.values[i].bits;
+        return r_.ValueOf(o, i).bits;
     }
 
-    void ReadMember(const Object& root, std::string_view name, std::int32_t& out) const {
-        out = static_cast<std::int32_t>(Primitive(root, name, PrimitiveType::Int32, "Save"));
+    void ReadMember(const Object& root, std::uint32_t at, std::string_view name,
+                    std::int32_t& out) const {
+        out = static_cast<std::int32_t>(Primitive(root, at, name, PrimitiveType::Int32, {}));
     }
-    void ReadMember(const Object& root, std::string_view name, bool& out) const {
-        out = Primitive(root, name, PrimitiveType::Boolean, "Save") != 0;
+    void ReadMember(const Object& root, std::uint32_t at, std::string_view name, bool& out) const {
+        out = Primitive(root, at, name, PrimitiveType::Boolean, {}) != 0;
     }
     template <class T>
-    void ReadMember(const Object& root, std::string_view name,
+    void ReadMember(const Object& root, std::uint32_t at, std::string_view name,
                     std::optional<SaveList<T>>& out) const {
-        const std::size_t i = Find(root, name, "Save");
+        const std::size_t i = Declared(root, at, name, {});
         const nrbf::Member& m = r_.ClassOf(root).members[i];
         if (m.type != BinaryType::SystemClass && m.type != BinaryType::Class) {
-            Fail(root.offset, "Save member " + Quote(name) + " is declared as " + Declared(m) +
+            Fail(root.offset, "Save member " + Quote(name) + " is declared as " + DeclaredAs(m) +
                                   ", expected a list");
         }
-        const Value& v = root.values[i];
+        const Value& v = r_.ValueOf(root, i);
         if (v.kind == ValueKind::Null) {
             out.reset();
         } else if (v.kind == ValueKind::Reference) {
@@ -165,13 +196,14 @@ private:
                  what() + " holds class " + Quote(className) + ", expected " + expected());
         }
 
-        const std::string owner = "list object " + std::to_string(list.id);
-        const auto size =
-            static_cast<std::int32_t>(Primitive(list, LIST_SIZE, PrimitiveType::Int32, owner));
-        const auto version =
-            static_cast<std::int32_t>(Primitive(list, LIST_VERSION, PrimitiveType::Int32, owner));
+        const Owner owner{list.id};
+        const auto at = Locate(r_.ClassOf(list), LIST_MEMBERS);
+        const auto size = static_cast<std::int32_t>(
+            Primitive(list, at[SIZE], LIST_SIZE, PrimitiveType::Int32, owner));
+        const auto version = static_cast<std::int32_t>(
+            Primitive(list, at[VERSION], LIST_VERSION, PrimitiveType::Int32, owner));
 
-        const std::size_t itemsIndex = Find(list, LIST_ITEMS, owner);
+        const std::size_t itemsIndex = Declared(list, at[ITEMS], LIST_ITEMS, owner);
         const nrbf::Member& items = r_.ClassOf(list).members[itemsIndex];
         // A primitive array of the element type, or (as the reference writer declares date-time
         // arrays) a system class named after the array type.
@@ -181,27 +213,28 @@ private:
              items.className.size() == Traits::ELEMENT_NAME.size() + 2 &&
              items.className.starts_with(Traits::ELEMENT_NAME) && items.className.ends_with("[]"));
         if (!declaredOk) {
-            Fail(list.offset, owner + " declares _items as " + Declared(items) +
+            Fail(list.offset, owner.Text() + " declares _items as " + DeclaredAs(items) +
                                   ", expected an array of " + PrimitiveName(Traits::ELEMENT));
         }
-        const Value& itemsValue = list.values[itemsIndex];
+        const Value& itemsValue = r_.ValueOf(list, itemsIndex);
         if (itemsValue.kind != ValueKind::Reference) {
-            Fail(itemsValue.offset, owner + " has no element array");
+            Fail(itemsValue.offset, owner.Text() + " has no element array");
         }
         const Object* arrayFound = r_.Find(itemsValue.ref);
         if (!arrayFound) {
-            Fail(itemsValue.offset, owner + " _items refers to object " +
+            Fail(itemsValue.offset, owner.Text() + " _items refers to object " +
                                         std::to_string(itemsValue.ref) +
                                         ", which is not in the file");
         }
         if (itemsValue.ref == saveId_ || itemsValue.ref == list.id) {
-            Fail(itemsValue.offset, "reference cycle: " + owner + " _items refers back to object " +
+            Fail(itemsValue.offset, "reference cycle: " + owner.Text() +
+                                        " _items refers back to object " +
                                         std::to_string(itemsValue.ref));
         }
         const Object& array = *arrayFound;
         if (array.kind != ObjectKind::Array) {
-            Fail(itemsValue.offset, owner + " _items refers to object " + std::to_string(array.id) +
-                                        ", which is not an array");
+            Fail(itemsValue.offset, owner.Text() + " _items refers to object " +
+                                        std::to_string(array.id) + ", which is not an array");
         }
         if (array.element != Traits::ELEMENT) {
             Fail(array.offset, "array " + std::to_string(array.id) + " holds " +
@@ -209,7 +242,7 @@ private:
                                    PrimitiveName(Traits::ELEMENT) + " for " + what());
         }
         if (size < 0 || size > array.length) {
-            Fail(list.offset, owner + " has _size " + std::to_string(size) +
+            Fail(list.offset, owner.Text() + " has _size " + std::to_string(size) +
                                   " but its array holds " + std::to_string(array.length));
         }
 

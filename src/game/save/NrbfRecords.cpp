@@ -1,6 +1,6 @@
 #include "game/save/NrbfRecords.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 namespace mf::nrbf {
 
@@ -89,6 +89,26 @@ std::size_t FixedSize(PrimitiveType t) {
     }
 }
 
+bool IdIndex::Insert(std::int32_t id, std::uint32_t place) {
+    if ((count_ + 1) * 2 > slots_.size()) {
+        // Grown to keep it at most half full; ids are bounded by the file, so is this.
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        count_ = 0;
+        for (const Slot& slot : old)
+            if (slot.place != NONE) Insert(slot.id, slot.place);
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Hash(id) & mask;; i = (i + 1) & mask) {
+        if (slots_[i].place == NONE) {
+            slots_[i] = {id, place};
+            ++count_;
+            return true;
+        }
+        if (slots_[i].id == id) return false;
+    }
+}
+
 namespace {
 
 bool KnownPrimitive(std::uint8_t t) {
@@ -115,8 +135,7 @@ public:
     }
     std::uint64_t Bits(std::size_t n, const char* what) {
         Need(n, what);
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t{data_[pos_ + i]} << (8 * i);
+        const std::uint64_t v = LittleEndianBits(data_.data() + pos_, n);
         pos_ += n;
         return v;
     }
@@ -158,7 +177,14 @@ constexpr int MAX_NESTING = 32;
 
 class Parser {
 public:
-    explicit Parser(std::span<const std::uint8_t> bytes) : in_(bytes) { records_.bytes = bytes; }
+    explicit Parser(std::span<const std::uint8_t> bytes) : in_(bytes) {
+        records_.bytes = bytes;
+        // Room for a whole save file (a Save, nine lists and their arrays; four classes), so
+        // that reading one grows no table; other streams grow them as they need.
+        records_.objects.reserve(32);
+        records_.classes.reserve(8);
+        records_.values.reserve(64);
+    }
 
     Records Run() {
         ParseHeader();
@@ -226,17 +252,16 @@ private:
     void ParseLibrary(std::size_t offset) {
         const std::int32_t id = in_.I32("a library record");
         in_.String("a library name");
-        if (!libraries_.insert(id).second) {
+        if (!libraries_.Insert(id, 0)) {
             Fail(offset, "library id " + std::to_string(id) + " is defined twice");
         }
     }
 
     std::size_t Register(std::int32_t id, std::size_t offset, ObjectKind kind) {
         if (id == 0) Fail(offset, "bad object id 0");
-        const auto [it, added] = records_.index.emplace(id, records_.objects.size());
-        if (!added) {
+        if (!records_.index.Insert(id, std::uint32_t(records_.objects.size()))) {
             Fail(offset, "object id " + std::to_string(id) + " is defined twice (first at offset " +
-                             std::to_string(records_.objects[it->second].offset) + ")");
+                             std::to_string(records_.Find(id)->offset) + ")");
         }
         Object o;
         o.kind = kind;
@@ -254,13 +279,12 @@ private:
                 const std::int32_t id = in_.I32("an object id");
                 const std::size_t metaOffset = in_.Pos();
                 const std::int32_t metaId = in_.I32("a metadata id");
-                const auto it = records_.index.find(metaId);
-                if (it == records_.index.end() ||
-                    records_.objects[it->second].kind != ObjectKind::Class) {
+                const Object* meta = records_.Find(metaId);
+                if (!meta || meta->kind != ObjectKind::Class) {
                     Fail(metaOffset, "metadata id " + std::to_string(metaId) +
                                          " names no class declared before it");
                 }
-                const std::size_t classIndex = records_.objects[it->second].classIndex;
+                const std::size_t classIndex = meta->classIndex;
                 const std::size_t at = Register(id, offset, ObjectKind::Class);
                 records_.objects[at].classIndex = classIndex;
                 ParseValues(at, depth);
@@ -367,7 +391,7 @@ private:
     }
 
     void CheckLibrary(std::size_t offset, std::int32_t id) {
-        if (!libraries_.contains(id)) {
+        if (libraries_.Find(id) == IdIndex::NONE) {
             Fail(offset, "library id " + std::to_string(id) + " is not defined before its use");
         }
     }
@@ -405,8 +429,10 @@ private:
         if (valueBudget_ > in_.Size()) {
             Fail(records_.objects[objectIndex].offset, "more member values than the file can hold");
         }
-        std::vector<Value> values;
-        values.reserve(memberCount);
+        // Nested records append their own values after these: index, never hold a reference.
+        const std::size_t first = records_.values.size();
+        records_.values.resize(first + memberCount);
+        records_.objects[objectIndex].firstValue = first;
         std::size_t nulls = 0;
         for (std::size_t i = 0; i < memberCount; ++i) {
             // Copied: parsing a nested record may add classes and move this vector.
@@ -417,16 +443,14 @@ private:
                     Fail(in_.Pos(), "a run of nulls covers the plain member " + Quote(m.name));
                 }
                 --nulls;
-                values.push_back(Value{ValueKind::Null, in_.Pos()});
+                records_.values[first + i] = Value{ValueKind::Null, in_.Pos()};
                 continue;
             }
-            if (m.type == BinaryType::Primitive) {
-                values.push_back(ReadPrimitive(m.primitive));
-                continue;
-            }
-            values.push_back(ReadValueRecord(memberCount - i, nulls, depth));
+            const Value v = m.type == BinaryType::Primitive
+                                ? ReadPrimitive(m.primitive)
+                                : ReadValueRecord(memberCount - i, nulls, depth);
+            records_.values[first + i] = v;
         }
-        records_.objects[objectIndex].values = std::move(values);
     }
 
     // The value of a member that is not a plain primitive: a reference, a null, a run of
@@ -490,7 +514,7 @@ private:
     Input in_;
     Records records_;
     std::size_t valueBudget_ = 0;
-    std::unordered_set<std::int32_t> libraries_;
+    IdIndex libraries_;
 };
 
 }  // namespace

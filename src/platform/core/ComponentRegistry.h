@@ -28,6 +28,9 @@ public:
     bool hasContactEnter = false;
     bool hasContactStay = false;
     bool hasContactExit = false;
+    // Is it a collider (physics/Collider.h)? The physics world asks of every component of a
+    // node that moved; a flag spares it a dynamic_cast.
+    bool isCollider = false;
     // Does `Component* c` hold a component of this type (or a type derived from it)?
     std::function<bool(const Component*)> isInstance;
 };
@@ -58,6 +61,7 @@ public:
         type->hasContactEnter = !std::is_same_v<decltype(&T::OnContactEnter), ContactHook>;
         type->hasContactStay = !std::is_same_v<decltype(&T::OnContactStay), ContactHook>;
         type->hasContactExit = !std::is_same_v<decltype(&T::OnContactExit), ContactHook>;
+        type->isCollider = std::is_base_of_v<Collider, T>;
         type->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         cached = Add(std::move(type));
         return *cached;

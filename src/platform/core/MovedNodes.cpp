@@ -2,6 +2,7 @@
 // together, so that the rest of those classes is not touched by them).
 #include "platform/core/MovedNodes.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,9 +45,10 @@ bool SceneNode::WatchesMoves(int channel) const {
 void SceneNode::ReportMove() {
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return;
-    const unsigned pending = movesWatched_ & ~movesNoted_;
-    for (int channel = 0; channel < MovedNodes::MAX_LISTS; ++channel) {
-        if (!((pending >> channel) & 1u)) continue;
+    // Only the channels that watch it and have not been told (one, for most nodes).
+    for (unsigned pending = movesWatched_ & ~movesNoted_ & 0xffu; pending != 0;
+         pending &= pending - 1) {
+        const int channel = std::countr_zero(pending);
         MovedNodes* list = engine->MovedNodeList(channel);
         if (!list) continue;
         list->nodes_.emplace_back(this);

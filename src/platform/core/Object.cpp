@@ -1,63 +1,50 @@
 #include "platform/core/Object.h"
 
-#include <vector>
-
 namespace mf {
+
+namespace detail {
+// Constant-initialised (empty), so it is there for objects made during static initialisation
+// and outlives every object destroyed at exit.
+constinit std::vector<ObjectSlot> objectSlots;
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-// Slot 0 stays empty so that a zero index means "none". Single-threaded, like the frame loop.
-struct ObjectTable {
-    std::vector<Slot> slots{1};
+struct SlotUse {
     std::vector<std::uint32_t> freeSlots;
     std::size_t live = 0;
 };
-
-ObjectTable& Table() {
-    static ObjectTable table;
-    return table;
-}
+constinit SlotUse use;
 
 }  // namespace
 
 Object::Object() {
-    ObjectTable& table = Table();
-    if (!table.freeSlots.empty()) {
-        index_ = table.freeSlots.back();
-        table.freeSlots.pop_back();
+    std::vector<detail::ObjectSlot>& slots = detail::objectSlots;
+    if (slots.empty()) slots.emplace_back();  // slot 0, never used
+    if (!use.freeSlots.empty()) {
+        index_ = use.freeSlots.back();
+        use.freeSlots.pop_back();
     } else {
-        index_ = static_cast<std::uint32_t>(table.slots.size());
-        table.slots.emplace_back();
+        index_ = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
     }
-    Slot& slot = table.slots[index_];
+    detail::ObjectSlot& slot = slots[index_];
     slot.object = this;
     generation_ = slot.generation;
-    ++table.live;
+    ++use.live;
 }
 
 Object::~Object() {
-    ObjectTable& table = Table();
-    Slot& slot = table.slots[index_];
+    detail::ObjectSlot& slot = detail::objectSlots[index_];
     slot.object = nullptr;
     ++slot.generation;
-    table.freeSlots.push_back(index_);
-    --table.live;
+    use.freeSlots.push_back(index_);
+    --use.live;
 }
 
 namespace detail {
 
-Object* LookupObject(std::uint32_t index, std::uint32_t generation) {
-    ObjectTable& table = Table();
-    if (index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[index];
-    return slot.generation == generation ? slot.object : nullptr;
-}
-
-std::size_t LiveObjectCount() { return Table().live; }
+std::size_t LiveObjectCount() { return use.live; }
 
 }  // namespace detail
 }  // namespace mf

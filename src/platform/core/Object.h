@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace mf {
 
@@ -25,7 +26,19 @@ private:
 };
 
 namespace detail {
-Object* LookupObject(std::uint32_t index, std::uint32_t generation);
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// Every object's slot (core/Object.cpp); slot 0 stays empty so that a zero index means
+// "none". Single-threaded, like the frame loop. Read inline: every handle reads it.
+extern std::vector<ObjectSlot> objectSlots;
+
+inline Object* LookupObject(std::uint32_t index, std::uint32_t generation) {
+    if (index >= objectSlots.size()) return nullptr;
+    const ObjectSlot& slot = objectSlots[index];
+    return slot.generation == generation ? slot.object : nullptr;
+}
 std::size_t LiveObjectCount();
 }  // namespace detail
 

@@ -1,7 +1,6 @@
 #include "platform/core/SceneNode.h"
 
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/NodePlacement.h"
@@ -137,13 +136,23 @@ void SceneNode::MarkPoseDirty() {
 
 void SceneNode::UpdateWorld() const {
     if (!worldDirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+    // translate * rotate * scale written out: the rotation's columns scaled, then the
+    // position. World matrices are affine (last row 0 0 0 1), so the parent's product needs
+    // only its first three columns; the sums run in the order of a full product, which gives
+    // the same numbers for a fraction of the work (a mover's node recomputes it every frame).
+    const glm::mat3 rotation = glm::mat3_cast(localRotation_);
+    const glm::vec4 axis[3] = {glm::vec4(rotation[0] * localScale_.x, 0.0f),
+                               glm::vec4(rotation[1] * localScale_.y, 0.0f),
+                               glm::vec4(rotation[2] * localScale_.z, 0.0f)};
+    const glm::vec4 origin(localPosition_, 1.0f);
     if (parent_) {
-        world_ = parent_->WorldMatrix() * local;
+        const glm::mat4& p = parent_->WorldMatrix();
+        for (int i = 0; i < 3; ++i)
+            world_[i] = p[0] * axis[i].x + p[1] * axis[i].y + p[2] * axis[i].z;
+        world_[3] = p[0] * origin.x + p[1] * origin.y + p[2] * origin.z + p[3];
         worldRotation_ = parent_->Rotation() * localRotation_;
     } else {
-        world_ = local;
+        world_ = glm::mat4(axis[0], axis[1], axis[2], origin);
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;

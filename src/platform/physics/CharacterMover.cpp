@@ -1,7 +1,6 @@
 #include "platform/physics/CharacterMover.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "platform/core/SceneNode.h"
@@ -20,6 +19,12 @@ constexpr float MIN_RADIUS = 1e-3f;
 // Tolerance on the step height, so that the seam between two floor pieces at the same
 // height is always ground.
 constexpr float STEP_EPS = 1e-3f;
+
+// An edge or a corner: more than one face bit (std::popcount is a library call on our
+// baseline x86-64).
+bool OnEdge(unsigned faces) {
+    return (faces & (faces - 1)) != 0;
+}
 
 bool NearBox(const glm::vec3& p, float halfSegment, float reach, const Aabb& box) {
     return p.x - reach <= box.max.x && p.x + reach >= box.min.x &&
@@ -210,7 +215,7 @@ CharacterMover::Touch CharacterMover::Measure(const glm::vec3& position, const B
         q.faces = 0;
     }
     t.flag = FlagOf(t.normal);
-    if (std::popcount(q.faces) >= 2) {
+    if (OnEdge(q.faces)) {
         bool top = false;
         for (int i = 0; i < 6; ++i)
             if ((q.faces >> i) & 1u)
@@ -242,11 +247,11 @@ bool CharacterMover::Resolve(glm::vec3& position, int& flags) const {
             SegmentBoxClosest q;
             const Touch t = Measure(position, solid, q);
             if (t.depth <= PENETRATION_EPS) continue;
-            onFace = std::popcount(q.faces) <= 1;
+            onFace = !OnEdge(q.faces);
             glm::vec3 push;
             if (t.flag == CollisionFlags::BELOW) {
                 float lift = t.normal.y > NORMAL_EPS ? t.depth / t.normal.y : t.depth;
-                if (std::popcount(q.faces) >= 2) {
+                if (OnEdge(q.faces)) {
                     // Resting on an edge: rise until the sphere just clears that point.
                     const glm::vec3 gap = q.onSegment - q.onBox;
                     const float across = gap.x * gap.x + gap.z * gap.z;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/physics/Shapes.h"
 
 namespace mf {
@@ -30,6 +31,10 @@ struct ColliderShape {
 class Collider : public Component {
     MF_COMPONENT(Collider)
 public:
+    // The collider that `c` is, or null.
+    static Collider* Of(Component& c);
+    static const Collider* Of(const Component& c) { return Of(const_cast<Component&>(c)); }
+
     virtual ColliderKind Kind() const = 0;
     bool IsTrigger() const { return Kind() == ColliderKind::TRIGGER; }
 
@@ -63,5 +68,12 @@ private:
     PhysicsWorld* world_ = nullptr;
     std::uint32_t proxy_ = 0;
 };
+
+inline Collider* Collider::Of(Component& c) {
+    // A component added without a registered type is asked the slow way.
+    if (const ComponentType* type = c.Type())
+        return type->isCollider ? static_cast<Collider*>(&c) : nullptr;
+    return dynamic_cast<Collider*>(&c);
+}
 
 }  // namespace mf

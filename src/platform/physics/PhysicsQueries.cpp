@@ -70,7 +70,8 @@ void PhysicsWorld::CollectSolids(const Aabb& bounds, const SceneNode* skip,
         if (!p.collider || p.node == skip || !TakeVisit(p)) return;
         const ColliderShape& shape = QueryShape(p, scratch);
         if (shape.isCapsule || p.collider->Kind() != ColliderKind::SOLID) return;
-        const Aabb box = shape.box.Bounds();
+        // The cached shape comes with its bounds; only a stand-in needs them worked out.
+        const Aabb box = &shape == &p.shape ? p.bounds : shape.box.Bounds();
         if (box.Overlaps(bounds)) out.push_back({shape.box, box});
     };
     for (const std::vector<std::uint32_t>* list : {&movedSolids_, &freshSolids_})

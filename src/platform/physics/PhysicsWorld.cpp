@@ -56,7 +56,7 @@ void PhysicsWorld::Register(Collider& collider) {
 
 bool PhysicsWorld::OthersOn(const SceneNode& node, const Collider& except) const {
     for (const auto& c : node.Components())
-        if (auto* other = dynamic_cast<const Collider*>(c.get());
+        if (const Collider* other = Collider::Of(*c);
             other && other != &except && other->world_ == this)
             return true;
     return false;
@@ -179,8 +179,7 @@ void PhysicsWorld::GatherLooked() {
     movedNodes_->Drain(movedScratch_);
     for (SceneNode* node : movedScratch_)
         for (const auto& c : node->Components())
-            if (auto* collider = dynamic_cast<Collider*>(c.get());
-                collider && collider->world_ == this)
+            if (Collider* collider = Collider::Of(*c); collider && collider->world_ == this)
                 Look(collider->proxy_);
     for (std::uint32_t id : edited_) {
         proxies_[id].edited = false;

@@ -25,8 +25,10 @@ struct Obb {
     glm::vec3 half{0.5f};  // half extents along those axes
 
     Aabb Bounds() const;
+    // The transpose's product written as dot products (the same sums, without the copy).
     glm::vec3 ToLocal(const glm::vec3& world) const {
-        return glm::transpose(axes) * (world - center);
+        const glm::vec3 v = world - center;
+        return {glm::dot(axes[0], v), glm::dot(axes[1], v), glm::dot(axes[2], v)};
     }
     glm::vec3 ToWorld(const glm::vec3& local) const { return center + axes * local; }
 };

@@ -19,6 +19,14 @@ std::size_t HashOf(std::uint64_t key) {
     return std::size_t(key);
 }
 
+// Every query and move asks for a range; std::floor is a slow call without SSE4.1, while
+// within CELL_LIMIT the truncation corrected by one is exact.
+int FloorWithinLimit(float v) {
+    const float clamped = std::min(std::max(v, -float(CELL_LIMIT)), float(CELL_LIMIT));
+    const int truncated = int(clamped);
+    return truncated - (clamped < float(truncated) ? 1 : 0);
+}
+
 }  // namespace
 
 SpatialGrid::SpatialGrid(float cellSize, int maxCellsPerEntry, int coarseLevels)
@@ -30,13 +38,16 @@ SpatialGrid::SpatialGrid(float cellSize, int maxCellsPerEntry, int coarseLevels)
 }
 
 bool SpatialGrid::RangeOf(const Aabb& bounds, CellRange& out) const {
-    for (int i = 0; i < 3; ++i) {
-        const float lo = bounds.min[i] * inverseCell_;
-        const float hi = bounds.max[i] * inverseCell_;
-        if (!std::isfinite(lo) || !std::isfinite(hi) || lo > hi) return false;
-        out.lo[i] = int(std::floor(std::clamp(lo, -float(CELL_LIMIT), float(CELL_LIMIT))));
-        out.hi[i] = int(std::floor(std::clamp(hi, -float(CELL_LIMIT), float(CELL_LIMIT))));
-    }
+    const glm::vec3 lo = bounds.min * inverseCell_;
+    const glm::vec3 hi = bounds.max * inverseCell_;
+    // Written so that a NaN fails too; infinities fail the range test against the limit.
+    constexpr float FINITE = std::numeric_limits<float>::max();
+    if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) return false;
+    if (!(lo.x >= -FINITE && lo.y >= -FINITE && lo.z >= -FINITE && hi.x <= FINITE &&
+          hi.y <= FINITE && hi.z <= FINITE))
+        return false;
+    out.lo = {FloorWithinLimit(lo.x), FloorWithinLimit(lo.y), FloorWithinLimit(lo.z)};
+    out.hi = {FloorWithinLimit(hi.x), FloorWithinLimit(hi.y), FloorWithinLimit(hi.z)};
     return true;
 }
 

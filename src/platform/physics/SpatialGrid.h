@@ -100,6 +100,7 @@ void SpatialGrid::Query(const Aabb& bounds, Visit&& visit) {
         const std::uint32_t id = large_[i];
         if (Fresh(id)) visit(id);
     }
+    if (usedHi_.x < usedLo_.x) return;  // no cell holds anything (a level of floors only)
     CellRange range;
     if (!RangeOf(bounds, range)) return;
     range.lo = glm::max(range.lo, usedLo_);

@@ -359,6 +359,8 @@ const std::vector<Refused>& RefusedStreams() {
         {"PrimitiveDeclaredWithTheWrongType", [] { return Patched(373, {15}); },
          "Save member 'coins' is declared as UInt32, expected Int32", 93},
         {"MissingSaveMember", [] { return Patched(121, {'C'}); }, "Save has no member 'coins'", 93},
+        {"SaveMemberDeclaredTwice", [] { return Patched(172, {'c', 'o', 'i', 'n', 's'}); },
+         "Save declares member 'coins' twice", 93},
         {"MissingListMember", [] { return Patched(1765, {'S'}); },
          "list object 3 has no member '_size'", FIRST_LIST},
         {"SizeBeyondTheArray", [] { return Patched(1797 - 8, LittleEndian(17)); },

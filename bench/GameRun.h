@@ -44,7 +44,9 @@ constexpr int LEVELS = 30;
 // What a player has built: nothing beyond the start, or the whole town.
 enum class Town { AS_NEW, EVERY_BUILDING };
 
-inline std::string LevelScene(int level) { return "Level" + std::to_string(level); }
+inline std::string LevelScene(int level) {
+    return "Level" + std::to_string(level);
+}
 
 // Resident memory now and at its peak, in MiB (Linux: /proc/self/statm and getrusage).
 inline double ResidentMiB() {
@@ -113,8 +115,8 @@ inline LevelWeight HeaviestLevel() {
         LevelWeight w;
         w.level = level;
         std::error_code ec;
-        w.fileBytes = std::size_t(std::filesystem::file_size(
-            mf::SceneFilePath(MF_ASSETS_DIR, LevelScene(level)), ec));
+        w.fileBytes = std::size_t(
+            std::filesystem::file_size(mf::SceneFilePath(MF_ASSETS_DIR, LevelScene(level)), ec));
         for (const auto& root : built.roots) {
             if (!root) continue;
             CountTree(*root, w);

@@ -36,7 +36,9 @@ namespace {
 using mfbench::GameRun;
 using mfbench::Town;
 
-double MinOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double MinOf(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 mfbench::LevelWeight heaviest;
 bool failed = false;
@@ -103,7 +105,9 @@ void BM_RaceLogic(benchmark::State& state, int level) {
 int BuildingsComplete() {
     const mf::PlayerBase* base = mf::PlayerBase::Instance.get();
     if (!base) return 0;
-    auto count = [](const std::vector<bool>& v) { return int(std::count(v.begin(), v.end(), true)); };
+    auto count = [](const std::vector<bool>& v) {
+        return int(std::count(v.begin(), v.end(), true));
+    };
     return count(base->housesCompleted) + count(base->atCompleted) + count(base->sidewalkCompleted);
 }
 
@@ -114,8 +118,8 @@ void BM_BaseLogic(benchmark::State& state, int level) {
         return;
     }
     const int built = BuildingsComplete();
-    constexpr int EVERY = mf::PlayerBase::HOUSES + mf::PlayerBase::ATTRACTIONS +
-                          mf::PlayerBase::SIDEWALKS;
+    constexpr int EVERY =
+        mf::PlayerBase::HOUSES + mf::PlayerBase::ATTRACTIONS + mf::PlayerBase::SIDEWALKS;
     if (built != EVERY) {
         Skip(state, ("only " + std::to_string(built) + " buildings complete"));
         return;

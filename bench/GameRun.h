@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,39 @@ inline double PeakResidentMiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Resident memory by what it maps, in MiB: the GL driver's libraries (Mesa, LLVM, the
+// GL/EGL/X libraries it loads), the other libraries and the program, and anonymous memory
+// (the heap: scene, meshes, the driver's textures and buffers, which a software renderer
+// keeps in the process).
+struct MemoryKinds {
+    double driver = 0.0, code = 0.0, anonymous = 0.0;
+};
+inline MemoryKinds ResidentByKind() {
+    MemoryKinds kinds;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    double* current = &kinds.anonymous;
+    static const std::regex HEADER("^[0-9a-f]+-[0-9a-f]+ \\S+ \\S+ \\S+ \\S+\\s*(.*)$");
+    static const std::regex DRIVER(
+        "dri|gallium|LLVM|libGL|libEGL|libgbm|libglapi|libdrm|"
+        "libX|libxcb|libSDL|libvulkan|libelf|libsensors|libz3");
+    std::smatch m;
+    while (std::getline(smaps, line)) {
+        if (std::regex_match(line, m, HEADER)) {
+            const std::string path = m[1];
+            if (path.empty() || path[0] == '[')
+                current = &kinds.anonymous;
+            else if (std::regex_search(path, DRIVER))
+                current = &kinds.driver;
+            else
+                current = &kinds.code;
+        } else if (line.rfind("Rss:", 0) == 0) {
+            *current += std::atof(line.c_str() + 4) / 1024.0;  // kB
+        }
+    }
+    return kinds;
 }
 
 // The save of a player at `level` who has earned every packet so far and opened them; with

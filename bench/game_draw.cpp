@@ -9,7 +9,11 @@
 //   BM_DrawRace/LevelN   frames of the race from its start
 //   BM_DrawBase/LevelN   frames in the base, the racer standing at its entry
 // Counters: fps, frame_ms (whole frame), draw_ms (the draw phase's CPU time), draw_calls and
-// triangles (mean per frame), draw_calls_max, triangles_max, and the process's resident
+// triangles (mean per frame), draw_calls_max, triangles_max, open_ms (the game's start in the
+// window: the start-up scene, the level and its frames drawn until its interface is ready,
+// meshes and textures sent to the GPU on the way, shaders compiled), level_open_ms (the level
+// opened again from itself with the resource cache emptied: read, build, Awake and Start and
+// its first frame drawn), and the process's resident
 // memory in MiB: rss_start (before the window), rss_window (the window and GL context open,
 // nothing loaded: the driver), rss_level (the level open and drawn once), rss_peak (the most
 // it held, at the end).
@@ -65,39 +69,6 @@ void Fail(benchmark::State& state, const std::string& why) {
     state.SkipWithError(why.c_str());
 }
 
-// Resident memory by what it maps, in MiB: the GL driver's libraries (Mesa, LLVM, the
-// GL/EGL/X libraries it loads), the other libraries and the program, and anonymous memory
-// (the heap: scene, meshes, the driver's textures and buffers, which a software renderer
-// keeps in the process).
-struct MemoryKinds {
-    double driver = 0.0, code = 0.0, anonymous = 0.0;
-};
-MemoryKinds ResidentByKind() {
-    MemoryKinds kinds;
-    std::ifstream smaps("/proc/self/smaps");
-    std::string line;
-    double* current = &kinds.anonymous;
-    static const std::regex HEADER("^[0-9a-f]+-[0-9a-f]+ \\S+ \\S+ \\S+ \\S+\\s*(.*)$");
-    static const std::regex DRIVER(
-        "dri|gallium|LLVM|libGL|libEGL|libgbm|libglapi|libdrm|"
-        "libX|libxcb|libSDL|libvulkan|libelf|libsensors|libz3");
-    std::smatch m;
-    while (std::getline(smaps, line)) {
-        if (std::regex_match(line, m, HEADER)) {
-            const std::string path = m[1];
-            if (path.empty() || path[0] == '[')
-                current = &kinds.anonymous;
-            else if (std::regex_search(path, DRIVER))
-                current = &kinds.driver;
-            else
-                current = &kinds.code;
-        } else if (line.rfind("Rss:", 0) == 0) {
-            *current += std::atof(line.c_str() + 4) / 1024.0;  // kB
-        }
-    }
-    return kinds;
-}
-
 void RunFrames(benchmark::State& state, const Case& c, int level) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         Fail(state, "no display (run under xvfb-run)");
@@ -117,7 +88,30 @@ void RunFrames(benchmark::State& state, const Case& c, int level) {
     run.frame = [&window] { return window.Frame(); };
     glFinish();
     const double rssWindow = mfbench::ResidentMiB();
-    if (!run.Open() || !run.StartRace() || (c.base && !run.EnterBase())) {
+    const auto openStart = std::chrono::steady_clock::now();
+    const bool opened = run.Open();
+    glFinish();
+    const double openMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openStart)
+            .count();
+    // The level opened again from itself with the resource cache emptied, as a level switch
+    // in a running game: read, build, Awake and Start, and its first frame drawn, meshes and
+    // textures sent to the GPU.
+    double levelOpenMs = 0.0;
+    if (opened) {
+        mf::Resources::ClearCache();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (std::string err = run.engine.LoadSceneNow(mfbench::LevelScene(level)); !err.empty()) {
+            Fail(state, "cannot open the level again: " + err);
+            return;
+        }
+        window.Frame();
+        glFinish();
+        levelOpenMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+    }
+    if (!opened || !run.StartRace() || (c.base && !run.EnterBase())) {
         Fail(state, run.Error());
         return;
     }
@@ -154,11 +148,13 @@ void RunFrames(benchmark::State& state, const Case& c, int level) {
     state.counters["triangles"] = triangles / n;
     state.counters["draw_calls_max"] = callsMax;
     state.counters["triangles_max"] = trianglesMax;
+    state.counters["open_ms"] = openMs;
+    state.counters["level_open_ms"] = levelOpenMs;
     state.counters["rss_start"] = rssStart;
     state.counters["rss_window"] = rssWindow;
     state.counters["rss_level"] = rssLevel;
     state.counters["rss_peak"] = mfbench::PeakResidentMiB();
-    const MemoryKinds kinds = ResidentByKind();
+    const mfbench::MemoryKinds kinds = mfbench::ResidentByKind();
     state.counters["rss_driver_libs"] = kinds.driver;
     state.counters["rss_other_code"] = kinds.code;
     state.counters["rss_anonymous"] = kinds.anonymous;

@@ -156,6 +156,9 @@ void BM_LevelOpen(benchmark::State& state, int level, bool cold) {
     state.counters["rivals"] = heaviest.rivals;
     state.counters["file_kb"] = double(heaviest.fileBytes) / 1024.0;
     state.counters["rss_mib"] = mfbench::ResidentMiB();
+    const mfbench::MemoryKinds kinds = mfbench::ResidentByKind();
+    state.counters["rss_code"] = kinds.driver + kinds.code;
+    state.counters["rss_anonymous"] = kinds.anonymous;
 }
 
 }  // namespace

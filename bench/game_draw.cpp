@@ -11,9 +11,9 @@
 // Counters: fps, frame_ms (whole frame), draw_ms (the draw phase's CPU time), draw_calls and
 // triangles (mean per frame), draw_calls_max, triangles_max, open_ms (the game's start in the
 // window: the start-up scene, the level and its frames drawn until its interface is ready,
-// meshes and textures sent to the GPU on the way, shaders compiled), level_open_ms (the level
-// opened again from itself with the resource cache emptied: read, build, Awake and Start and
-// its first frame drawn), and the process's resident
+// meshes and textures sent to the GPU on the way, shaders compiled), level_open_ms and
+// level_open_warm_ms (the level opened again from itself, read, built, Awake and Start and its
+// first frame drawn, with the resource cache emptied and kept), and the process's resident
 // memory in MiB: rss_start (before the window), rss_window (the window and GL context open,
 // nothing loaded: the driver), rss_level (the level open and drawn once), rss_peak (the most
 // it held, at the end).
@@ -94,12 +94,13 @@ void RunFrames(benchmark::State& state, const Case& c, int level) {
     const double openMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openStart)
             .count();
-    // The level opened again from itself with the resource cache emptied, as a level switch
-    // in a running game: read, build, Awake and Start, and its first frame drawn, meshes and
-    // textures sent to the GPU.
-    double levelOpenMs = 0.0;
-    if (opened) {
-        mf::Resources::ClearCache();
+    // The level opened again from itself, as a level switch in a running game: read, build,
+    // Awake and Start, and its first frame drawn, meshes and textures sent to the GPU. First
+    // with the resource cache emptied (as the first open after the start), then with it kept
+    // (as every later one: the game never empties it).
+    double levelOpenMs[2] = {0.0, 0.0};
+    for (int warm = 0; opened && warm < 2; ++warm) {
+        if (!warm) mf::Resources::ClearCache();
         const auto t0 = std::chrono::steady_clock::now();
         if (std::string err = run.engine.LoadSceneNow(mfbench::LevelScene(level)); !err.empty()) {
             Fail(state, "cannot open the level again: " + err);
@@ -107,7 +108,7 @@ void RunFrames(benchmark::State& state, const Case& c, int level) {
         }
         window.Frame();
         glFinish();
-        levelOpenMs =
+        levelOpenMs[warm] =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();
     }
@@ -149,7 +150,8 @@ void RunFrames(benchmark::State& state, const Case& c, int level) {
     state.counters["draw_calls_max"] = callsMax;
     state.counters["triangles_max"] = trianglesMax;
     state.counters["open_ms"] = openMs;
-    state.counters["level_open_ms"] = levelOpenMs;
+    state.counters["level_open_ms"] = levelOpenMs[0];
+    state.counters["level_open_warm_ms"] = levelOpenMs[1];
     state.counters["rss_start"] = rssStart;
     state.counters["rss_window"] = rssWindow;
     state.counters["rss_level"] = rssLevel;

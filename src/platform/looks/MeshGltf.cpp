@@ -11,12 +11,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <string_view>
-#include <vector>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string_view>
+#include <vector>
 
 #include "platform/looks/Mesh.h"
 
@@ -306,7 +306,10 @@ public:
                 }
             if (at == std::string_view::npos) break;
             const std::size_t payload = at + prefixSize;
-            const std::size_t close = text.find('"', payload);
+            // A quote after a backslash is inside a string (valid JSON has no other); the text
+            // is then no URI.
+            const bool escaped = at > 0 && text[at - 1] == '\\';
+            const std::size_t close = escaped ? std::string_view::npos : text.find('"', payload);
             std::vector<unsigned char> bytes;
             if (close == std::string_view::npos ||
                 !Decode(text.substr(payload, close - payload), bytes)) {
@@ -416,17 +419,17 @@ std::shared_ptr<Mesh> Mesh::FromGltf(const std::string& file, std::string name,
         std::vector<unsigned char> bytes;
         std::string readError;
         if (!tinygltf::ReadWholeFile(&bytes, &readError, file, nullptr)) {
-            error = "glTF file \"" + file + "\" did not load: " +
-                    (readError.empty() ? "unreadable" : readError);
+            error = "glTF file \"" + file +
+                    "\" did not load: " + (readError.empty() ? "unreadable" : readError);
             return nullptr;
         }
         EmbeddedBuffers embedded;
         const std::string text = embedded.Extract(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         if (!embedded.Empty()) loader.SetFsCallbacks(embedded.Callbacks());
-        ok = !text.empty() && loader.LoadASCIIFromString(&model, &err, &warn, text.data(),
-                                                         unsigned(text.size()),
-                                                         tinygltf::GetBaseDir(file));
+        ok = !text.empty() &&
+             loader.LoadASCIIFromString(&model, &err, &warn, text.data(), unsigned(text.size()),
+                                        tinygltf::GetBaseDir(file));
         if (text.empty()) err = "Empty file.";
     }
     if (!ok) {

@@ -250,6 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
                        std::ofstream(dir / "Model.bin", std::ios::binary) << bin;
                        j["buffers"] = {{{"byteLength", bin.size()}, {"uri", "Model.bin"}}};
                    }},
+        BufferCase{"uri_quoted_inside_a_name",
+                   [](nlohmann::json& j, const std::string& bin, const std::filesystem::path&) {
+                       Embedded(j, bin, "application/octet-stream");
+                       j["nodes"][0]["name"] =
+                           "a \"data:application/octet-stream;base64,AAAA\" in quotes";
+                   }},
         BufferCase{"second_of_two",
                    [](nlohmann::json& j, const std::string& bin, const std::filesystem::path&) {
                        Embedded(j, std::string(8, 'x'), "application/octet-stream");

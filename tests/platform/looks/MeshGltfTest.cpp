@@ -224,7 +224,8 @@ TEST_P(MeshGltfBuffers, EveryWayOfHoldingTheBufferGivesTheSameTriangle) {
 }
 
 void Embedded(nlohmann::json& j, const std::string& bin, const std::string& mime) {
-    j["buffers"] = {{{"byteLength", bin.size()}, {"uri", "data:" + mime + ";base64," + Base64(bin)}}};
+    j["buffers"] = {
+        {{"byteLength", bin.size()}, {"uri", "data:" + mime + ";base64," + Base64(bin)}}};
 }
 
 INSTANTIATE_TEST_SUITE_P(

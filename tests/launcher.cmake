@@ -145,7 +145,7 @@ mf_asset_damage(material_empty materials/Props/Track/Rock.json empty game 1
 mf_asset_damage(material_wrong_type materials/Props/Track/Rock.json wrong_type game 1
                 "${level4}.*: ${rock}: a material is an object, found a list")
 mf_asset_damage(material_too_deep materials/Props/Track/Rock.json too_deep game 1
-                "${level4}.*: ${rock}: unknown or mistyped material key .a.")
+                "${level4}.*: ${rock}: not valid JSON, line 1, column [0-9]+: data nested deeper than 512 levels")
 mf_asset_damage(model_too_deep meshes/Props/Track/ClimbWall.gltf too_deep game 1
                 "${level4}.*: ${wall}: not a glTF model that loads: ")
 mf_asset_damage(material_missing materials/Props/Track/Rock.json missing game 1
@@ -159,7 +159,7 @@ mf_asset_damage(model_empty meshes/Props/Track/ClimbWall.gltf empty game 1
 mf_asset_damage(model_wrong_type meshes/Props/Track/ClimbWall.gltf wrong_type game 1
                 "${level4}.*: ${wall}: not a glTF model that loads: Root element is not a JSON object")
 mf_asset_damage(model_bad_buffers meshes/Props/Track/ClimbWall.gltf bad_buffers game 1
-                "${level4}.*: ${wall}: not a glTF model that loads: Failed to decode .uri.")
+                "${level4}.*: ${wall}: not a glTF model that loads: File size mismatch : embedded buffer 0, ")
 mf_asset_damage(model_buffer_file_missing meshes/Props/Track/ClimbWall.gltf buffer_file game 1
                 "${level4}.*: ${wall}: not a glTF model that loads: File not found : nowhere[.]bin")
 mf_asset_damage(model_huge_count meshes/Props/Track/ClimbWall.gltf huge_count game 1

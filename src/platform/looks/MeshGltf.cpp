@@ -7,12 +7,17 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #include <tiny_gltf.h>
 
+#include <array>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string_view>
+#include <vector>
 
 #include "platform/looks/Mesh.h"
 #include "platform/resources/Resources.h"
@@ -281,6 +286,10 @@ bool ReadSkin(const tinygltf::Model& model, const tinygltf::Skin& skin, const gl
 // The loader's reason as one short line: its first line, without the text it was reading
 // (a whole buffer's data can follow "last read") and without the file's name, which the
 // message gives once in front. Embedded data is cut to its start.
+// The name an embedded buffer stands under while the library reads the file (see
+// EmbeddedBuffers below).
+constexpr std::string_view EMBEDDED_NAME = "mf-embedded:";
+
 std::string LoaderReason(std::string err, const std::string& file) {
     if (const std::size_t nl = err.find_first_of("\r\n"); nl != std::string::npos) err.erase(nl);
     if (const std::size_t at = err.find("; last read"); at != std::string::npos) err.erase(at);
@@ -288,6 +297,16 @@ std::string LoaderReason(std::string err, const std::string& file) {
                                      file + ": ", std::string("[json.exception.parse_error.101] ")})
         for (std::size_t at; (at = err.find(noise)) != std::string::npos;)
             err.erase(at, noise.size());
+    // An embedded buffer's stand-in path is told as what it is.
+    if (const std::size_t at = err.find(EMBEDDED_NAME); at != std::string::npos) {
+        const std::size_t start =
+            err.rfind(' ', at) == std::string::npos ? 0 : err.rfind(' ', at) + 1;
+        std::size_t end = at + EMBEDDED_NAME.size();
+        while (end < err.size() && std::isdigit(static_cast<unsigned char>(err[end]))) ++end;
+        err.replace(start, end - start,
+                    "embedded buffer " +
+                        err.substr(at + EMBEDDED_NAME.size(), end - at - EMBEDDED_NAME.size()));
+    }
     constexpr std::size_t DATA_SHOWN = 40;
     if (const std::size_t data = err.find("data:"); data != std::string::npos) {
         const std::size_t end = std::min(err.find(' ', data), err.size());
@@ -298,6 +317,128 @@ std::string LoaderReason(std::string err, const std::string& file) {
     return err.empty() ? "unreadable" : err;
 }
 
+// Buffers embedded as base64 data URIs are decoded here, not by the glTF library: its decoder
+// looks each character up in a string and its JSON lexer copies the long string a character
+// at a time, which made the meshes most of a level's first open. Each such URI is cut out of
+// the text before parsing and stands there as a name the file callbacks below answer with the
+// decoded bytes. A URI this decoder refuses is left as it was, for the library to judge.
+class EmbeddedBuffers {
+public:
+    static constexpr std::string_view PLACEHOLDER = EMBEDDED_NAME;
+
+    // The glTF text with every embedded buffer replaced by a placeholder name.
+    std::string Extract(std::string_view text) {
+        static constexpr std::string_view PREFIXES[] = {"\"data:application/octet-stream;base64,",
+                                                        "\"data:application/gltf-buffer;base64,"};
+        std::string out;
+        out.reserve(text.size() / 4);
+        std::size_t from = 0;
+        while (true) {
+            std::size_t at = std::string_view::npos, prefixSize = 0;
+            for (std::string_view prefix : PREFIXES)
+                if (std::size_t p = text.find(prefix, from); p < at) {
+                    at = p;
+                    prefixSize = prefix.size();
+                }
+            if (at == std::string_view::npos) break;
+            const std::size_t payload = at + prefixSize;
+            // A quote after a backslash is inside a string (valid JSON has no other); the text
+            // is then no URI.
+            const bool escaped = at > 0 && text[at - 1] == '\\';
+            const std::size_t close = escaped ? std::string_view::npos : text.find('"', payload);
+            std::vector<unsigned char> bytes;
+            if (close == std::string_view::npos ||
+                !Decode(text.substr(payload, close - payload), bytes)) {
+                out.append(text.substr(from, payload - from));
+                from = payload;
+                continue;
+            }
+            out.append(text.substr(from, at - from));
+            out += '"';
+            out += PLACEHOLDER;
+            out += std::to_string(buffers_.size());
+            out += '"';
+            buffers_.push_back(std::move(bytes));
+            from = close + 1;
+        }
+        out.append(text.substr(from));
+        return out;
+    }
+
+    bool Empty() const { return buffers_.empty(); }
+
+    // The file callbacks: a placeholder (joined to the glTF's folder) reads its bytes; any
+    // other path goes to the file system as the library would.
+    tinygltf::FsCallbacks Callbacks() {
+        tinygltf::FsCallbacks fs{};
+        fs.FileExists = [](const std::string& path, void* self) {
+            return static_cast<EmbeddedBuffers*>(self)->Find(path) ||
+                   tinygltf::FileExists(path, nullptr);
+        };
+        fs.ExpandFilePath = [](const std::string& path, void*) {
+            return path;  // no ~ or $VAR in the names this game writes
+        };
+        fs.ReadWholeFile = [](std::vector<unsigned char>* out, std::string* err,
+                              const std::string& path, void* self) {
+            if (const auto* bytes = static_cast<EmbeddedBuffers*>(self)->Find(path)) {
+                *out = *bytes;
+                return true;
+            }
+            return tinygltf::ReadWholeFile(out, err, path, nullptr);
+        };
+        fs.WriteWholeFile = tinygltf::WriteWholeFile;
+        fs.user_data = this;
+        return fs;
+    }
+
+private:
+    const std::vector<unsigned char>* Find(const std::string& path) const {
+        const std::size_t at = path.rfind(PLACEHOLDER);
+        if (at == std::string::npos || (at > 0 && path[at - 1] != '/')) return nullptr;
+        std::size_t index = 0;
+        const char* first = path.data() + at + PLACEHOLDER.size();
+        const char* last = path.data() + path.size();
+        const auto [end, ec] = std::from_chars(first, last, index);
+        if (ec != std::errc() || end != last || index >= buffers_.size()) return nullptr;
+        return &buffers_[index];
+    }
+
+    // Standard base64 with '=' padding only at the end; false on anything else.
+    static bool Decode(std::string_view in, std::vector<unsigned char>& out) {
+        static const auto TABLE = [] {
+            std::array<signed char, 256> t{};
+            t.fill(-1);
+            constexpr std::string_view ALPHABET =
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+            for (std::size_t i = 0; i < ALPHABET.size(); ++i)
+                t[static_cast<unsigned char>(ALPHABET[i])] = static_cast<signed char>(i);
+            return t;
+        }();
+        std::size_t padding = 0;
+        while (padding < 2 && padding < in.size() && in[in.size() - 1 - padding] == '=') ++padding;
+        const std::size_t used = in.size() - padding;
+        if ((used + padding) % 4 != 0 && padding != 0) return false;
+        if (used % 4 == 1) return false;
+        out.clear();
+        out.reserve(used * 3 / 4);
+        std::uint32_t acc = 0;
+        int bits = 0;
+        for (std::size_t i = 0; i < used; ++i) {
+            const int v = TABLE[static_cast<unsigned char>(in[i])];
+            if (v < 0) return false;
+            acc = (acc << 6) | std::uint32_t(v);
+            bits += 6;
+            if (bits >= 8) {
+                bits -= 8;
+                out.push_back(static_cast<unsigned char>((acc >> bits) & 0xFF));
+            }
+        }
+        return true;
+    }
+
+    std::vector<std::vector<unsigned char>> buffers_;
+};
+
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::FromGltf(const std::string& file, std::string name,
@@ -307,8 +448,26 @@ std::shared_ptr<Mesh> Mesh::FromGltf(const std::string& file, std::string name,
     tinygltf::Model model;
     std::string err, warn;
     const bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
-    const bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file)
-                           : loader.LoadASCIIFromFile(&model, &err, &warn, file);
+    bool ok = false;
+    if (binary) {
+        ok = loader.LoadBinaryFromFile(&model, &err, &warn, file);
+    } else {
+        std::vector<unsigned char> bytes;
+        std::string readError;
+        if (!tinygltf::ReadWholeFile(&bytes, &readError, file, nullptr)) {
+            error = Resources::ShownPath(file) +
+                    ": not a glTF model that loads: " + LoaderReason(readError, file);
+            return nullptr;
+        }
+        EmbeddedBuffers embedded;
+        const std::string text = embedded.Extract(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (!embedded.Empty()) loader.SetFsCallbacks(embedded.Callbacks());
+        ok = !text.empty() &&
+             loader.LoadASCIIFromString(&model, &err, &warn, text.data(), unsigned(text.size()),
+                                        tinygltf::GetBaseDir(file));
+        if (text.empty()) err = "Empty file.";
+    }
     const std::string shown = Resources::ShownPath(file);
     if (!ok) {
         error = shown + ": not a glTF model that loads: " + LoaderReason(err, file);

@@ -4,6 +4,7 @@
 #include "platform/looks/Material.h"
 #include "platform/looks/Mesh.h"
 #include "platform/looks/Sprite.h"
+#include "platform/scene/JsonFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -84,9 +85,12 @@ bool ReadJson(const std::string& relative, nlohmann::json& out, std::string& why
         why = relative + ": cannot read it";
         return false;
     }
-    out = nlohmann::json::parse(text.str(), nullptr, false, true);
-    if (out.is_discarded()) {
-        why = relative + ": not valid JSON";
+    // The scene files' reader: twice as fast as the library's parser (a level reads a few
+    // hundred of these files), and it says where a file goes wrong.
+    std::vector<SceneProblem> problems;
+    if (!ParseJsonText(text.str(), relative, out, problems)) {
+        why = relative + ": not valid JSON" +
+              (problems.empty() ? std::string() : ", " + problems.front().message);
         return false;
     }
     return true;

@@ -191,3 +191,81 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace mf
+
+namespace mf {
+namespace {
+
+// A triangle's positions, and the ways a file can hold them: the loader decodes embedded
+// buffers itself and must read each as the glTF library reads a file beside the model.
+struct BufferCase {
+    const char* name;
+    std::function<void(nlohmann::json&, const std::string& bin, const std::filesystem::path& dir)>
+        store;
+};
+
+class MeshGltfBuffers : public MeshGltf, public ::testing::WithParamInterface<BufferCase> {};
+
+TEST_P(MeshGltfBuffers, EveryWayOfHoldingTheBufferGivesTheSameTriangle) {
+    std::string bin;
+    Put<float>(bin, {0, 0, 0, 1, 0, 0, 0, 1, 0, 9});  // a float past the view: 40 bytes
+    nlohmann::json j = nlohmann::json::parse(R"({
+        "asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"mesh": 0}], "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+        "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                       "min": [0, 0, 0], "max": [1, 1, 0]}]})");
+    GetParam().store(j, bin, dir_);
+    std::string error;
+    auto mesh = Load(j, error);
+    ASSERT_TRUE(mesh) << error;
+    ASSERT_EQ(mesh->data.VertexCount(), 3u);
+    EXPECT_EQ(mesh->data.positions[1], glm::vec3(-1, 0, 0)) << "mirrored in x";
+    EXPECT_EQ(mesh->data.positions[2], glm::vec3(0, 1, 0));
+}
+
+void Embedded(nlohmann::json& j, const std::string& bin, const std::string& mime) {
+    j["buffers"] = {
+        {{"byteLength", bin.size()}, {"uri", "data:" + mime + ";base64," + Base64(bin)}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MeshGltfBuffers,
+    ::testing::Values(
+        BufferCase{"octet_stream",
+                   [](nlohmann::json& j, const std::string& bin, const std::filesystem::path&) {
+                       Embedded(j, bin, "application/octet-stream");
+                   }},
+        BufferCase{"gltf_buffer",
+                   [](nlohmann::json& j, const std::string& bin, const std::filesystem::path&) {
+                       Embedded(j, bin, "application/gltf-buffer");
+                   }},
+        BufferCase{"unpadded",
+                   [](nlohmann::json& j, const std::string& bin, const std::filesystem::path&) {
+                       Embedded(j, bin.substr(0, 38), "application/octet-stream");
+                       std::string uri = j["buffers"][0]["uri"];
+                       while (uri.back() == '=') uri.pop_back();
+                       j["buffers"][0]["uri"] = uri;
+                   }},
+        BufferCase{"file_beside",
+                   [](nlohmann::json& j, const std::string& bin, const std::filesystem::path& dir) {
+                       std::ofstream(dir / "Model.bin", std::ios::binary) << bin;
+                       j["buffers"] = {{{"byteLength", bin.size()}, {"uri", "Model.bin"}}};
+                   }},
+        BufferCase{"uri_quoted_inside_a_name",
+                   [](nlohmann::json& j, const std::string& bin, const std::filesystem::path&) {
+                       Embedded(j, bin, "application/octet-stream");
+                       j["nodes"][0]["name"] =
+                           "a \"data:application/octet-stream;base64,AAAA\" in quotes";
+                   }},
+        BufferCase{"second_of_two",
+                   [](nlohmann::json& j, const std::string& bin, const std::filesystem::path&) {
+                       Embedded(j, std::string(8, 'x'), "application/octet-stream");
+                       nlohmann::json first = j["buffers"][0];
+                       Embedded(j, bin, "application/gltf-buffer");
+                       j["buffers"].insert(j["buffers"].begin(), first);
+                       j["bufferViews"][0]["buffer"] = 1;
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mf

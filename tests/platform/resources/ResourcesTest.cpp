@@ -102,6 +102,8 @@ TEST_P(MissingMaterials, GiveNullAndOneWarningLine) {
 
 TEST_F(ResourcesTest, APathAScenesFieldNamesLeavesItsWarningToTheScenesError) {
     Write("materials/Broken.json", "{");
+    const std::string WHY = "materials/Broken.json: not valid JSON, line 1, column 2: expected a "
+                            "key in double quotes, found the end of the data";
     testing::internal::CaptureStderr();
     {
         const Resources::QuietScope quiet;
@@ -109,13 +111,13 @@ TEST_F(ResourcesTest, APathAScenesFieldNamesLeavesItsWarningToTheScenesError) {
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(Resources::WhyMissing(ResourceKind::MATERIAL, "Materials/Broken"),
-              "no material \"Materials/Broken\": materials/Broken.json: not valid JSON");
+              "no material \"Materials/Broken\": " + WHY);
     // Asked for by the game itself later, it is told once.
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Resources::Material("Materials/Broken"));
     EXPECT_FALSE(Resources::Material("Materials/Broken"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "warning: material \"Materials/Broken\": materials/Broken.json: not valid JSON\n");
+              "warning: material \"Materials/Broken\": " + WHY + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MissingCase{"no_file", nullptr, "", "Materials/Character/Face9", "no file"},
         MissingCase{"broken_json", "materials/Broken.json", R"({"color": [1, 0,)",
-                    "Materials/Broken", "not valid JSON"},
+                    "Materials/Broken", "not valid JSON, line 1, column 17"},
+        MissingCase{"key_given_twice", "materials/Twice.json",
+                    "{\"color\": [1, 0, 0],\n \"color\": [0, 1, 0]}", "Materials/Twice",
+                    "line 2, column 2: the key \"color\" is given twice"},
         MissingCase{"empty_file", "materials/Empty.json", "", "Materials/Empty", "empty file"},
         MissingCase{"not_a_material", "materials/List.json", "[1, 2, 3]", "Materials/List",
                     "object"},

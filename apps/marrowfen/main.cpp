@@ -145,12 +145,16 @@ int RunGame(const LaunchOptions& given) {
     std::vector<RecordingStart::DataFile> startData;
     if (script.recording || !o.recordFile.empty())
         startData = DescribeDataFolder(dataDir, {o.recordFile, o.inputFile});
-    if (script.recording)
+    if (script.recording) {
+        std::string differences;
         for (const std::string& d : DataFolderDifferences(script.recording->data, startData))
+            differences += (differences.empty() ? "" : ", ") + d;
+        if (!differences.empty())
             std::fprintf(stderr,
                          "marrowfen: the data folder is not as the recording found it (%s); "
                          "the replay may not match the recording\n",
-                         d.c_str());
+                         differences.c_str());
+    }
     if (o.mode == LaunchOptions::Mode::SIM) {
         // Without a save the bot starts where a player who played the levels before would be.
         std::string err;

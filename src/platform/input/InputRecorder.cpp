@@ -188,8 +188,10 @@ std::vector<RecordingStart::DataFile> DescribeDataFolder(const std::string& dir,
         const std::string name = it->path().filename().string();
         bool skipped = false;
         for (const std::string& s : skip) {
+            // The recording itself, there or in a copy of the folder.
             std::error_code same;
-            skipped = skipped || std::filesystem::equivalent(it->path(), s, same);
+            skipped = skipped || std::filesystem::equivalent(it->path(), s, same) ||
+                      (!s.empty() && std::filesystem::path(s).filename() == it->path().filename());
         }
         if (skipped) continue;
         RecordingStart::DataFile f;

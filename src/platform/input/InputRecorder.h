@@ -64,7 +64,8 @@ private:
 };
 
 // The data folder's files as a recording keeps them: each regular file directly in `dir`, by
-// name, with its size and hash; `skip` names files left out (the recording itself).
+// name, with its size and hash; `skip` names files left out (the recording itself: that file,
+// or one of its name).
 std::vector<RecordingStart::DataFile> DescribeDataFolder(const std::string& dir,
                                                          const std::vector<std::string>& skip);
 // How `now` differs from `recorded`, one text a file ("gamesave.save differs"); empty: alike.

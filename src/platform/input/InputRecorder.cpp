@@ -28,7 +28,9 @@ std::string Number(float v) {
     return text;
 }
 
-std::string Point(glm::vec2 p) { return "[" + Number(p.x) + "," + Number(p.y) + "]"; }
+std::string Point(glm::vec2 p) {
+    return "[" + Number(p.x) + "," + Number(p.y) + "]";
+}
 
 std::string InputLine(std::uint64_t frame, const RawInput& e) {
     using K = RawInput::Kind;
@@ -219,8 +221,8 @@ std::vector<std::string> DataFolderDifferences(
     const std::vector<RecordingStart::DataFile>& now) {
     std::vector<std::string> out;
     for (const auto& r : recorded) {
-        const auto it = std::find_if(now.begin(), now.end(),
-                                     [&](const auto& n) { return n.name == r.name; });
+        const auto it =
+            std::find_if(now.begin(), now.end(), [&](const auto& n) { return n.name == r.name; });
         if (it == now.end())
             out.push_back(r.name + " is missing");
         else if (!(*it == r))

@@ -69,7 +69,8 @@ private:
 std::vector<RecordingStart::DataFile> DescribeDataFolder(const std::string& dir,
                                                          const std::vector<std::string>& skip);
 // How `now` differs from `recorded`, one text a file ("gamesave.save differs"); empty: alike.
-std::vector<std::string> DataFolderDifferences(const std::vector<RecordingStart::DataFile>& recorded,
-                                               const std::vector<RecordingStart::DataFile>& now);
+std::vector<std::string> DataFolderDifferences(
+    const std::vector<RecordingStart::DataFile>& recorded,
+    const std::vector<RecordingStart::DataFile>& now);
 
 }  // namespace mf

@@ -39,7 +39,9 @@ public:
 
 // One frame after another: events into the engine's input, the game's screen size, a step of
 // the engine, the image to the window, the frame limiter. The desktop loops over Frame(); a
-// browser calls Frame() from its animation callback instead.
+// browser calls Frame() from its animation callback instead. A replay among the input's
+// sources steers each frame (its recorded time, window size, pause and clock), and a recorder
+// is told what each frame runs with before the engine steps it (InputSystem::Steer, Recorder).
 class FrameLoop {
 public:
     FrameLoop(WindowBackend& backend, Engine& engine, const WindowOptions& options,

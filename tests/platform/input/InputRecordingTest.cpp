@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"dt\": expected seconds from 0 to 1"},
         LineCase{"ClockBeforeTheStart", "{\"frame\":1,\"dt\":0.1,\"clock_us\":-5}\n", 2,
                  "\"clock_us\""},
-        LineCase{"WindowOfThree", "{\"frame\":1,\"dt\":0.1,\"clock_us\":0,\"window\":[1,2,3]}\n",
-                 2, "\"window\": expected 4 whole numbers"},
+        LineCase{"WindowOfThree", "{\"frame\":1,\"dt\":0.1,\"clock_us\":0,\"window\":[1,2,3]}\n", 2,
+                 "\"window\": expected 4 whole numbers"},
         LineCase{"NeitherFrameNorInput", "{\"tap\":[1,2]}\n", 2,
                  "expected a frame, an input or the end line"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -84,7 +84,8 @@ TEST(InputRecording, StartLineFaultsAreLineOne) {
         const char* line;
         const char* expected;
     } cases[] = {
-        {R"({"recording":2,"window":[540,960],"utc_us":0})", "version 2; this build reads version 1"},
+        {R"({"recording":2,"window":[540,960],"utc_us":0})",
+         "version 2; this build reads version 1"},
         {R"({"recording":1,"utc_us":0})", "missing \"window\""},
         {R"({"recording":1,"window":[540,960],"utc_us":0,"speed":3})", "unknown field \"speed\""},
         {R"({"recording":1,"window":[540,0],"utc_us":0})", "\"window\": expected a whole number"},
@@ -102,7 +103,8 @@ TEST(InputRecording, StartLineFaultsAreLineOne) {
 
 TEST(InputRecording, OldScriptsStillReadAsScripts) {
     InputScript script;
-    ASSERT_EQ(InputScript::Parse("{\"events\": [\n  {\"frame\": 3, \"tap\": [1, 2]}\n]}", script), "");
+    ASSERT_EQ(InputScript::Parse("{\"events\": [\n  {\"frame\": 3, \"tap\": [1, 2]}\n]}", script),
+              "");
     EXPECT_FALSE(script.recording);
     EXPECT_EQ(script.gestures.size(), 1u);
 }
@@ -114,13 +116,28 @@ class HandSource : public InputSource {
 public:
     void Feed(InputState& s, const InputFrame& f) override {
         switch (f.frame) {
-            case 3: s.MouseButton(MouseButtons::LEFT, true, {10.25f, 20.5f}); break;
-            case 4: s.MouseMove({1.0f / 3.0f, 2.0f / 7.0f}); break;
-            case 5: s.MouseButton(MouseButtons::LEFT, false, {11, 21}); break;
-            case 6: s.PointerDown(2, {100.125f, 200}); s.Key(KeyCode::A, true); break;
-            case 7: s.ReleaseAll(); break;
-            case 8: s.Key(KeyCode::None, true); s.MouseButton(9, true, {}); break;  // dropped
-            default: break;
+            case 3:
+                s.MouseButton(MouseButtons::LEFT, true, {10.25f, 20.5f});
+                break;
+            case 4:
+                s.MouseMove({1.0f / 3.0f, 2.0f / 7.0f});
+                break;
+            case 5:
+                s.MouseButton(MouseButtons::LEFT, false, {11, 21});
+                break;
+            case 6:
+                s.PointerDown(2, {100.125f, 200});
+                s.Key(KeyCode::A, true);
+                break;
+            case 7:
+                s.ReleaseAll();
+                break;
+            case 8:
+                s.Key(KeyCode::None, true);
+                s.MouseButton(9, true, {});
+                break;  // dropped
+            default:
+                break;
         }
     }
 };

@@ -132,8 +132,10 @@ int RunGame(const LaunchOptions& given) {
                              o.inputFile.c_str(), script.frames.size());
         }
     }
-    const bool adPage =
-        o.mode == LaunchOptions::Mode::WINDOW || (script.recording && script.recording->adPage);
+    // Ads show on a page the player closes in the window, and in the replay of a window's run;
+    // a replay in the window of a run without one lets its ads close by themselves, as they did.
+    const bool adPage = script.recording ? script.recording->adPage
+                                         : o.mode == LaunchOptions::Mode::WINDOW;
 
     const std::string assetsDir = o.assetsDir.empty() ? std::string(MF_ASSETS_DIR) : o.assetsDir;
     const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
@@ -175,8 +177,7 @@ int RunGame(const LaunchOptions& given) {
     for (const std::string& problem : ads.problems)
         std::fprintf(stderr, "marrowfen: ad settings: %s\n", problem.c_str());
     ads.ApplyTo(ServiceHub::Of(engine));
-    // In the window a full-screen ad is a page the player sees and closes; so it is in the
-    // replay of a window's run.
+    // In the window a full-screen ad is a page the player sees and closes.
     if (adPage) AdPage::Install(engine);
     const bool replay = script.recording.has_value();
     const std::optional<RecordingEnd> recordedEnd = script.end;
@@ -239,8 +240,11 @@ int RunGame(const LaunchOptions& given) {
     status = RunHeadlessGame(o, window, engine);
 #endif
     }
+    // The save as the run leaves it: a replay must leave the same.
+    std::vector<RecordingStart::DataFile> endData;
+    if (auto save = DescribeDataFile(SaveStore::SavePath(dataDir))) endData.push_back(*save);
     if (recorder) {
-        recorder->End(recorder->FramesWritten(), engine.SceneName());
+        recorder->End(recorder->FramesWritten(), engine.SceneName(), endData);
         if (!recorder->Problem().empty()) {
             std::fprintf(stderr, "marrowfen: %s\n", recorder->Problem().c_str());
             if (status == 0) status = 1;
@@ -256,6 +260,18 @@ int RunGame(const LaunchOptions& given) {
                      recordedEnd->scene.c_str(),
                      static_cast<unsigned long long>(recordedEnd->frames));
         if (status == 0) status = 1;
+    }
+    if (replay && recordedEnd && !given.frames) {
+        std::string differences;
+        for (const std::string& d : DataFolderDifferences(recordedEnd->data, endData))
+            differences += (differences.empty() ? "" : ", ") + d;
+        if (!differences.empty()) {
+            std::fprintf(stderr,
+                         "marrowfen: the replay left the data folder unlike the recorded run "
+                         "(%s)\n",
+                         differences.c_str());
+            if (status == 0) status = 1;
+        }
     }
     // A save that failed later in the run is told too, once; a run that ends with its progress
     // not kept has failed.

@@ -65,11 +65,14 @@ case $mode in
     wait "$game" || { echo "the played run failed: $(cat "$work/first.out")"; exit 1; } ;;
 esac
 
-# What was played: the recording ends with the frames and the scene of the run.
+# What was played: the recording ends with the frames and the scene of the run, and the save
+# it left.
 last=$(tail -n 1 "$rec")
-frames=$(echo "$last" | sed -n 's/^{"end":true,"frames":\([0-9]*\),"scene":"\([^"]*\)"}$/\1/p')
-scene=$(echo "$last" | sed -n 's/^{"end":true,"frames":\([0-9]*\),"scene":"\([^"]*\)"}$/\2/p')
+frames=$(echo "$last" | sed -n 's/^{"end":true,"frames":\([0-9]*\),"scene":"\([^"]*\)".*/\1/p')
+scene=$(echo "$last" | sed -n 's/^{"end":true,"frames":\([0-9]*\),"scene":"\([^"]*\)".*/\2/p')
 [ -n "$frames" ] || { echo "the recording has no end line: $last"; exit 1; }
+echo "$last" | grep -q "\"data\":\[{\"file\":\"gamesave.save\",\"size\":$(wc -c < "$work/first/gamesave.save" | tr -d ' ')," ||
+  { echo "the end line does not note the save: $last"; exit 1; }
 head -n 1 "$rec" | grep -q "\"data\":\[{\"file\":\"ads.json\",\"size\":$ads_size," ||
   { echo "the recording does not note the data folder: $(head -n 1 "$rec")"; exit 1; }
 case $mode in
@@ -103,3 +106,23 @@ cmp "$work/first.events" "$work/replay.events" || {
   echo "the replay's events differ:"; diff "$work/first.events" "$work/replay.events" | head; exit 1; }
 cmp "$rec" "$work/again.rec" || {
   echo "the replay recorded differs:"; diff "$rec" "$work/again.rec" | head; exit 1; }
+
+# Replayed on the starting folder with a save of a player at level 5 put in: the launcher says
+# the folder is not as the recording found it, that the run ended elsewhere and that the save
+# ends unlike the recorded run's, exit status 1.
+if [ "$mode" = headless ]; then
+  mkdir -p "$work/other"
+  cp -R "$work/start/." "$work/other/"
+  "$launcher" save dump "$work/first/gamesave.save" | sed 's/"currentLevel": [0-9]*,/"currentLevel": 5,/' |
+    "$launcher" save write "$work/other/gamesave.save"
+  status=0
+  "$launcher" --headless --input "$rec" --data-dir "$work/other" > "$work/other.out" \
+    2> "$work/other.err" || status=$?
+  grep -q "^marrowfen: the data folder is not as the recording found it (gamesave.save was not there" \
+    "$work/other.err" || { echo "no word of the changed folder: $(cat "$work/other.err")"; exit 1; }
+  grep -q "^marrowfen: the replay ended on scene Level5 after $frames frames; the recording ended on scene $scene after $frames frames$" \
+    "$work/other.err" || { echo "no word of the other end: $(cat "$work/other.err")"; exit 1; }
+  grep -q "^marrowfen: the replay left the data folder unlike the recorded run (gamesave.save differs)$" \
+    "$work/other.err" || { echo "no word of the other save: $(cat "$work/other.err")"; exit 1; }
+  [ "$status" = 1 ] || { echo "exit status $status, not 1"; exit 1; }
+fi

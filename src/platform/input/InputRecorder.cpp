@@ -71,6 +71,13 @@ std::string Hex(std::uint64_t v) {
     return text;
 }
 
+nlohmann::ordered_json Files(const std::vector<RecordingStart::DataFile>& files) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const RecordingStart::DataFile& f : files)
+        list.push_back({{"file", f.name}, {"size", f.size}, {"fnv1a64", Hex(f.hash)}});
+    return list;
+}
+
 }  // namespace
 
 std::unique_ptr<InputRecorder> InputRecorder::Open(const std::string& path, RecordingStart start,
@@ -105,9 +112,7 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(const std::string& path, Reco
     head["ads"] = r->start_.ads;
     head["ad_page"] = r->start_.adPage;
     head["utc_us"] = r->start_.utcMicros;
-    head["data"] = nlohmann::ordered_json::array();
-    for (const RecordingStart::DataFile& f : r->start_.data)
-        head["data"].push_back({{"file", f.name}, {"size", f.size}, {"fnv1a64", Hex(f.hash)}});
+    head["data"] = Files(r->start_.data);
     r->Write(head.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
     if (!r->problem_.empty()) {
         error = r->problem_;
@@ -165,11 +170,13 @@ void InputRecorder::FrameInput(std::uint64_t frame) {
     ++framesWritten_;
 }
 
-void InputRecorder::End(std::uint64_t frames, const std::string& scene) {
+void InputRecorder::End(std::uint64_t frames, const std::string& scene,
+                        const std::vector<RecordingStart::DataFile>& data) {
     nlohmann::ordered_json end;
     end["end"] = true;
     end["frames"] = frames;
     end["scene"] = scene;
+    if (!data.empty()) end["data"] = Files(data);
     Write(end.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
@@ -177,6 +184,26 @@ void InputRecorder::Write(const std::string& line) {
     if (!file_ || !problem_.empty()) return;
     if (std::fputs(line.c_str(), file_) == EOF || std::fflush(file_) != 0)
         problem_ = path_ + ": cannot write the recording: " + std::strerror(errno);
+}
+
+std::optional<RecordingStart::DataFile> DescribeDataFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    RecordingStart::DataFile f;
+    f.name = std::filesystem::path(path).filename().string();
+    f.hash = 0xcbf29ce484222325ull;
+    char buffer[65536];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        for (std::streamsize i = 0; i < in.gcount(); ++i) {
+            f.hash ^= static_cast<unsigned char>(buffer[i]);
+            f.hash *= 0x100000001b3ull;
+        }
+        f.size += std::uint64_t(in.gcount());
+    }
+    return f;
 }
 
 std::vector<RecordingStart::DataFile> DescribeDataFolder(const std::string& dir,
@@ -187,7 +214,6 @@ std::vector<RecordingStart::DataFile> DescribeDataFolder(const std::string& dir,
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
-        const std::string name = it->path().filename().string();
         bool skipped = false;
         for (const std::string& s : skip) {
             // The recording itself, there or in a copy of the folder.
@@ -196,20 +222,7 @@ std::vector<RecordingStart::DataFile> DescribeDataFolder(const std::string& dir,
                       (!s.empty() && std::filesystem::path(s).filename() == it->path().filename());
         }
         if (skipped) continue;
-        RecordingStart::DataFile f;
-        f.name = name;
-        f.hash = 0xcbf29ce484222325ull;
-        std::ifstream in(it->path(), std::ios::binary);
-        char buffer[65536];
-        while (in) {
-            in.read(buffer, sizeof buffer);
-            for (std::streamsize i = 0; i < in.gcount(); ++i) {
-                f.hash ^= static_cast<unsigned char>(buffer[i]);
-                f.hash *= 0x100000001b3ull;
-            }
-            f.size += std::uint64_t(in.gcount());
-        }
-        files.push_back(std::move(f));
+        if (auto f = DescribeDataFile(it->path().string())) files.push_back(std::move(*f));
     }
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,9 @@ public:
     void FrameBegins(std::uint64_t frame, const FrameFacts& facts, bool steered);
     // From the input system, after the sources fed frame `frame`: its lines are written.
     void FrameInput(std::uint64_t frame);
-    // The end line: the frames run and the scene the run ended on.
-    void End(std::uint64_t frames, const std::string& scene);
+    // The end line: the frames run, the scene the run ended on and data files as they are then.
+    void End(std::uint64_t frames, const std::string& scene,
+             const std::vector<RecordingStart::DataFile>& data = {});
 
     // "" or why lines could not be written (the first failure; the run goes on).
     const std::string& Problem() const { return problem_; }
@@ -68,6 +70,8 @@ private:
 // or one of its name).
 std::vector<RecordingStart::DataFile> DescribeDataFolder(const std::string& dir,
                                                          const std::vector<std::string>& skip);
+// The file at `path` as a recording describes it; nothing when it is not a regular file.
+std::optional<RecordingStart::DataFile> DescribeDataFile(const std::string& path);
 // How `now` differs from `recorded`, one text a file ("gamesave.save differs"); empty: alike.
 std::vector<std::string> DataFolderDifferences(
     const std::vector<RecordingStart::DataFile>& recorded,

@@ -372,25 +372,27 @@ private:
         if (!Whole(j["utc_us"], "utc_us", std::int64_t(0), std::numeric_limits<std::int64_t>::max(),
                    start.utcMicros))
             return false;
-        if (j.contains("data")) {
-            const json& data = j["data"];
-            if (!data.is_array()) return Bad("\"data\": expected a list of files");
-            for (const json& f : data) {
-                RecordingStart::DataFile file;
-                if (!f.is_object() || !f.contains("file") || !f["file"].is_string() ||
-                    !f.contains("fnv1a64") || !f["fnv1a64"].is_string() || !f.contains("size"))
-                    return Bad("\"data\": expected files {\"file\", \"size\", \"fnv1a64\"}");
-                file.name = f["file"].get<std::string>();
-                if (!Whole(f["size"], "size", std::uint64_t(0),
-                           std::numeric_limits<std::uint64_t>::max(), file.size))
-                    return false;
-                const std::string hex = f["fnv1a64"].get<std::string>();
-                const char* end = hex.data() + hex.size();
-                auto [ptr, ec] = std::from_chars(hex.data(), end, file.hash, 16);
-                if (hex.size() != 16 || ec != std::errc() || ptr != end)
-                    return Bad("\"fnv1a64\": expected 16 hexadecimal digits");
-                start.data.push_back(std::move(file));
-            }
+        return !j.contains("data") || Files(j["data"], start.data);
+    }
+
+    // A list of data files: {"file", "size", "fnv1a64"} each.
+    bool Files(const json& data, std::vector<RecordingStart::DataFile>& out) {
+        if (!data.is_array()) return Bad("\"data\": expected a list of files");
+        for (const json& f : data) {
+            RecordingStart::DataFile file;
+            if (!f.is_object() || !f.contains("file") || !f["file"].is_string() ||
+                !f.contains("fnv1a64") || !f["fnv1a64"].is_string() || !f.contains("size"))
+                return Bad("\"data\": expected files {\"file\", \"size\", \"fnv1a64\"}");
+            file.name = f["file"].get<std::string>();
+            if (!Whole(f["size"], "size", std::uint64_t(0),
+                       std::numeric_limits<std::uint64_t>::max(), file.size))
+                return false;
+            const std::string hex = f["fnv1a64"].get<std::string>();
+            const char* end = hex.data() + hex.size();
+            auto [ptr, ec] = std::from_chars(hex.data(), end, file.hash, 16);
+            if (hex.size() != 16 || ec != std::errc() || ptr != end)
+                return Bad("\"fnv1a64\": expected 16 hexadecimal digits");
+            out.push_back(std::move(file));
         }
         return true;
     }
@@ -494,7 +496,7 @@ private:
     }
 
     bool ReadEnd(const json& j, InputScript& out) {
-        if (!OnlyKeys(j, {"end", "frames", "scene"}) || !Need(j, {"frames", "scene"}))
+        if (!OnlyKeys(j, {"end", "frames", "scene", "data"}) || !Need(j, {"frames", "scene"}))
             return false;
         if (j["end"] != true) return Bad("\"end\": expected true");
         RecordingEnd end;
@@ -506,6 +508,7 @@ private:
                        " frames; the recording holds " + std::to_string(out.frames.size()));
         if (!j["scene"].is_string()) return Bad("\"scene\": expected text");
         end.scene = j["scene"].get<std::string>();
+        if (j.contains("data") && !Files(j["data"], end.data)) return false;
         out.end = std::move(end);
         return true;
     }

@@ -59,10 +59,12 @@ struct RecordedFrame {
     std::vector<RawInput> inputs;
 };
 
-// How a recorded run ended: the frames it ran and the scene it ended on.
+// How a recorded run ended: the frames it ran, the scene it ended on and the data files that
+// tell whether a replay ended the same (the save).
 struct RecordingEnd {
     std::uint64_t frames = 0;
     std::string scene;
+    std::vector<RecordingStart::DataFile> data;
 };
 
 class InputScript {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneNode.h"
 #include "platform/core/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/Input.h"
@@ -214,6 +216,108 @@ TEST(InputRecording, AReplaySeesWhatTheRecordedRunSaw) {
         Engine engine;
         InputSystem::Install(engine).AddSource(std::make_unique<InputScriptPlayer>(script));
         replayed = RunFrames(engine, 10, frames);
+    }
+    EXPECT_EQ(replayed, recorded);
+    Clock::now = clock;
+    std::filesystem::remove(path);
+}
+
+// A window whose player resizes it, switches to another app and back, and touches it with a
+// finger while it loses focus: events arrive from the backend between frames, as SDL's do.
+class ChangingWindow final : public WindowBackend {
+public:
+    std::string Open(const WindowOptions&) override { return ""; }
+    void Close() override {}
+    bool HasGraphics() const override { return false; }
+    WindowEvents PollEvents(InputState& input) override {
+        WindowEvents out;
+        switch (++polls_) {
+            case 3:
+                input.PointerDown(1, {50.5f, 60.25f});
+                break;
+            case 4:
+                size_ = {600, 800}, drawable_ = {1200, 1600}, out.resized = true;
+                break;
+            case 5:
+                out.pause = 1;
+                input.PointerMove(1, {70, 80});
+                break;
+            case 6:
+                input.ReleaseAll();
+                break;
+            case 7:
+                out.pause = -1;
+                break;
+            default:
+                break;
+        }
+        return out;
+    }
+    void SwapBuffers() override {}
+    glm::ivec2 WindowSize() const override { return size_; }
+    glm::ivec2 DrawableSize() const override { return drawable_; }
+    void SetScreenMapping(const ScreenMapping&) override {}
+    bool QuitRequested() const override { return false; }
+    double Seconds() const override { return 0.013 * polls_ * polls_; }  // frames that slow down
+    void SleepSeconds(double) override {}
+
+private:
+    int polls_ = 0;
+    glm::ivec2 size_{540, 960}, drawable_{540, 960};
+};
+
+// Counts the app's pauses and resumes as the game hears them.
+class PauseLog : public Component {
+    MF_COMPONENT(PauseLog)
+public:
+    void OnAppPause(bool paused) override { log += paused ? "P" : "R"; }
+    std::string log;
+};
+
+TEST(InputRecording, AReplayHasTheWindowsSizesAndPausesOfTheRecordedRun) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "mf_input_recording_window.rec").string();
+    const auto clock = Clock::now;
+    auto run = [](Engine& engine, WindowBackend& backend) {
+        WindowOptions o;
+        PauseLog* pauses = SceneNode::Create("Pauses")->AddComponent<PauseLog>();
+        FrameLoop loop(backend, engine, o, nullptr);
+        std::vector<std::string> seen;
+        for (int i = 0; i < 9 && loop.Frame(); ++i)
+            seen.push_back(Seen(engine) + " screen " + std::to_string(Screen::width) + "x" +
+                           std::to_string(Screen::height) + " pauses " + pauses->log);
+        return seen;
+    };
+    std::vector<std::string> recorded;
+    {
+        Engine engine;
+        std::string error;
+        RecordingStart start;
+        start.window = {540, 960};
+        auto recorder = InputRecorder::Open(path, start, error);
+        ASSERT_TRUE(recorder) << error;
+        recorder->Attach(InputSystem::Install(engine));
+        ChangingWindow window;
+        recorded = run(engine, window);
+        recorder->End(recorder->FramesWritten(), "");
+    }
+    // The frames slowed down, the screen grew with the window in frame 4, the game heard the
+    // pause in frame 5 and the resume in 7; a finger went down in 3 and was canceled in 6.
+    ASSERT_EQ(recorded.size(), 9u);
+    EXPECT_NE(recorded[2].find("dt 0.039 "), std::string::npos) << recorded[2];
+    EXPECT_NE(recorded[3].find("screen 1200x1600 pauses "), std::string::npos) << recorded[3];
+    EXPECT_NE(recorded[4].find("1:1@70,80 "), std::string::npos) << recorded[4];
+    EXPECT_NE(recorded[5].find("1:4@70,80 "), std::string::npos) << recorded[5];
+    EXPECT_NE(recorded[8].find("pauses PR"), std::string::npos) << recorded[8];
+
+    InputScript script;
+    ASSERT_EQ(InputScript::Load(path, script), "");
+    std::vector<std::string> replayed;
+    {
+        Engine engine;
+        InputSystem::Install(engine).AddSource(std::make_unique<InputScriptPlayer>(script));
+        HeadlessBackend headless;  // 540x960 and no events: the recording has them
+        replayed = run(engine, headless);
     }
     EXPECT_EQ(replayed, recorded);
     Clock::now = clock;

@@ -147,8 +147,8 @@ if(TARGET mf_sdl)
 endif()
 
 # A damaged recording is refused with one line naming its line, nothing lost; one that lacks
-# only its end line (a crash) replays the frames it holds.
-foreach(case cut garbage lost_frame bad_point end_count after_end no_end same_file)
+# only its end line (a crash, a run killed while it recorded) replays the frames it holds.
+foreach(case cut garbage lost_frame bad_point end_count after_end no_end killed same_file)
   add_test(NAME launcher.record_damaged.${case}
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/record_damaged.sh ${launcher}
                    ${launcher_dir} ${case})

@@ -2,7 +2,8 @@
 # record_damaged.sh LAUNCHER DIR CASE: a recording damaged in one way (CASE) is refused before
 # the game starts, with one line naming the file and the line, exit status 1, and nothing lost:
 # the data folder, the recording and the file --record names stay as they were. A recording
-# that only lacks its end line (the run crashed) is no damage: it replays the frames it holds.
+# that only lacks its end line (the run crashed, or was killed) is no damage: it replays the
+# frames it holds.
 set -eu
 launcher=$1 work=$2/record-damaged-$3 case=$3
 rm -rf "$work"
@@ -53,6 +54,16 @@ case $case in
     n=$(grep -c '"dt"' "$rec") ;;
   same_file)  # --record would write over the recording it replays
     cp "$work/good.rec" "$rec" ;;
+  killed)  # a recording run killed as it plays, as a crash would end it
+    mkdir -p "$work/killed-data"
+    "$launcher" --headless --frames 100000000 --record "$rec" --data-dir "$work/killed-data" \
+      > /dev/null 2>&1 &
+    game=$!
+    while [ "$(grep -c '"dt"' "$rec" 2>/dev/null || echo 0)" -lt 2000 ]; do sleep 0.1; done
+    kill -9 "$game"
+    wait "$game" 2>/dev/null || true
+    tail -n 1 "$rec" | grep -q '^{"frame":[0-9]*,' || { echo "the last line is not a whole line"; exit 1; }
+    n=$(grep -c '"dt"' "$rec") ;;
   *) echo "unknown case $case"; exit 2 ;;
 esac
 
@@ -62,15 +73,24 @@ cp "$rec" "$work/rec-before"
 target=$work/again.rec
 [ "$case" = same_file ] && target=$rec
 status=0
-"$launcher" --headless --input "$rec" --record "$target" --data-dir "$work/data" \
+# The killed run's recording replays on a folder like the one it started from: an empty one.
+replay_data=$work/data
+[ "$case" = killed ] && replay_data=$work/killed-replay
+"$launcher" --headless --input "$rec" --record "$target" --data-dir "$replay_data" \
   > "$work/out" 2> "$work/err" || status=$?
 
-if [ "$case" = no_end ]; then
+if [ "$case" = no_end ] || [ "$case" = killed ]; then
   [ "$status" = 0 ] || { echo "the crashed run's recording did not replay: $(cat "$work/err")"; exit 1; }
   grep -q "has no end line .*replaying the $n frames it holds" "$work/err" ||
     { echo "no word of the missing end line: $(cat "$work/err")"; exit 1; }
   tail -n 1 "$work/out" | grep -q "^scene Level1, $n frames" ||
     { echo "the replay ran other frames: $(cat "$work/out")"; exit 1; }
+  if [ "$case" = killed ]; then
+    ! grep -q "data folder" "$work/err" || { echo "the folders differ: $(cat "$work/err")"; exit 1; }
+    # Recorded again as it replays: the same lines, and the end line.
+    [ "$(head -n "$(wc -l < "$rec")" "$target" | cmp - "$rec" && echo same)" = same ] ||
+      { echo "the replay recorded other lines"; exit 1; }
+  fi
   exit 0
 fi
 

@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the input-script reader (`marrowfen --input`). It must refuse with a
 // message naming the source, or accept a script whose every number is finite; an accepted
-// script is then played for a few hundred frames into an input state.
+// script is then played for a few hundred frames into an input state. Recordings (one JSON
+// object a line) go through the same reader and are played the same way.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) std::abort();
     }
 
+    for (const mf::RecordedFrame& f : script.frames) {
+        if (!std::isfinite(f.facts.dt) || f.facts.dt < 0.0f || f.facts.dt > 1.0f) std::abort();
+        if (f.facts.window.x < 1 || f.facts.window.y < 1) std::abort();
+        for (const mf::RawInput& e : f.inputs)
+            if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) std::abort();
+    }
+    if (script.end && script.end->frames != script.frames.size()) std::abort();
+
     mf::Screen::width = 540;
     mf::Screen::height = 960;
     mf::InputScriptPlayer player(std::move(script));
@@ -36,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint64_t f = 1; f <= 300 && !player.Finished(); ++f) {
         frame.frame = f;
         frame.time = double(f - 1) * frame.dt;
+        mf::FrameFacts facts;
+        player.Steer(f, facts);
         player.Feed(state, frame);
         state.BeginFrame(frame.dt);
     }

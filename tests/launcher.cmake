@@ -230,3 +230,27 @@ if(TARGET mf_sdl)
   set_tests_properties(launcher.screens PROPERTIES RESOURCE_LOCK display SKIP_RETURN_CODE 77
                                                    TIMEOUT 120)
 endif()
+
+# A new player's level 1 recorded (--record) headless, in a window by an input script and in a
+# window by the X server's mouse and keys, then replayed headless (--input) on a fresh copy of
+# the starting folder: the same save, events, frames and scene, and the same recording again.
+add_test(NAME launcher.record_replay.headless
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/record_replay.sh ${launcher} ${launcher_dir}
+                 headless)
+if(TARGET mf_sdl)
+  foreach(mode window xtest)
+    add_test(NAME launcher.record_replay.${mode}
+             COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/record_replay.sh ${launcher}
+                     ${launcher_dir} ${mode})
+    set_tests_properties(launcher.record_replay.${mode} PROPERTIES RESOURCE_LOCK display
+                         SKIP_RETURN_CODE 77 TIMEOUT 240)
+  endforeach()
+endif()
+
+# A damaged recording is refused with one line naming its line, nothing lost; one that lacks
+# only its end line (a crash, a run killed while it recorded) replays the frames it holds.
+foreach(case cut garbage lost_frame bad_point end_count after_end no_end killed same_file)
+  add_test(NAME launcher.record_damaged.${case}
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/record_damaged.sh ${launcher}
+                   ${launcher_dir} ${case})
+endforeach()

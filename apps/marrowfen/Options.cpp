@@ -20,9 +20,11 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* UsageText() {
     return "usage:\n"
            "  marrowfen [--data-dir DIR] [--window WxH] [--seed N] [--frames N] [--input FILE]\n"
-           "            [--screenshot FILE.png] [--scene NAME] [--assets DIR] [--ads MODE]\n"
-           "  marrowfen --headless [--frames N] [--input FILE] [--seed N] [--data-dir DIR]\n"
-           "                       [--ads MODE]\n"
+           "            [--record FILE] [--screenshot FILE.png] [--scene NAME] [--assets DIR]\n"
+           "            [--ads MODE]\n"
+           "  marrowfen --headless [--frames N] [--input FILE] [--record FILE] [--seed N]\n"
+           "                       [--data-dir DIR] [--ads MODE]\n"
+           "  --record FILE writes the run's input as it is played; --input FILE replays it\n"
            "  MODE of the local ad network: always, never or realistic\n"
            "  marrowfen check [--assets DIR]\n"
            "  marrowfen save dump FILE | save write FILE < JSON\n"
@@ -93,6 +95,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return std::nullopt;
         } else if (a == "--frames") {
@@ -150,10 +154,15 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             }
             o.windowWidth = w;
             o.windowHeight = h;
+            o.windowGiven = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (!o.recordFile.empty() && o.mode == LaunchOptions::Mode::SIM) {
+        error = "--record is for a game run, not for sim";
+        return std::nullopt;
     }
     if (!o.screenshotFile.empty() && !o.frames) {
         error = "--screenshot needs --frames N (the frame to capture)";

@@ -17,9 +17,11 @@ struct LaunchOptions {
     std::string adsMode;    // empty: as the ad settings say
     int windowWidth = 540;
     int windowHeight = 960;
+    bool windowGiven = false;  // --window was given (a replay takes the recording's otherwise)
     std::optional<std::uint64_t> seed;
     std::optional<int> frames;
     std::string inputFile;
+    std::string recordFile;  // --record: the run's input written as it is played
     std::string screenshotFile;
     std::vector<std::string> subArgs;  // words after "save"
     // `sim`: the level the bot plays, which bot, whether it takes offers, and the game

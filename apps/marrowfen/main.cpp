@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneNode.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/resources/Resources.h"
@@ -80,13 +82,81 @@ int RunHeadlessGame(const LaunchOptions& o, const WindowOptions& window, Engine&
     return run.exitCode;
 }
 
-int RunGame(const LaunchOptions& o) {
+// Whether two paths name one file (or would: the same text).
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
+// A replay starts the run the recording started: its seed, window, scene and ad mode, unless
+// the command line says otherwise (then it is told that the replay may not match).
+void TakeRecordingStart(const RecordingStart& r, const LaunchOptions& given, LaunchOptions& o) {
+    auto differs = [](const std::string& what) {
+        std::fprintf(stderr, "marrowfen: %s; the replay may not match the recording\n",
+                     what.c_str());
+    };
+    if (!given.seed)
+        o.seed = r.seed;
+    else if (given.seed != r.seed)
+        differs("--seed " + std::to_string(*given.seed) + " where the recording has " +
+                (r.seed ? "seed " + std::to_string(*r.seed) : std::string("none")));
+    if (!given.windowGiven) {
+        o.windowWidth = r.window.x;
+        o.windowHeight = r.window.y;
+    } else if (glm::ivec2(given.windowWidth, given.windowHeight) != r.window) {
+        differs("--window " + std::to_string(given.windowWidth) + "x" +
+                std::to_string(given.windowHeight) + " where the recording was made in " +
+                std::to_string(r.window.x) + "x" + std::to_string(r.window.y));
+    }
+    if (given.scene.empty()) o.scene = r.scene;
+    if (given.adsMode.empty()) o.adsMode = r.ads;
+}
+
+int RunGame(const LaunchOptions& given) {
+    LaunchOptions o = given;
+    // The input first: a recording that cannot be read leaves everything as it was, and one
+    // that can says how the run starts.
+    InputScript script;
+    if (!o.inputFile.empty()) {
+        if (std::string err = InputScript::Load(o.inputFile, script); !err.empty())
+            return Fail(err);
+        if (!o.recordFile.empty() && SameFile(o.inputFile, o.recordFile))
+            return Fail("--record " + o.recordFile + " would overwrite the --input file");
+        if (script.recording) {
+            TakeRecordingStart(*script.recording, given, o);
+            if (!o.frames) o.frames = int(std::min<std::size_t>(script.frames.size(), 1u << 30));
+            if (!script.end)
+                std::fprintf(stderr,
+                             "marrowfen: %s has no end line (the recorded run stopped without "
+                             "ending); replaying the %zu frames it holds\n",
+                             o.inputFile.c_str(), script.frames.size());
+        }
+    }
+    // Ads show on a page the player closes in the window, and in the replay of a window's run;
+    // a replay in the window of a run without one lets its ads close by themselves, as they did.
+    const bool adPage = script.recording ? script.recording->adPage
+                                         : o.mode == LaunchOptions::Mode::WINDOW;
+
     const std::string assetsDir = o.assetsDir.empty() ? std::string(MF_ASSETS_DIR) : o.assetsDir;
     const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) return Fail("cannot use the data folder " + dataDir + ": " + ec.message());
     Application::persistentDataPath = dataDir;
+    // The data folder as the run finds it, before the game reads or writes a file there.
+    std::vector<RecordingStart::DataFile> startData;
+    if (script.recording || !o.recordFile.empty())
+        startData = DescribeDataFolder(dataDir, {o.recordFile, o.inputFile});
+    if (script.recording) {
+        std::string differences;
+        for (const std::string& d : DataFolderDifferences(script.recording->data, startData))
+            differences += (differences.empty() ? "" : ", ") + d;
+        if (!differences.empty())
+            std::fprintf(stderr,
+                         "marrowfen: the data folder is not as the recording found it (%s); "
+                         "the replay may not match the recording\n",
+                         differences.c_str());
+    }
     if (o.mode == LaunchOptions::Mode::SIM) {
         // Without a save the bot starts where a player who played the levels before would be.
         std::string err;
@@ -108,14 +178,27 @@ int RunGame(const LaunchOptions& o) {
         std::fprintf(stderr, "marrowfen: ad settings: %s\n", problem.c_str());
     ads.ApplyTo(ServiceHub::Of(engine));
     // In the window a full-screen ad is a page the player sees and closes.
-    if (o.mode == LaunchOptions::Mode::WINDOW) AdPage::Install(engine);
+    if (adPage) AdPage::Install(engine);
+    const bool replay = script.recording.has_value();
+    const std::optional<RecordingEnd> recordedEnd = script.end;
     if (!o.inputFile.empty()) {
-        InputScript script;
-        if (std::string err = InputScript::Load(o.inputFile, script); !err.empty())
-            return Fail(err);
         // The script's pixels are the window's: the game draws smaller than its window.
         InputSystem::Install(engine).AddSource(std::make_unique<InputScriptPlayer>(
             std::move(script), glm::ivec2(o.windowWidth, o.windowHeight)));
+    }
+    std::unique_ptr<InputRecorder> recorder;
+    if (!o.recordFile.empty()) {
+        RecordingStart start;
+        start.seed = o.seed;
+        start.window = {o.windowWidth, o.windowHeight};
+        start.scene = o.scene;
+        start.ads = o.adsMode;
+        start.adPage = adPage;
+        start.data = startData;
+        std::string err;
+        recorder = InputRecorder::Open(o.recordFile, std::move(start), err);
+        if (!recorder) return Fail(err);
+        recorder->Attach(InputSystem::Install(engine));
     }
 
     WindowOptions window;
@@ -156,6 +239,39 @@ int RunGame(const LaunchOptions& o) {
         return Fail("this build has no window; run it with --headless");
     status = RunHeadlessGame(o, window, engine);
 #endif
+    }
+    // The save as the run leaves it: a replay must leave the same.
+    std::vector<RecordingStart::DataFile> endData;
+    if (auto save = DescribeDataFile(SaveStore::SavePath(dataDir))) endData.push_back(*save);
+    if (recorder) {
+        recorder->End(recorder->FramesWritten(), engine.SceneName(), endData);
+        if (!recorder->Problem().empty()) {
+            std::fprintf(stderr, "marrowfen: %s\n", recorder->Problem().c_str());
+            if (status == 0) status = 1;
+        }
+    }
+    // A replay that ends elsewhere than its recording did has not reproduced it.
+    if (replay && recordedEnd && !given.frames &&
+        (engine.FrameCount() != recordedEnd->frames || engine.SceneName() != recordedEnd->scene)) {
+        std::fprintf(stderr,
+                     "marrowfen: the replay ended on scene %s after %llu frames; the recording "
+                     "ended on scene %s after %llu frames\n",
+                     engine.SceneName().c_str(), static_cast<unsigned long long>(engine.FrameCount()),
+                     recordedEnd->scene.c_str(),
+                     static_cast<unsigned long long>(recordedEnd->frames));
+        if (status == 0) status = 1;
+    }
+    if (replay && recordedEnd && !given.frames) {
+        std::string differences;
+        for (const std::string& d : DataFolderDifferences(recordedEnd->data, endData))
+            differences += (differences.empty() ? "" : ", ") + d;
+        if (!differences.empty()) {
+            std::fprintf(stderr,
+                         "marrowfen: the replay left the data folder unlike the recorded run "
+                         "(%s)\n",
+                         differences.c_str());
+            if (status == 0) status = 1;
+        }
     }
     // A save that failed later in the run is told too, once; a run that ends with its progress
     // not kept has failed.

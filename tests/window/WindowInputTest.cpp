@@ -6,10 +6,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputScript.h"
 
 namespace mf::test {
 namespace {
@@ -128,6 +132,86 @@ TEST_F(WindowInput, TouchScreenFingersAreNumberedFromOne) {
     Push(e);
     Frames(1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+// What the game sees of every finger and of the keys in the frame just run.
+std::string SeenNow(Engine& engine) {
+    std::string out = std::to_string(engine.FrameCount()) + ":";
+    for (int i = 0; i < Input::touchCount; ++i) {
+        const Touch t = Input::GetTouch(i);
+        out += " " + std::to_string(t.fingerId) + "/" + std::to_string(int(t.phase)) + "@" +
+               std::to_string(t.position.x) + "," + std::to_string(t.position.y);
+    }
+    return out + (Input::GetKey(KeyCode::RightArrow) ? " right" : "");
+}
+
+// A session of SDL events recorded in the window (a touch screen's finger, the mouse, a key,
+// the focus lost) replays headless: the game sees the same touches at the same screen points
+// in the same frames.
+TEST_F(WindowInput, ARecordedSessionReplaysHeadlessAsTheWindowSawIt) {
+    SetUpProbe();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "mf_window_session.rec").string();
+    std::string error;
+    RecordingStart start;
+    start.window = {540, 960};
+    auto recorder = InputRecorder::Open(path, start, error);
+    ASSERT_TRUE(recorder) << error;
+    recorder->Attach(InputSystem::Install(World()));
+    std::vector<std::string> seen;
+    auto frame = [&] {
+        Frames(1);
+        seen.push_back(SeenNow(World()));
+    };
+    frame();
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.touchId = 7;
+    finger.tfinger.fingerId = 99;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.75f;
+    Push(finger);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 800);
+    frame();
+    finger.type = SDL_FINGERMOTION;
+    finger.tfinger.x = 0.3f;
+    Push(finger);
+    PushMouse(SDL_MOUSEMOTION, 120, 790);
+    PushKey(SDL_SCANCODE_RIGHT, true);
+    frame();
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    focus.window.windowID = WindowId();
+    Push(focus);
+    frame();
+    frame();
+    recorder->End(recorder->FramesWritten(), "");
+    recorder.reset();
+    // Finger 1 of the touch screen and the mouse's finger 0 went down, moved (with the arrow
+    // key held) and were canceled when the focus went.
+    ASSERT_EQ(seen, (std::vector<std::string>{
+                        "1:",
+                        "2: 1/0@135.000000,240.000000 0/0@100.000000,160.000000",
+                        "3: 1/1@162.000000,240.000000 0/1@120.000000,170.000000 right",
+                        "4: 1/4@162.000000,240.000000 0/4@120.000000,170.000000",
+                        "5:",
+                    }));
+
+    InputScript script;
+    ASSERT_EQ(InputScript::Load(path, script), "");
+    std::vector<std::string> replayed;
+    {
+        Engine replay;
+        InputSystem::Install(replay).AddSource(std::make_unique<InputScriptPlayer>(script));
+        WindowOptions o;
+        HeadlessBackend headless;
+        FrameLoop loop(headless, replay, o, nullptr);
+        for (std::size_t i = 0; i < seen.size() && loop.Frame(); ++i)
+            replayed.push_back(SeenNow(replay));
+    }
+    EXPECT_EQ(replayed, seen);
+    std::filesystem::remove(path);
 }
 
 // When the window loses the focus, a held press ends (canceled) and held keys go up: nothing

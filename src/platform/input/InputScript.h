@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +33,49 @@ struct ScriptedGesture {
     KeyCode key = KeyCode::None;
 };
 
+// The start of a recorded run: what it takes to start the same run again. The data folder is
+// the player's: a replay starts from the same files, and the recording keeps their sizes and
+// hashes to tell when it does not.
+struct RecordingStart {
+    struct DataFile {
+        std::string name;  // in the data folder, no path
+        std::uint64_t size = 0;
+        std::uint64_t hash = 0;  // FNV-1a, 64 bits
+        bool operator==(const DataFile&) const = default;
+    };
+    std::optional<std::uint64_t> seed;  // of the random source, when the run was given one
+    glm::ivec2 window{0};     // the window's size at the start, in points
+    std::string scene;        // "" : the start-up scene
+    std::string ads;          // the ad network's mode as asked ("" : as the data folder says)
+    bool adPage = false;      // ads were shown on a page the player closes (a window run)
+    std::int64_t utcMicros = 0;  // the UTC clock at the start
+    std::vector<DataFile> data;  // the data folder's files at the start, by name
+};
+
+// One frame of a recorded run: what the frame loop gave it and the raw input it consumed, in
+// the order it was fed. Points are the game's screen pixels as the input state received them.
+struct RecordedFrame {
+    FrameFacts facts;  // utcMicros absolute
+    std::vector<RawInput> inputs;
+};
+
+// How a recorded run ended: the frames it ran, the scene it ended on and the data files that
+// tell whether a replay ended the same (the save).
+struct RecordingEnd {
+    std::uint64_t frames = 0;
+    std::string scene;
+    std::vector<RecordingStart::DataFile> data;
+};
+
 class InputScript {
 public:
     std::vector<ScriptedGesture> gestures;
+    // Set when the file is a recording (docs/input-script.md, "Recordings"); its frames come
+    // one a frame from frame 1, and `end` is missing when the run stopped without ending (a
+    // crash: the lines written up to then are still a replay).
+    std::optional<RecordingStart> recording;
+    std::vector<RecordedFrame> frames;
+    std::optional<RecordingEnd> end;
 
     // Reads a script file. Returns "" or an error naming the file and the place in it.
     static std::string Load(const std::string& path, InputScript& out);
@@ -54,11 +97,19 @@ public:
 //    the game where a finger on that window would: scaled into the game's screen, which may
 //    draw at a lower resolution than the window (Screen::SetResolution). Without a window
 //    size they are taken as screen pixels as they stand.
+//
+// A recording's frames are played as they were: each frame's raw input fed as it stands (in
+// screen pixels), and its frame time, window size, pause and UTC clock given to the frame loop
+// (Steer). The UTC clock (Clock::now) is the recording's from construction on.
 class InputScriptPlayer : public InputSource {
 public:
     explicit InputScriptPlayer(InputScript script, glm::ivec2 window = glm::ivec2(0));
+    ~InputScriptPlayer() override;
     void Feed(InputState& state, const InputFrame& frame) override;
-    bool Finished() const override { return done_ == script_.gestures.size(); }
+    bool Finished() const override {
+        return done_ == script_.gestures.size() && playedFrames_ >= script_.frames.size();
+    }
+    bool Steer(std::uint64_t frame, FrameFacts& facts) override;
 
 private:
     enum class Step { WAITING, RUNNING, RELEASE_NEXT, DONE };
@@ -75,6 +126,8 @@ private:
     glm::ivec2 window_;
     std::vector<Progress> progress_;
     std::size_t done_ = 0;
+    std::size_t playedFrames_ = 0;
+    std::function<std::chrono::system_clock::time_point()> previousClock_;
 };
 
 // The point at fraction `u` (0..1) of the way along a polyline, by distance.

@@ -28,26 +28,48 @@ InputState::~InputState() {
 
 // --- raw events -----------------------------------------------------------------------------
 
+InputState::FeedGuard::FeedGuard(InputState& s, const RawInput& input) : state(s) {
+    if (state.feeding_++ == 0 && state.onFed) state.onFed(input);
+}
+
+void InputState::Feed(const RawInput& e) {
+    switch (e.kind) {
+        case RawInput::Kind::POINTER_DOWN: PointerDown(e.id, e.position); break;
+        case RawInput::Kind::POINTER_MOVE: PointerMove(e.id, e.position); break;
+        case RawInput::Kind::POINTER_UP: PointerUp(e.id, e.position); break;
+        case RawInput::Kind::POINTER_CANCEL: PointerCancel(e.id); break;
+        case RawInput::Kind::MOUSE_MOVE: MouseMove(e.position); break;
+        case RawInput::Kind::MOUSE_BUTTON: MouseButton(e.id, e.down, e.position); break;
+        case RawInput::Kind::KEY: Key(KeyCode(e.id), e.down); break;
+        case RawInput::Kind::RELEASE_ALL: ReleaseAll(); break;
+    }
+}
+
 void InputState::PointerDown(int fingerId, glm::vec2 position) {
+    FeedGuard told(*this, {RawInput::Kind::POINTER_DOWN, fingerId, true, position});
     events_.push_back({EventKind::POINTER_DOWN, fingerId, true, position});
     if (!Contains(fedFingers_, fingerId)) fedFingers_.push_back(fingerId);
 }
 
 void InputState::PointerMove(int fingerId, glm::vec2 position) {
+    FeedGuard told(*this, {RawInput::Kind::POINTER_MOVE, fingerId, true, position});
     events_.push_back({EventKind::POINTER_MOVE, fingerId, true, position});
 }
 
 void InputState::PointerUp(int fingerId, glm::vec2 position) {
+    FeedGuard told(*this, {RawInput::Kind::POINTER_UP, fingerId, false, position});
     events_.push_back({EventKind::POINTER_UP, fingerId, false, position});
     std::erase(fedFingers_, fingerId);
 }
 
 void InputState::PointerCancel(int fingerId) {
+    FeedGuard told(*this, {RawInput::Kind::POINTER_CANCEL, fingerId, false, glm::vec2(0.0f)});
     events_.push_back({EventKind::POINTER_CANCEL, fingerId, false, glm::vec2(0.0f)});
     std::erase(fedFingers_, fingerId);
 }
 
 void InputState::MouseMove(glm::vec2 position) {
+    FeedGuard told(*this, {RawInput::Kind::MOUSE_MOVE, 0, false, position});
     events_.push_back({EventKind::MOUSE_MOVE, 0, false, position});
     fedMousePosition_ = position;
     if (mouseTouchHeld_) PointerMove(MOUSE_FINGER_ID, position);
@@ -55,6 +77,7 @@ void InputState::MouseMove(glm::vec2 position) {
 
 void InputState::MouseButton(int button, bool down, glm::vec2 position) {
     if (button < 0 || button >= MouseButtons::COUNT) return;
+    FeedGuard told(*this, {RawInput::Kind::MOUSE_BUTTON, button, down, position});
     events_.push_back({EventKind::MOUSE_BUTTON, button, down, position});
     fedMouse_[std::size_t(button)] = down;
     fedMousePosition_ = position;
@@ -71,11 +94,13 @@ void InputState::MouseButton(int button, bool down, glm::vec2 position) {
 void InputState::Key(KeyCode key, bool down) {
     const int k = int(key);
     if (k <= 0 || k >= KEY_COUNT) return;
+    FeedGuard told(*this, {RawInput::Kind::KEY, k, down, glm::vec2(0.0f)});
     events_.push_back({EventKind::KEY, k, down, glm::vec2(0.0f)});
     fedKeys_[std::size_t(k)] = down;
 }
 
 void InputState::ReleaseAll() {
+    FeedGuard told(*this, {RawInput::Kind::RELEASE_ALL, 0, false, glm::vec2(0.0f)});
     mouseTouchHeld_ = false;
     for (int b = 0; b < MouseButtons::COUNT; ++b)
         if (fedMouse_[std::size_t(b)]) MouseButton(b, false, fedMousePosition_);

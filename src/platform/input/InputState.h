@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,19 @@ inline constexpr int RIGHT = 1;
 inline constexpr int MIDDLE = 2;
 inline constexpr int COUNT = 3;
 }  // namespace MouseButtons
+
+// One raw event as a feeder gave it (a backend, an input script), for recordings: the call
+// itself, not what the state makes of it (a left click's finger-0 touch belongs to the click).
+struct RawInput {
+    enum class Kind : std::uint8_t {
+        POINTER_DOWN, POINTER_MOVE, POINTER_UP, POINTER_CANCEL, MOUSE_MOVE, MOUSE_BUTTON, KEY,
+        RELEASE_ALL
+    };
+    Kind kind = Kind::POINTER_DOWN;
+    int id = 0;         // finger, mouse button or key
+    bool down = false;  // mouse buttons and keys
+    glm::vec2 position{0.0f};
+};
 
 // The input of one player: raw events arrive between frames (from a backend or an input
 // script), and BeginFrame turns them into the state that the whole frame then reads.
@@ -53,7 +67,12 @@ public:
     // Releases everything that is held (the window lost focus, the app was paused): touches
     // are canceled, buttons and keys go up, through the same queue as any other event.
     void ReleaseAll();
+    // Any of the above, as a recording holds it.
+    void Feed(const RawInput& input);
     std::size_t PendingEventCount() const { return events_.size(); }
+    // Told of every raw event fed, in order, before it takes effect (an invalid key or button,
+    // which is dropped, is not told). Calls the state makes of one call are not told again.
+    std::function<void(const RawInput&)> onFed;
 
     // --- the frame ---------------------------------------------------------------------------
     // Applies the waiting events; `dt` (real seconds) drives the smoothed axes. The state is
@@ -110,6 +129,14 @@ private:
         float raw = 0.0f;
     };
 
+    // Tells onFed of a call unless it is made inside another one; the guard marks the call's
+    // span so that calls it makes are not told.
+    struct FeedGuard {
+        explicit FeedGuard(InputState& s, const RawInput& input);
+        ~FeedGuard() { --state.feeding_; }
+        InputState& state;
+    };
+
     const Axis* FindAxis(std::string_view name) const;
     void UpdateAxes(float dt);
     bool KeyHeld(KeyCode key) const;
@@ -131,6 +158,7 @@ private:
     std::array<bool, MouseButtons::COUNT> fedMouse_{};
     std::array<bool, KEY_COUNT> fedKeys_{};
     glm::vec2 fedMousePosition_{0.0f};
+    int feeding_ = 0;
 };
 
 }  // namespace mf

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputRecorder.h"
 
 namespace mf {
 
@@ -37,11 +38,18 @@ bool InputSystem::SourcesFinished() const {
     return true;
 }
 
+bool InputSystem::Steer(std::uint64_t frame, FrameFacts& facts) {
+    for (auto& source : sources_)
+        if (source->Steer(frame, facts)) return true;
+    return false;
+}
+
 void InputSystem::FrameInput(float dt) {
     frame_.frame = engine_.FrameCount();
     frame_.dt = dt;
     frame_.time += double(dt);
     for (auto& source : sources_) source->Feed(state_, frame_);
+    if (recorder_) recorder_->FrameInput(frame_.frame);
     state_.BeginFrame(dt);
     for (auto& listener : listeners_) listener(state_);
 }

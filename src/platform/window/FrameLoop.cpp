@@ -4,6 +4,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputSystem.h"
 
 namespace mf {
@@ -53,19 +54,32 @@ bool FrameLoop::Frame() {
     dt = std::clamp(dt, 0.0, MAX_FRAME_TIME);
     lastFrameStart_ = start;
 
-    backend_.SetScreenMapping(sizer_.Update(backend_.WindowSize(), backend_.DrawableSize()));
+    // A replay gives the frame the time, window size and clock it had when it was recorded.
+    const std::uint64_t frame = engine_.FrameCount() + 1;
+    FrameFacts facts;
+    facts.dt = float(dt);
+    facts.window = backend_.WindowSize();
+    facts.drawable = backend_.DrawableSize();
+    const bool steered = input_.Steer(frame, facts);
+    backend_.SetScreenMapping(sizer_.Update(facts.window, facts.drawable));
     const WindowEvents events = backend_.PollEvents(input_.State());
     if (events.toggleStats) showStats_ = !showStats_;
-    if (events.pause != 0) engine_.SetAppPaused(events.pause > 0);
+    if (!steered) {
+        facts.window = backend_.WindowSize();
+        facts.drawable = backend_.DrawableSize();
+    }
+    if (events.pause != 0) facts.pause = events.pause;
+    if (facts.pause != 0) engine_.SetAppPaused(facts.pause > 0);
     if (backend_.QuitRequested() || Application::quitRequested) {
         done_ = true;
         return false;
     }
-    const ScreenMapping& mapping = sizer_.Update(backend_.WindowSize(), backend_.DrawableSize());
+    const ScreenMapping& mapping = sizer_.Update(facts.window, facts.drawable);
     backend_.SetScreenMapping(mapping);
 
+    if (InputRecorder* recorder = input_.Recorder()) recorder->FrameBegins(frame, facts, steered);
     if (presenter_) presenter_->BeginFrame(mapping);
-    engine_.Step(float(dt));
+    engine_.Step(facts.dt);
     // The game may have asked for another resolution during the frame; it applies next frame.
     if (presenter_) {
         stats_.drawMs +=

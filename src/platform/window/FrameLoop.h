@@ -44,7 +44,9 @@ std::string SceneOpenError(const std::string& name, const std::string& problems)
 
 // One frame after another: events into the engine's input, the game's screen size, a step of
 // the engine, the image to the window, the frame limiter. The desktop loops over Frame(); a
-// browser calls Frame() from its animation callback instead.
+// browser calls Frame() from its animation callback instead. A replay among the input's
+// sources steers each frame (its recorded time, window size, pause and clock), and a recorder
+// is told what each frame runs with before the engine steps it (InputSystem::Steer, Recorder).
 class FrameLoop {
 public:
     FrameLoop(WindowBackend& backend, Engine& engine, const WindowOptions& options,

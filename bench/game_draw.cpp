@@ -23,11 +23,8 @@
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,11 +32,11 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "CaseProcess.h"
 #include "GameRun.h"
 #include "platform/sdl/DesktopWindow.h"
 
@@ -188,25 +185,6 @@ int RunCase(const char* name, int argc, char** argv) {
     return caseFailed || ran == 0 ? 1 : 0;
 }
 
-// What --benchmark_filter=REGEX chooses of a case (a leading '-' excludes what it matches).
-bool Chosen(const std::string& name, int argc, char** argv) {
-    static constexpr std::string_view FLAG = "--benchmark_filter=";
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.substr(0, FLAG.size()) != FLAG) continue;
-        std::string pattern(arg.substr(FLAG.size()));
-        const bool exclude = !pattern.empty() && pattern[0] == '-';
-        if (exclude) pattern.erase(0, 1);
-        if (pattern.empty() || pattern == "all") return !exclude;
-        try {
-            return std::regex_search(name, std::regex(pattern)) != exclude;
-        } catch (const std::regex_error&) {
-            return true;  // the case's own process reports the bad pattern
-        }
-    }
-    return true;
-}
-
 // Starts this program once per chosen case and waits for each; each case writes its results
 // to a file of its own, gathered here into the one --benchmark_out names. Fails when any case
 // did.
@@ -227,7 +205,7 @@ int RunEachCaseAlone(int argc, char** argv) {
     int failed = 0, ran = 0;
     for (const Case& c : CASES) {
         const std::string full = std::string(c.name) + "/" + mfbench::LevelScene(heaviest.level);
-        if (!Chosen(full, argc, argv)) continue;
+        if (!bench::CaseChosen(full, argc, argv)) continue;
         for (int repeat = 0; repeat < REPEATS; ++repeat) {
             const std::string caseOut = out + "." + c.name;
             std::vector<std::string> args(argv, argv + argc);
@@ -236,26 +214,10 @@ int RunEachCaseAlone(int argc, char** argv) {
             for (std::string& a : args) childArgv.push_back(a.data());
             childArgv.push_back(nullptr);
             ++ran;
-            std::fflush(stdout);
-            std::fflush(stderr);
-            const pid_t pid = fork();
-            if (pid == 0) {
-                setenv(CASE_VARIABLE, c.name, 1);
-                setenv(LEVEL_VARIABLE, std::to_string(heaviest.level).c_str(), 1);
-                execv("/proc/self/exe", childArgv.data());
-                std::fprintf(stderr, "%s: cannot start its process: %s\n", c.name,
-                             std::strerror(errno));
-                _exit(127);
-            }
-            int status = 0;
-            if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-                WEXITSTATUS(status) != 0) {
-                std::fprintf(
-                    stderr, "%s failed (%s %d)\n", c.name,
-                    pid > 0 && WIFSIGNALED(status) ? "signal" : "exit status",
-                    pid > 0 && WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+            if (!bench::RunCaseProcess(
+                    c.name, childArgv.data(),
+                    {{CASE_VARIABLE, c.name}, {LEVEL_VARIABLE, std::to_string(heaviest.level)}}))
                 ++failed;
-            }
             if (outArg > 0) {
                 std::ifstream in(caseOut);
                 const nlohmann::json result = nlohmann::json::parse(in, nullptr, false);

@@ -21,20 +21,16 @@
 
 #include <GLES3/gl3.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "CaseProcess.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneNode.h"
@@ -310,49 +306,13 @@ int RunCase(const char* name, int argc, char** argv) {
     return caseFailed || ran == 0 ? 1 : 0;
 }
 
-// The cases --benchmark_filter=REGEX chooses (a leading '-' excludes what it matches).
-bool Chosen(const char* name, int argc, char** argv) {
-    static constexpr std::string_view FLAG = "--benchmark_filter=";
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.substr(0, FLAG.size()) != FLAG) continue;
-        std::string pattern(arg.substr(FLAG.size()));
-        const bool exclude = !pattern.empty() && pattern[0] == '-';
-        if (exclude) pattern.erase(0, 1);
-        if (pattern.empty() || pattern == "all") return !exclude;
-        try {
-            return std::regex_search(name, std::regex(pattern)) != exclude;
-        } catch (const std::regex_error&) {
-            return true;  // the case's own process reports the bad pattern
-        }
-    }
-    return true;
-}
-
 // Starts this program once per chosen case and waits for each; fails when any case did.
 int RunEachCaseAlone(int argc, char** argv) {
     int failed = 0, ran = 0;
     for (const Case& c : CASES) {
-        if (!Chosen(c.name, argc, argv)) continue;
+        if (!bench::CaseChosen(c.name, argc, argv)) continue;
         ++ran;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setenv(CASE_VARIABLE, c.name, 1);
-            execv("/proc/self/exe", argv);
-            std::fprintf(stderr, "%s: cannot start its process: %s\n", c.name,
-                         std::strerror(errno));
-            _exit(127);
-        }
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "%s failed (%s %d)\n", c.name,
-                         pid > 0 && WIFSIGNALED(status) ? "signal" : "exit status",
-                         pid > 0 && WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
-            ++failed;
-        }
+        if (!bench::RunCaseProcess(c.name, argv, {{CASE_VARIABLE, c.name}})) ++failed;
     }
     if (ran == 0) {
         std::fprintf(stderr, "no benchmark case matches the filter\n");

@@ -20,6 +20,20 @@ using nlohmann::json;
 
 constexpr double TIME_EPSILON = 1e-6;
 
+// "unknown field ..." naming the first field of `j` not among `allowed`, or "" when all are.
+std::string UnknownField(const json& j, std::initializer_list<std::string_view> allowed) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        for (std::string_view a : allowed) known = known || it.key() == a;
+        if (known) continue;
+        std::string list;
+        for (std::string_view a : allowed)
+            list += (list.empty() ? "\"" : ", \"") + std::string(a) + "\"";
+        return "unknown field \"" + it.key() + "\" (known: " + list + ")";
+    }
+    return "";
+}
+
 // Reads one script; the first fault found ends the reading with its message.
 class ScriptReader {
 public:
@@ -51,17 +65,9 @@ private:
 
     bool OnlyKeys(const json& j, const std::string& where,
                   std::initializer_list<std::string_view> allowed) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = false;
-            for (std::string_view a : allowed) known = known || it.key() == a;
-            if (known) continue;
-            std::string list;
-            for (std::string_view a : allowed)
-                list += (list.empty() ? "\"" : ", \"") + std::string(a) + "\"";
-            Fail(where, "unknown field \"" + it.key() + "\" (known: " + list + ")");
-            return false;
-        }
-        return true;
+        const std::string unknown = UnknownField(j, allowed);
+        if (!unknown.empty()) Fail(where, unknown);
+        return unknown.empty();
     }
 
     bool ReadUnits(const json& j, const std::string& where, bool& fractions) {
@@ -284,16 +290,8 @@ private:
     bool Bad(const std::string& what) { return Fail(what), false; }
 
     bool OnlyKeys(const json& j, std::initializer_list<std::string_view> allowed) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = false;
-            for (std::string_view a : allowed) known = known || it.key() == a;
-            if (known) continue;
-            std::string list;
-            for (std::string_view a : allowed)
-                list += (list.empty() ? "\"" : ", \"") + std::string(a) + "\"";
-            return Bad("unknown field \"" + it.key() + "\" (known: " + list + ")");
-        }
-        return true;
+        const std::string unknown = UnknownField(j, allowed);
+        return unknown.empty() || Bad(unknown);
     }
     bool Need(const json& j, std::initializer_list<const char*> fields) {
         for (const char* f : fields)

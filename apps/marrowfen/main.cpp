@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
@@ -30,6 +31,9 @@
 #include "platform/window/FrameLoop.h"
 #if HAVE_MF_SDL
 #include "platform/sdl/DesktopWindow.h"
+#endif
+#if HAVE_MF_WEB
+#include "platform/web/BrowserGame.h"
 #endif
 
 namespace mf {
@@ -80,24 +84,27 @@ int RunHeadlessGame(const LaunchOptions& o, const WindowOptions& window, Engine&
     return run.exitCode;
 }
 
-int RunGame(const LaunchOptions& o) {
+// Sets the game up on `engine` for the run `o` asks for, up to its start scene: data folder,
+// components, scenes, ads, input script, event store. Returns "" or what stops the run;
+// `window` gets the window's options and `events` the event store.
+std::string SetUpGame(const LaunchOptions& o, Engine& engine, WindowOptions& window,
+                      const EventStore*& events) {
     const std::string assetsDir = o.assetsDir.empty() ? std::string(MF_ASSETS_DIR) : o.assetsDir;
     const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) return Fail("cannot use the data folder " + dataDir + ": " + ec.message());
+    if (ec) return "cannot use the data folder " + dataDir + ": " + ec.message();
     Application::persistentDataPath = dataDir;
     if (o.mode == LaunchOptions::Mode::SIM) {
         // Without a save the bot starts where a player who played the levels before would be.
         std::string err;
         if (!std::filesystem::exists(SaveStore::SavePath(dataDir), ec) &&
             !WriteSimStartSave(dataDir, o.simLevel, err))
-            return Fail("cannot write the starting save: " + err);
+            return "cannot write the starting save: " + err;
     }
     if (o.seed) Random::Seed(*o.seed);
     Resources::SetRoot(assetsDir);
 
-    Engine engine;
     RegisterGameComponents();
     InstallSceneLoader(engine, assetsDir);
     // The local ad network in the mode the player chose, before the game starts its ads. A
@@ -111,14 +118,12 @@ int RunGame(const LaunchOptions& o) {
     if (o.mode == LaunchOptions::Mode::WINDOW) AdPage::Install(engine);
     if (!o.inputFile.empty()) {
         InputScript script;
-        if (std::string err = InputScript::Load(o.inputFile, script); !err.empty())
-            return Fail(err);
+        if (std::string err = InputScript::Load(o.inputFile, script); !err.empty()) return err;
         // The script's pixels are the window's: the game draws smaller than its window.
         InputSystem::Install(engine).AddSource(std::make_unique<InputScriptPlayer>(
             std::move(script), glm::ivec2(o.windowWidth, o.windowHeight)));
     }
 
-    WindowOptions window;
     window.width = o.windowWidth;
     window.height = o.windowHeight;
     window.frames = o.frames.value_or(0);
@@ -128,12 +133,21 @@ int RunGame(const LaunchOptions& o) {
 
     // Analytics events and service reports are stored in the data folder before they are
     // delivered; what went wrong with the store is told at the end, and the game plays on.
-    const EventStore& events =
-        ServiceHub::Of(engine).OpenEventStore(dataDir + "/" + EventStore::FILE_NAME);
+    events = &ServiceHub::Of(engine).OpenEventStore(dataDir + "/" + EventStore::FILE_NAME);
 
     const std::string start = StartScene(o);
     if (std::string err = engine.LoadSceneNow(start); !err.empty())
-        return Fail("cannot open scene \"" + start + "\": " + err);
+        return "cannot open scene \"" + start + "\": " + err;
+    return "";
+}
+
+// The desktop run (the browser build runs RunInBrowser instead).
+[[maybe_unused]] int RunGame(const LaunchOptions& o) {
+    Engine engine;
+    WindowOptions window;
+    const EventStore* store = nullptr;
+    if (std::string err = SetUpGame(o, engine, window, store); !err.empty()) return Fail(err);
+    const EventStore& events = *store;
     // A save file that could not be read was kept aside or left alone, or the first save
     // failed; the player should hear where and why.
     const std::size_t told = TellSaveProblems(0);
@@ -164,6 +178,31 @@ int RunGame(const LaunchOptions& o) {
     if (status == 0 && Singleton::Instance && Singleton::Instance->progressNotKept) status = 1;
     return status;
 }
+
+#if HAVE_MF_WEB
+// In a browser page: the launcher's options come from the page (its address's `arg`
+// values); the data folder is /data, kept in the browser's IndexedDB, and the assets are the
+// packed /assets. main() returns at once; the page then runs the frames.
+int RunInBrowser(const LaunchOptions& given) {
+    if (given.mode != LaunchOptions::Mode::WINDOW)
+        return Fail("in a browser the game runs only in its page, not headless nor as a command");
+    LaunchOptions o = given;
+    if (o.dataDir.empty()) o.dataDir = "/data";
+    if (o.assetsDir.empty()) o.assetsDir = "/assets";
+    BrowserGame::Start(o.dataDir, [o](WindowOptions& window, std::string& error) -> Engine* {
+        static std::unique_ptr<Engine> engine;
+        engine = std::make_unique<Engine>();
+        const EventStore* events = nullptr;
+        error = SetUpGame(o, *engine, window, events);
+        if (!error.empty()) return nullptr;
+        TellSaveProblems(0);
+        if (!events->Problem().empty())
+            std::fprintf(stderr, "marrowfen: %s\n", events->Problem().c_str());
+        return engine.get();
+    });
+    return 0;
+}
+#endif
 
 // `events`: what the event store holds, oldest first, one JSON object a line.
 int ListEvents(const LaunchOptions& o) {
@@ -223,6 +262,10 @@ int main(int argc, char** argv) {
             return mf::RunSceneCheck(
                 options->assetsDir.empty() ? MF_ASSETS_DIR : options->assetsDir, std::cout);
         default:
+#if HAVE_MF_WEB
+            return mf::RunInBrowser(*options);
+#else
             return mf::RunGame(*options);
+#endif
     }
 }

@@ -34,7 +34,7 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-include")
 # C++ exceptions (the save and scene readers throw and catch) need wasm exceptions on every
 # object and at the link; the frame tasks' coroutines hand over to each other by tail calls
 # (in every current browser: Chrome 112, Firefox 121, Safari 18.2 on).
-add_compile_options(-fwasm-exceptions -mtail-call)
+add_compile_options(-fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -mtail-call)
 
 # Emscripten's JS tools at the link run on node with Debian's modules (acorn, terser).

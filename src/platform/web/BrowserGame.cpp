@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneNode.h"
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -136,11 +137,43 @@ std::string BrowserGame::Status() {
     return s.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string BrowserGame::Node(const std::string& name) {
+    nlohmann::json out;
+    out["found"] = false;
+    if (!engine_) return out.dump();
+    // Breadth first over every root, the kept ones too: the nearest node of that name.
+    std::vector<const SceneNode*> level;
+    for (const SceneNode* root : engine_->AllRoots()) level.push_back(root);
+    while (!level.empty()) {
+        std::vector<const SceneNode*> next;
+        for (const SceneNode* n : level) {
+            if (n->Name() == name) {
+                const glm::vec3 p = n->Position();
+                out["found"] = true;
+                out["active"] = n->ActiveInHierarchy();
+                out["position"] = {p.x, p.y, p.z};
+                return out.dump();
+            }
+            for (const auto& child : n->Children()) next.push_back(child.get());
+        }
+        level = std::move(next);
+    }
+    return out.dump();
+}
+
 }  // namespace mf
 
 // The page's window on the game: Module.ccall("mf_status", "string") gives Status().
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mf_status() {
     static std::string text;
     text = mf::BrowserGame::Instance() ? mf::BrowserGame::Instance()->Status() : "{}";
+    return text.c_str();
+}
+
+// Module.ccall("mf_node", "string", ["string"], [name]) gives Node(name).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mf_node(const char* name) {
+    static std::string text;
+    text = mf::BrowserGame::Instance() ? mf::BrowserGame::Instance()->Node(name ? name : "")
+                                       : "{\"found\":false}";
     return text.c_str();
 }

@@ -30,8 +30,8 @@ async function main() {
   const { browser, context } = await h.launch();
   let page, log = [];
   try {
-    // No ads in this one: the ad page has a test of its own.
-    ({ page, log } = await h.open(context, `${server.url}?arg=--ads&arg=never`));
+    // The local ad network fills every ad: the interstitial before level 2 is its page.
+    ({ page, log } = await h.open(context, `${server.url}?arg=--ads&arg=always&arg=--seed&arg=1`));
     const firstMs = await h.firstFrame(page);
     let s = await h.status(page);
     assert.equal(s.scene, "Level1", "a new player starts at level 1");
@@ -114,7 +114,20 @@ async function main() {
       }
     };
     await tapUntil("done", (x) => progression(x, "complete", "Level1"), 40);
-    s = await tapUntil("the next level", (x) => x.scene === "Level2", 20);
+    // The next level opens after an interstitial (the local ad network always fills): the ad
+    // page, closed by a tap on its close button at the top right.
+    let adPage = null;
+    const pageShown = async () => (await h.node(page, "Page")).active;
+    for (let t = 0; !adPage; t += 2) {
+      await h.tap(page, 0.5, 0.833);
+      await h.frames(page, 2.0);
+      if (await pageShown()) adPage = await shot(page, "ad_page");
+      assert.ok(t < 20, "the interstitial's page shows within 20 s of taps");
+    }
+    await h.tap(page, 0.881, 0.108);
+    await h.frames(page, 1.0);
+    assert.ok(!(await pageShown()), "a tap on the close button closes the ad page");
+    s = await h.until(page, "Level2 to open", (x) => x.scene === "Level2", 20000);
 
     // The app pause: the page goes hidden, the game saves and its files go to IndexedDB.
     const copies = s.storageCopies;
@@ -139,7 +152,7 @@ async function main() {
     assert.ok(progression(s, "complete", "Level1"), "the completed level's event is kept");
 
     // The screenshots: each shows a picture, and no two are alike.
-    const shots = [packet, assembly, race];
+    const shots = [packet, assembly, race, adPage];
     for (const x of shots) {
       const v = h.variety(x.img);
       console.log(`${x.name}: deviation ${v.deviation.toFixed(1)}, ${v.colours} colours (${x.file})`);

@@ -6,7 +6,7 @@ JOBS   ?= $(shell nproc)
 ARGS   ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: play test bench fuzz build configure bootstrap clean web serve-web
+.PHONY: play test bench fuzz build configure bootstrap clean web serve-web bench-web
 
 bootstrap:
 	@tools/bootstrap
@@ -37,6 +37,9 @@ web: bootstrap
 
 serve-web: web
 	@tools/serve-web $(ARGS)
+
+bench-web: web build
+	@tools/run-web-bench $(BUILD)
 
 clean:
 	rm -rf build

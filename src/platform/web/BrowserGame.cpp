@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneNode.h"
 #include "platform/input/InputState.h"
@@ -124,6 +125,14 @@ std::string BrowserGame::Status() {
     s["window"] = {backend_.WindowSize().x, backend_.WindowSize().y};
     s["drawable"] = {backend_.DrawableSize().x, backend_.DrawableSize().y};
     s["pixelRatio"] = backend_.DevicePixelRatio();
+    s["screen"] = {Screen::width, Screen::height};
+    nlohmann::json touches = nlohmann::json::array();
+    if (loop_)
+        for (const Touch& t : loop_->Input().State().Touches())
+            touches.push_back({{"id", t.fingerId},
+                               {"phase", int(t.phase)},
+                               {"position", {t.position.x, t.position.y}}});
+    s["touches"] = std::move(touches);
     s["storageLoaded"] = BrowserStorage::Loaded();
     s["storageBusy"] = BrowserStorage::Busy();
     s["storageCopies"] = BrowserStorage::CopiesDone();

@@ -38,8 +38,8 @@ public:
     // The page was hidden (true) or shown again.
     void OnHidden(bool hidden);
 
-    // What the page and its tests read: frames, scene, frame rate, storage, stored events
-    // (one JSON object).
+    // What the page and its tests read: frames, scene, frame rate, sizes, the fingers the game
+    // sees (screen pixels, bottom-left origin), storage, stored events (one JSON object).
     std::string Status();
     // Where the nearest node of that name is in the world, and whether it is active (one JSON
     // object; "found" false when there is none).

@@ -40,6 +40,12 @@ async function main() {
                                   h.PHONE.height * h.PHONE.deviceScaleFactor],
                      "the drawing buffer has the device's pixels");
     console.log(`first frame after ${firstMs.toFixed(0)} ms`);
+    // The loading bar followed the packed assets to the end, and is gone with the first frame.
+    const shown = await page.evaluate(() => ({
+      loaded: window.mfPage.loaded, overlay: getComputedStyle(document.getElementById("loading")).display }));
+    assert.ok(shown.loaded.length > 0 && shown.loaded[shown.loaded.length - 1] === 1,
+              `the loading bar showed the assets' progress: ${JSON.stringify(shown.loaded)}`);
+    assert.equal(shown.overlay, "none", "the loading screen is gone once the game shows");
 
     // The packet: a tap takes the middle one, a drag across opens its flaps.
     const at = await h.clock(page);

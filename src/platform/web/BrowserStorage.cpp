@@ -48,7 +48,10 @@ EM_JS(void, StorageMount, (const char* folder), {
     wrap("rmdir", first);
     wrap("rename", function(from, to) { mark(from); return to; });
     FS.syncfs(true, function(err) {
-        if (err) s.problem = "cannot read the saved files back: " + err;
+        if (err) {
+            s.problem = "cannot read the saved files back: " + err;
+            console.warn("marrowfen: " + s.problem);
+        }
         s.loaded = true;
         s.dirty = false;
     });
@@ -65,6 +68,7 @@ EM_JS(void, StorageFlush, (), {
         s.syncing = false;
         if (err) {
             s.problem = "cannot keep the files in the browser: " + err;
+            console.warn("marrowfen: " + s.problem);
             s.dirty = true;  // tried again with the next change or flush
         } else {
             s.copies++;

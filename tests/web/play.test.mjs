@@ -90,12 +90,13 @@ async function main() {
     // to the right (+x: level 1's track runs along +z), back to the left brings it back. A
     // racer that stops to punch through a wall is not steered: such a drag is made again.
     const sideways = async (from, to) => {
-      for (let tries = 0; tries < 6; ++tries) {
+      for (let tries = 0; tries < 8; ++tries) {
         const a = await h.node(page, "Racer");
         await h.drag(page, [from, 0.7], [to, 0.7], 0.5);
         const b = await h.node(page, "Racer");
         const moved = { dx: b.position[0] - a.position[0], dz: b.position[2] - a.position[2] };
-        if (moved.dz > 0.5) return moved;
+        // Running all through the drag (a racer at a wall barely moves forward).
+        if (moved.dz > 4.0) return moved;
         await h.frames(page, 1.0);
       }
       throw new Error("the racer did not run forward during a drag");

@@ -68,8 +68,17 @@ async function main() {
     // the launcher's script (0.13) and the body still stops under the frame.
     await h.drag(page, [0.5, 0.545], [0.27, 0.545], 0.33);
     await at(16.5);
-    await h.tap(page, 0.5, 0.497);
-    await at(19.0);
+    // The body is tapped once the strip has come to rest under the frame; a tap while it
+    // still glides finds nothing, and is made again. With the body on, tap to play shows.
+    const playShown = async () => (await h.node(page, "TapToPlayButton")).active;
+    for (let tries = 0; ; ++tries) {
+      await h.tap(page, 0.5, 0.497);
+      const end = Date.now() + 3000;
+      while (!(await playShown()) && Date.now() < end) await h.frames(page, 0.25);
+      if (await playShown()) break;
+      assert.ok(tries < 3, "the strong body goes on with a tap, and tap to play shows");
+    }
+    await h.frames(page, 0.5);
 
     // Tap to play: the race starts.
     await h.tap(page, 0.5, 0.833);

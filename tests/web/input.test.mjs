@@ -2,7 +2,8 @@
 // fingers are numbered from 1 (the mouse plays finger 0), several at once keep their own
 // numbers and places, a lifted finger ends, and every place is the canvas point in the game's
 // screen pixels (bottom-left origin, whatever the device pixel ratio). The page hidden and shown
-// again releases the fingers that were down. Cases as a table: the ratio, the points.
+// again releases the fingers that were down. Cases as a table: the ratio, the points. On a
+// wide screen the canvas is an upright column.
 import assert from "node:assert/strict";
 import * as h from "./harness.mjs";
 
@@ -77,6 +78,22 @@ async function main() {
   const server = await h.serve();
   try {
     for (const c of CASES) await run(c, `${server.url}?arg=--ads&arg=never`);
+    // On a wide screen the game keeps upright: a portrait column (3:4 at the widest) in the
+    // middle, where its touches land as on a phone.
+    const { browser, context } = await h.launch({ width: 1000, height: 600, deviceScaleFactor: 1 });
+    try {
+      const { page } = await h.open(context, `${server.url}?arg=--ads&arg=never`);
+      await h.firstFrame(page);
+      await h.frames(page, 0.3);
+      const s = await h.status(page);
+      assert.deepEqual(s.window, [450, 600], "a portrait column of the wide page");
+      await touches(page, "touchStart", [[0.5, 0.5]]);
+      const t = await h.until(page, "the finger", (x) => x.touches.length === 1, 5000);
+      near(t.touches[0].position, expected(t, [0.5, 0.5]), "wide page: the finger");
+      await touches(page, "touchEnd", []);
+    } finally {
+      await browser.close();
+    }
     console.log("browser input test: passed");
   } finally {
     await server.close();

@@ -44,7 +44,11 @@ async function raceFps(url, phone, saveBytes) {
                   (s) => s.events.some((e) => e.kind === "progression" && e.status === "start"), 20000);
     await page.waitForTimeout(6000);  // the countdown
     const a = await h.status(page), t0 = Date.now();
-    await page.waitForTimeout(10000);
+    await page.waitForTimeout(5000);
+    // MF_BENCH_SHOT=DIR: what the race looked like halfway, to look at.
+    if (process.env.MF_BENCH_SHOT)
+      await page.screenshot({ path: `${process.env.MF_BENCH_SHOT}/race-${phone.deviceScaleFactor}.png` });
+    await page.waitForTimeout(5000);
     const b = await h.status(page), t1 = Date.now();
     return { scene: b.scene, drawable: b.drawable, fps: ((b.frames - a.frames) * 1000) / (t1 - t0),
              frameMs: b.frameMs, drawMs: b.drawMs };

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneNode.h"
 #include "platform/input/InputState.h"
+#include "platform/looks/Camera.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/EventStore.h"
@@ -150,7 +151,10 @@ std::string BrowserGame::Node(const std::string& name) {
     nlohmann::json out;
     out["found"] = false;
     if (!engine_) return out.dump();
-    // Breadth first over every root, the kept ones too: the nearest node of that name.
+    const Camera* camera = Camera::Main();
+    // Breadth first over every root, the kept ones too: the nearest node of that name first,
+    // every other one of that name in "all".
+    nlohmann::json all = nlohmann::json::array();
     std::vector<const SceneNode*> level;
     for (const SceneNode* root : engine_->AllRoots()) level.push_back(root);
     while (!level.empty()) {
@@ -158,14 +162,23 @@ std::string BrowserGame::Node(const std::string& name) {
         for (const SceneNode* n : level) {
             if (n->Name() == name) {
                 const glm::vec3 p = n->Position();
-                out["found"] = true;
-                out["active"] = n->ActiveInHierarchy();
-                out["position"] = {p.x, p.y, p.z};
-                return out.dump();
+                nlohmann::json one = {{"active", n->ActiveInHierarchy()}, {"position", {p.x, p.y, p.z}}};
+                // Where the main camera shows it (screen pixels, bottom-left origin; z is the
+                // distance in front of the camera).
+                if (camera) {
+                    const glm::vec3 sp = camera->WorldToScreenPoint(p);
+                    one["screen"] = {sp.x, sp.y, sp.z};
+                }
+                all.push_back(one);
             }
             for (const auto& child : n->Children()) next.push_back(child.get());
         }
         level = std::move(next);
+    }
+    if (!all.empty()) {
+        out = all[0];
+        out["found"] = true;
+        out["all"] = std::move(all);
     }
     return out.dump();
 }

@@ -41,8 +41,9 @@ public:
     // What the page and its tests read: frames, scene, frame rate, sizes, the fingers the game
     // sees (screen pixels, bottom-left origin), storage, stored events (one JSON object).
     std::string Status();
-    // Where the nearest node of that name is in the world, and whether it is active (one JSON
-    // object; "found" false when there is none).
+    // Where the nearest node of that name is in the world and on the main camera's screen,
+    // and whether it is active; every node of that name in "all" (one JSON object; "found"
+    // false when there is none).
     std::string Node(const std::string& name);
 
     ~BrowserGame();

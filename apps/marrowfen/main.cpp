@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
@@ -84,27 +83,30 @@ int RunHeadlessGame(const LaunchOptions& o, const WindowOptions& window, Engine&
     return run.exitCode;
 }
 
-// Sets the game up on `engine` for the run `o` asks for, up to its start scene: data folder,
-// components, scenes, ads, input script, event store. Returns "" or what stops the run;
-// `window` gets the window's options and `events` the event store.
-std::string SetUpGame(const LaunchOptions& o, Engine& engine, WindowOptions& window,
-                      const EventStore*& events) {
+int RunGame(const LaunchOptions& o) {
     const std::string assetsDir = o.assetsDir.empty() ? std::string(MF_ASSETS_DIR) : o.assetsDir;
     const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) return "cannot use the data folder " + dataDir + ": " + ec.message();
+    if (ec) return Fail("cannot use the data folder " + dataDir + ": " + ec.message());
     Application::persistentDataPath = dataDir;
     if (o.mode == LaunchOptions::Mode::SIM) {
         // Without a save the bot starts where a player who played the levels before would be.
         std::string err;
         if (!std::filesystem::exists(SaveStore::SavePath(dataDir), ec) &&
             !WriteSimStartSave(dataDir, o.simLevel, err))
-            return "cannot write the starting save: " + err;
+            return Fail("cannot write the starting save: " + err);
     }
     if (o.seed) Random::Seed(*o.seed);
     Resources::SetRoot(assetsDir);
 
+#if HAVE_MF_WEB
+    // In a browser the game runs on after this returns, frame by frame: the engine lives as
+    // long as the page.
+    Engine& engine = *new Engine;
+#else
+    Engine engine;
+#endif
     RegisterGameComponents();
     InstallSceneLoader(engine, assetsDir);
     // The local ad network in the mode the player chose, before the game starts its ads. A
@@ -118,12 +120,14 @@ std::string SetUpGame(const LaunchOptions& o, Engine& engine, WindowOptions& win
     if (o.mode == LaunchOptions::Mode::WINDOW) AdPage::Install(engine);
     if (!o.inputFile.empty()) {
         InputScript script;
-        if (std::string err = InputScript::Load(o.inputFile, script); !err.empty()) return err;
+        if (std::string err = InputScript::Load(o.inputFile, script); !err.empty())
+            return Fail(err);
         // The script's pixels are the window's: the game draws smaller than its window.
         InputSystem::Install(engine).AddSource(std::make_unique<InputScriptPlayer>(
             std::move(script), glm::ivec2(o.windowWidth, o.windowHeight)));
     }
 
+    WindowOptions window;
     window.width = o.windowWidth;
     window.height = o.windowHeight;
     window.frames = o.frames.value_or(0);
@@ -133,25 +137,22 @@ std::string SetUpGame(const LaunchOptions& o, Engine& engine, WindowOptions& win
 
     // Analytics events and service reports are stored in the data folder before they are
     // delivered; what went wrong with the store is told at the end, and the game plays on.
-    events = &ServiceHub::Of(engine).OpenEventStore(dataDir + "/" + EventStore::FILE_NAME);
+    const EventStore& events =
+        ServiceHub::Of(engine).OpenEventStore(dataDir + "/" + EventStore::FILE_NAME);
 
     const std::string start = StartScene(o);
     if (std::string err = engine.LoadSceneNow(start); !err.empty())
-        return "cannot open scene \"" + start + "\": " + err;
-    return "";
-}
-
-// The desktop run (the browser build runs RunInBrowser instead).
-[[maybe_unused]] int RunGame(const LaunchOptions& o) {
-    Engine engine;
-    WindowOptions window;
-    const EventStore* store = nullptr;
-    if (std::string err = SetUpGame(o, engine, window, store); !err.empty()) return Fail(err);
-    const EventStore& events = *store;
+        return Fail("cannot open scene \"" + start + "\": " + err);
     // A save file that could not be read was kept aside or left alone, or the first save
     // failed; the player should hear where and why.
     const std::size_t told = TellSaveProblems(0);
 
+#if HAVE_MF_WEB
+    // The page runs the frames from here on; what goes wrong later it shows itself.
+    if (!events.Problem().empty()) std::fprintf(stderr, "marrowfen: %s\n", events.Problem().c_str());
+    BrowserGame::Play(window, engine);
+    return 0;
+#endif
     int status = 0;
     if (o.mode == LaunchOptions::Mode::SIM) {
         SimOptions sim;
@@ -180,26 +181,16 @@ std::string SetUpGame(const LaunchOptions& o, Engine& engine, WindowOptions& win
 }
 
 #if HAVE_MF_WEB
-// In a browser page: the launcher's options come from the page (its address's `arg`
-// values); the data folder is /data, kept in the browser's IndexedDB, and the assets are the
-// packed /assets. main() returns at once; the page then runs the frames.
+// In a browser page: the launcher's options come from the page (its address's `arg` values);
+// the data folder is /data, kept in the browser's IndexedDB, and the assets are the packed
+// /assets. The game is set up once the data folder's files are back; main() returns at once.
 int RunInBrowser(const LaunchOptions& given) {
     if (given.mode != LaunchOptions::Mode::WINDOW)
         return Fail("in a browser the game runs only in its page, not headless nor as a command");
     LaunchOptions o = given;
     if (o.dataDir.empty()) o.dataDir = "/data";
     if (o.assetsDir.empty()) o.assetsDir = "/assets";
-    BrowserGame::Start(o.dataDir, [o](WindowOptions& window, std::string& error) -> Engine* {
-        static std::unique_ptr<Engine> engine;
-        engine = std::make_unique<Engine>();
-        const EventStore* events = nullptr;
-        error = SetUpGame(o, *engine, window, events);
-        if (!error.empty()) return nullptr;
-        TellSaveProblems(0);
-        if (!events->Problem().empty())
-            std::fprintf(stderr, "marrowfen: %s\n", events->Problem().c_str());
-        return engine.get();
-    });
+    BrowserGame::Start(o.dataDir, [o] { return RunGame(o); });
     return 0;
 }
 #endif

@@ -60,6 +60,12 @@ void BrowserGame::Start(const std::string& dataDir, SetUp setUp) {
     emscripten_set_main_loop(AnimationFrame, 0, false);
 }
 
+void BrowserGame::Play(const WindowOptions& options, Engine& engine) {
+    if (!instance_ || instance_->engine_) return;
+    instance_->options_ = options;
+    instance_->engine_ = &engine;
+}
+
 std::string BrowserGame::Open() {
     if (std::string err = backend_.Open(options_); !err.empty()) return err;
     renderer_ = std::make_unique<GlRenderer>();
@@ -91,9 +97,9 @@ void BrowserGame::Frame() {
     if (!started_) {
         if (!BrowserStorage::Loaded()) return;  // the saved files are still coming back
         started_ = true;
-        std::string error;
-        engine_ = setUp_(options_, error);
-        if (!engine_) return Stop(error.empty() ? "the game could not start" : error);
+        const int status = setUp_();
+        if (!engine_)
+            return Stop("the game could not start (exit status " + std::to_string(status) + ")");
         if (std::string err = Open(); !err.empty()) return Stop(err);
     }
     const bool first = loop_->FramesRun() == 0;

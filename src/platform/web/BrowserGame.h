@@ -24,13 +24,16 @@ class RenderSystem;
 // each frame that changed them, too.
 class BrowserGame {
 public:
-    // Sets the game up on an engine and returns it with the window's options, or null with
-    // `error` set. Runs once the data folder is back.
-    using SetUp = std::function<Engine*(WindowOptions& options, std::string& error)>;
+    // Sets the game up and hands its engine to Play; returns the launcher's exit status (not 0:
+    // the game could not start, and said why on stderr). Runs once the data folder is back.
+    using SetUp = std::function<int()>;
 
     // Mounts `dataDir` on IndexedDB and starts the frames; returns at once (the browser calls
     // back). One game per page.
     static void Start(const std::string& dataDir, SetUp setUp);
+    // From inside the set-up: the engine to run from the next frame on, in a window of these
+    // options (the engine outlives the page's frames).
+    static void Play(const WindowOptions& options, Engine& engine);
     static BrowserGame* Instance() { return instance_.get(); }
 
     // One animation frame: waits for the data folder, then sets up, then plays.

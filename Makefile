@@ -1,11 +1,12 @@
-# The two commands players and developers need: `make play` and `make test`.
+# The two commands players and developers need: `make play` and `make test`; the browser
+# build is `make web` (into build/web/) and `make serve-web` (on 127.0.0.1).
 PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 ARGS   ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: play test bench fuzz build configure bootstrap clean
+.PHONY: play test bench fuzz build configure bootstrap clean web serve-web bench-web
 
 bootstrap:
 	@tools/bootstrap
@@ -29,6 +30,16 @@ fuzz: bootstrap
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target fuzz_all
 	@tools/run-fuzz build/fuzz $(FUZZ_SECONDS)
+
+web: bootstrap
+	@cmake --preset web >/dev/null
+	@cmake --build build/web-cmake -j $(JOBS)
+
+serve-web: web
+	@tools/serve-web $(ARGS)
+
+bench-web: web build
+	@tools/run-web-bench $(BUILD)
 
 clean:
 	rm -rf build

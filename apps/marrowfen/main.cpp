@@ -33,6 +33,9 @@
 #if HAVE_MF_SDL
 #include "platform/sdl/DesktopWindow.h"
 #endif
+#if HAVE_MF_WEB
+#include "platform/web/BrowserGame.h"
+#endif
 
 namespace mf {
 namespace {
@@ -167,7 +170,13 @@ int RunGame(const LaunchOptions& given) {
     if (o.seed) Random::Seed(*o.seed);
     Resources::SetRoot(assetsDir);
 
+#if HAVE_MF_WEB
+    // In a browser the game runs on after this returns, frame by frame: the engine lives as
+    // long as the page.
+    Engine& engine = *new Engine;
+#else
     Engine engine;
+#endif
     RegisterGameComponents();
     InstallSceneLoader(engine, assetsDir);
     // The local ad network in the mode the player chose, before the game starts its ads. A
@@ -221,6 +230,12 @@ int RunGame(const LaunchOptions& given) {
     // failed; the player should hear where and why.
     const std::size_t told = TellSaveProblems(0);
 
+#if HAVE_MF_WEB
+    // The page runs the frames from here on; what goes wrong later it shows itself.
+    if (!events.Problem().empty()) std::fprintf(stderr, "marrowfen: %s\n", events.Problem().c_str());
+    BrowserGame::Play(window, engine);
+    return 0;
+#endif
     int status = 0;
     if (o.mode == LaunchOptions::Mode::SIM) {
         SimOptions sim;
@@ -281,6 +296,21 @@ int RunGame(const LaunchOptions& given) {
     return status;
 }
 
+#if HAVE_MF_WEB
+// In a browser page: the launcher's options come from the page (its address's `arg` values);
+// the data folder is /data, kept in the browser's IndexedDB, and the assets are the packed
+// /assets. The game is set up once the data folder's files are back; main() returns at once.
+int RunInBrowser(const LaunchOptions& given) {
+    if (given.mode != LaunchOptions::Mode::WINDOW)
+        return Fail("in a browser the game runs only in its page, not headless nor as a command");
+    LaunchOptions o = given;
+    if (o.dataDir.empty()) o.dataDir = "/data";
+    if (o.assetsDir.empty()) o.assetsDir = "/assets";
+    BrowserGame::Start(o.dataDir, [o] { return RunGame(o); });
+    return 0;
+}
+#endif
+
 // `events`: what the event store holds, oldest first, one JSON object a line.
 int ListEvents(const LaunchOptions& o) {
     const std::string path =
@@ -339,6 +369,10 @@ int main(int argc, char** argv) {
             return mf::RunSceneCheck(
                 options->assetsDir.empty() ? MF_ASSETS_DIR : options->assetsDir, std::cout);
         default:
+#if HAVE_MF_WEB
+            return mf::RunInBrowser(*options);
+#else
             return mf::RunGame(*options);
+#endif
     }
 }

@@ -77,6 +77,10 @@ void Singleton::Start() {
                           static_cast<int>(Screen::height * factor), true);
 }
 
+void Singleton::OnAppPause(bool paused) {
+    if (paused && Instance.get() == this) SaveGame();
+}
+
 void Singleton::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
     if (!remoteConfigSubscription_) return;

@@ -105,6 +105,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // The app goes to the background (a hidden browser tab, a phone's home screen), where it
+    // may be closed without notice: the progress is saved then.
+    void OnAppPause(bool paused) override;
 
     // Opens the scene of the current level, after a due interstitial and the bottom banner.
     void OpenLevel();

@@ -392,5 +392,16 @@ TEST_F(SingletonSaveTest, AMissingDataFolderIsMadeForTheFirstSave) {
     EXPECT_TRUE(fs::exists(SaveStore::SavePath((dataDir / "nested").string())));
 }
 
+// --- the app pause ------------------------------------------------------------------------
+
+TEST_F(SingletonSaveTest, GoingToTheBackgroundSavesWhatIsInMemoryAndComingBackDoesNot) {
+    Singleton* gm = CreateManager();
+    gm->coins = 41;  // a change not saved yet
+    engine.SetAppPaused(false);
+    EXPECT_EQ(ReadSave().coins, 0) << "coming back writes nothing";
+    engine.SetAppPaused(true);
+    EXPECT_EQ(ReadSave().coins, 41) << "a hidden tab or a phone's home screen may end the run";
+}
+
 }  // namespace
 }  // namespace mf::test

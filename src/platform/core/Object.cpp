@@ -1,11 +1,20 @@
 #include "platform/core/Object.h"
 
+#include <version>
+
+// Where the standard library's vector is constexpr, the tables below are constant-initialised
+// (empty), there for objects made during static initialisation; an older library (the browser
+// build's) initialises them before main instead.
+#if defined(__cpp_lib_constexpr_vector)
+#define MF_CONSTINIT constinit
+#else
+#define MF_CONSTINIT
+#endif
+
 namespace mf {
 
 namespace detail {
-// Constant-initialised (empty), so it is there for objects made during static initialisation
-// and outlives every object destroyed at exit.
-constinit std::vector<ObjectSlot> objectSlots;
+MF_CONSTINIT std::vector<ObjectSlot> objectSlots;
 }  // namespace detail
 
 namespace {
@@ -14,7 +23,7 @@ struct SlotUse {
     std::vector<std::uint32_t> freeSlots;
     std::size_t live = 0;
 };
-constinit SlotUse use;
+MF_CONSTINIT SlotUse use;
 
 }  // namespace
 

@@ -20,7 +20,9 @@ build: configure
 play: build
 	@tools/play $(BUILD)/apps/marrowfen/marrowfen $(ARGS)
 
+# The browser build's tests run too wherever bootstrap could install emscripten and Chromium.
 test: build
+	@if command -v em++ >/dev/null && command -v chromium >/dev/null; then $(MAKE) --no-print-directory web; fi
 	@tools/run-tests $(BUILD) $(JOBS)
 
 bench: build

@@ -146,6 +146,9 @@ int RunGame(const LaunchOptions& o) {
         sim.bestBot = o.simBestBot;
         sim.offers = o.simOffers;
         sim.timeLimit = o.simTimeLimit;
+        sim.levels = o.simLevels;
+        sim.randomOffers = o.simRandomOffers;
+        sim.keepSaves = o.simKeepSaves;
         status = RunSim(sim, window, engine);
     } else {
 #if HAVE_MF_SDL

@@ -4,8 +4,9 @@ BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 ARGS   ?=
 FUZZ_SECONDS ?= 60
+SOAK_LEVELS ?= 300
 
-.PHONY: play test bench fuzz build configure bootstrap clean
+.PHONY: play test bench fuzz soak build configure bootstrap clean
 
 bootstrap:
 	@tools/bootstrap
@@ -29,6 +30,13 @@ fuzz: bootstrap
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target fuzz_all
 	@tools/run-fuzz build/fuzz $(FUZZ_SECONDS)
+
+# The bot plays SOAK_LEVELS levels in a row under AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer; every level's save and the memory curve are checked (tools/soak).
+soak: bootstrap
+	@cmake --preset asan >/dev/null
+	@cmake --build build/asan -j $(JOBS) --target marrowfen
+	@tools/soak build/asan/apps/marrowfen/marrowfen --levels $(SOAK_LEVELS) --work build/asan/soak
 
 clean:
 	rm -rf build

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <charconv>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <nlohmann/json.hpp>
 #include <map>
+#include <memory>
 #include <set>
+#include <string_view>
+
+#include <unistd.h>
 
 #include "ads/AdLoading.h"
 #include "assembly/PartProperties.h"
@@ -83,6 +89,13 @@ SceneNode* FindActive(SceneNode& node, const std::string& word) {
     for (const std::unique_ptr<SceneNode>& child : node.Children())
         if (SceneNode* found = child ? FindActive(*child, word) : nullptr) return found;
     return nullptr;
+}
+
+// Whether `node` is `ancestor` or lies below it.
+bool Below(const SceneNode* node, const SceneNode* ancestor) {
+    for (; node && ancestor; node = node->Parent())
+        if (node == ancestor) return true;
+    return false;
 }
 
 int CountTrue(const std::vector<bool>& v) { return int(std::count(v.begin(), v.end(), true)); }
@@ -495,8 +508,10 @@ private:
             const std::vector<Ref<SceneNode>>& list = *parts.SlotList(slot);
             for (std::size_t i = 0; i < list.size(); ++i) {
                 const PartProperties* p = PartsPick::RecordOf(list[i].get());
-                if (!p || !PartsPick::IsAvailable(p) ||
-                    Contains(list[i]->Name(), "Special"))
+                // The bot keeps to the common strip: a part on the epic one (a store part
+                // won) would need the strip switched first.
+                if (!p || !PartsPick::IsAvailable(p) || Contains(list[i]->Name(), "Special") ||
+                    !Below(list[i].get(), parts.scrollObject.get()))
                     continue;
                 choices[std::size_t(slot)].push_back(
                     {int(i), {p->partSpeed, p->partSwim, p->partClimb, p->partFly, p->partStrong,
@@ -693,9 +708,10 @@ std::uint64_t LevelSeed(std::uint64_t seed, int index) {
     return (z ^ (z >> 31)) % 1000000000ull;
 }
 
+// Events stored so far in the run's store (by their numbers: the store forgets old ones).
 std::size_t StoredEvents(Engine& engine) {
     EventStore* store = ServiceHub::Of(engine).Events();
-    return store ? store->All().size() : 0;
+    return store ? std::size_t(store->LastSeq()) : 0;
 }
 
 }  // namespace
@@ -715,6 +731,35 @@ bool WriteSimStartSave(const std::string& dataDir, int level, std::string& error
     s.showPacket = std::find(std::begin(PACKET_LEVELS), std::end(PACKET_LEVELS), level - 1) !=
                    std::end(PACKET_LEVELS);
     return SaveStore::Write(dataDir, s, &error);
+}
+
+bool KillInSave(const std::string& spec, std::string& error) {
+    static constexpr std::pair<std::string_view, SaveWriteStep> STEPS[] = {
+        {"lock", SaveWriteStep::Lock},           {"create-temp", SaveWriteStep::CreateTemp},
+        {"write-temp", SaveWriteStep::WriteTemp}, {"sync-temp", SaveWriteStep::SyncTemp},
+        {"backup", SaveWriteStep::Backup},       {"replace", SaveWriteStep::Replace},
+        {"sync-folder", SaveWriteStep::SyncFolder}};
+    const std::size_t colon = spec.find(':');
+    int write = 0;
+    const std::string count = spec.substr(0, colon);
+    const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), write);
+    const std::string name = colon == std::string::npos ? "" : spec.substr(colon + 1);
+    const auto step = std::find_if(std::begin(STEPS), std::end(STEPS),
+                                   [&](const auto& s) { return s.first == name; });
+    if (ec != std::errc() || end != count.data() + count.size() || write < 1 ||
+        step == std::end(STEPS)) {
+        error = "MARROWFEN_SIM_KILL_IN_SAVE needs WRITE:STEP (a write from 1; a step such as "
+                "replace), not \"" + spec + "\"";
+        return false;
+    }
+    // Each write takes the lock first: that counts the writes.
+    Singleton::storeOptions.failAt = [write, at = step->second,
+                                      writes = std::make_shared<int>(0)](SaveWriteStep s) {
+        if (s == SaveWriteStep::Lock) ++*writes;
+        if (*writes == write && s == at) ::kill(::getpid(), SIGKILL);
+        return false;
+    };
+    return true;
 }
 
 int RunSim(const SimOptions& o, const WindowOptions& window, Engine& engine) {

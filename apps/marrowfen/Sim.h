@@ -27,6 +27,12 @@ struct SimOptions {
 // it was earned on the level just before. Level 1 is a new player (no save written).
 bool WriteSimStartSave(const std::string& dataDir, int level, std::string& error);
 
+// A test of what a kill in the middle of a save leaves: with `spec` "N:STEP" the process kills
+// itself (SIGKILL) at that step of the game's Nth save write (STEP: lock, create-temp,
+// write-temp, sync-temp, backup, replace or sync-folder). Set from MARROWFEN_SIM_KILL_IN_SAVE
+// before the game starts; false with the reason in `error` for a spec it does not take.
+bool KillInSave(const std::string& spec, std::string& error);
+
 // Plays the open game until the level is done or lost, only by touches fed into the engine's
 // input state at the start of each frame, as the window backend feeds them; with `levels` above
 // one it then taps on to the next level (or the same one again) and plays that, and so on. Prints

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -93,6 +94,8 @@ int RunGame(const LaunchOptions& o) {
         if (!std::filesystem::exists(SaveStore::SavePath(dataDir), ec) &&
             !WriteSimStartSave(dataDir, o.simLevel, err))
             return Fail("cannot write the starting save: " + err);
+        if (const char* spec = std::getenv("MARROWFEN_SIM_KILL_IN_SAVE"); spec && !KillInSave(spec, err))
+            return Fail(err);
     }
     if (o.seed) Random::Seed(*o.seed);
     Resources::SetRoot(assetsDir);

@@ -244,6 +244,12 @@ std::size_t EventStore::UnsentCount() {
     return q && q.Step() ? static_cast<std::size_t>(q.Int(0)) : 0;
 }
 
+std::int64_t EventStore::LastSeq() {
+    if (!db_) return 0;
+    SqliteDb::Statement q = db_->Prepare("SELECT seq FROM sqlite_sequence WHERE name = 'events'");
+    return q && q.Step() ? q.Int(0) : 0;
+}
+
 bool EventStore::MarkSent(const std::vector<std::int64_t>& seqs) {
     if (!db_) return false;
     if (!db_->Exec("BEGIN IMMEDIATE")) return false;

@@ -132,12 +132,18 @@ public:
 
     // The end screen's way on, to the next level or the same one again: its play button, up
     // once the screen has settled (the reward bar filled, the packet earned), after the offer
-    // windows that came up on it are answered. True when the screen is there and nothing is
+    // windows and the new part's claim that came up on it are answered. True when the screen is there and nothing is
     // left to answer.
     bool WayOnReady() {
         HUD* hud = Hud();
         if (!hud || !steps_.empty()) return false;
         if (AdLoadingWindow() || Offers(*hud)) return false;
+        // A house finished by the last brick shows its new part over the end screen.
+        if (Button* claim = Pressable("ClaimButton")) {
+            where_ = "the claim of a finished building, on the end screen";
+            TapButton(*claim);
+            return false;
+        }
         return Pressable("TapToPlayButton") != nullptr;
     }
     void TapWayOn() {

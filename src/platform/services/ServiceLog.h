@@ -10,7 +10,7 @@ namespace mf {
 // tests and the developer overlay. A session may run for hours, so the log is bounded: it holds
 // the newest SERVICE_LOG_KEPT entries at least and never twice as many; the oldest go in one
 // step when it is full, which keeps adding cheap.
-inline constexpr std::size_t SERVICE_LOG_KEPT = 500;
+inline constexpr std::size_t SERVICE_LOG_KEPT = 100;
 
 // Adds `entry` to `log`, first dropping the oldest entries once the log is full.
 template <class T, class Entry>

@@ -106,7 +106,8 @@ add_test(NAME launcher.headless_new_player
 
 # `marrowfen sim`: the bot wins levels 1 and 2 from an empty data folder and prints its JSON
 # line; a level it cannot finish in its game-time limit exits 1 saying where it was stuck;
-# offers taken bring more bricks; the table of levels 1 to 30 for the best and the weak bot.
+# offers taken bring more bricks; several levels in one run; the table of levels 1 to 30 for the
+# best and the weak bot.
 foreach(level 1 2)
   add_test(NAME launcher.sim.wins_level_${level}
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} win ${level})
@@ -115,6 +116,8 @@ add_test(NAME launcher.sim.stuck
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} stuck)
 add_test(NAME launcher.sim.offers
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} offers 9)
+add_test(NAME launcher.sim.levels
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} levels)
 add_test(NAME launcher.sim.table
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} table)
 set_tests_properties(launcher.sim.table PROPERTIES TIMEOUT 120)

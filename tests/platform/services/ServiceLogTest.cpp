@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct LoggingService {
     const char* name;
     std::function<std::vector<int>(int count)> run;
 };
+
+void PrintTo(const LoggingService& s, std::ostream* os) { *os << s.name; }
 
 std::vector<int> AnalyticsEvents(int count) {
     LocalAnalytics analytics;

@@ -835,6 +835,7 @@ int RunSim(const SimOptions& o, const WindowOptions& window, Engine& engine) {
             const MemoryUse memory = MeasureMemory();
             line["rss_kb"] = memory.rssKb;
             line["heap_bytes"] = memory.heapBytes;
+            line["heap_counter"] = memory.counter;
             const SaveCheck save = CheckSave(dataDir);
             line["save_readable"] = save.readable;
             line["save_matches"] = save.matches;

@@ -39,6 +39,7 @@ MemoryUse MeasureMemory() {
     }
 #if MF_ASAN
     m.heapBytes = std::int64_t(__sanitizer_get_current_allocated_bytes());
+    m.counter = "asan";
 #elif defined(__GLIBC__)
     const struct mallinfo2 info = ::mallinfo2();
     m.heapBytes = std::int64_t(info.uordblks + info.hblkhd);  // arenas and mapped blocks

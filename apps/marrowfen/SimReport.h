@@ -12,6 +12,9 @@ struct MemoryUse {
     // Bytes allocated and not yet freed. Under AddressSanitizer the sanitizer's own count: its
     // allocator keeps freed blocks in quarantine, which the resident figure includes.
     std::int64_t heapBytes = -1;
+    // Who counted the heap: "asan" (whose resident size is mostly its quarantine and shadow
+    // memory, no measure of the game's) or "malloc".
+    const char* counter = "malloc";
 };
 
 MemoryUse MeasureMemory();

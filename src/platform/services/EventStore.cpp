@@ -116,8 +116,11 @@ bool EventStore::OpenDatabase(bool create) {
 #else
             const char* journal = "PRAGMA journal_mode=WAL";
 #endif
+            // The store is a queue read from its end: a small page cache serves it, where
+            // SQLite's default (2 MB) would fill with the whole file over a long session.
             damaged = !(db_->Exec(journal) &&
-                        db_->Exec("PRAGMA synchronous=FULL") && db_->Exec(SCHEMA) &&
+                        db_->Exec("PRAGMA synchronous=FULL") &&
+                        db_->Exec("PRAGMA cache_size=-256") && db_->Exec(SCHEMA) &&
                         db_->Exec("PRAGMA user_version=" + std::to_string(SCHEMA_VERSION)));
             if (damaged) {
                 why = db_->Error();

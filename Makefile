@@ -5,8 +5,9 @@ BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 ARGS   ?=
 FUZZ_SECONDS ?= 60
+SOAK_LEVELS ?= 300
 
-.PHONY: play test bench fuzz build configure bootstrap clean web serve-web bench-web
+.PHONY: play test bench fuzz soak build configure bootstrap clean web serve-web bench-web
 
 bootstrap:
 	@tools/bootstrap
@@ -42,6 +43,12 @@ serve-web: web
 
 bench-web: web build
 	@tools/run-web-bench $(BUILD)
+# The bot plays SOAK_LEVELS levels in a row under AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer; every level's save and the memory curve are checked (tools/soak).
+soak: bootstrap
+	@cmake --preset asan >/dev/null
+	@cmake --build build/asan -j $(JOBS) --target marrowfen
+	@tools/soak build/asan/apps/marrowfen/marrowfen --levels $(SOAK_LEVELS) --work build/asan/soak
 
 clean:
 	rm -rf build

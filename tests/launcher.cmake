@@ -207,7 +207,8 @@ add_test(NAME launcher.headless_new_player
 
 # `marrowfen sim`: the bot wins levels 1 and 2 from an empty data folder and prints its JSON
 # line; a level it cannot finish in its game-time limit exits 1 saying where it was stuck;
-# offers taken bring more bricks; the table of levels 1 to 30 for the best and the weak bot.
+# offers taken bring more bricks; several levels in one run; the table of levels 1 to 30 for the
+# best and the weak bot.
 foreach(level 1 2)
   add_test(NAME launcher.sim.wins_level_${level}
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} win ${level})
@@ -216,9 +217,24 @@ add_test(NAME launcher.sim.stuck
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} stuck)
 add_test(NAME launcher.sim.offers
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} offers 9)
+add_test(NAME launcher.sim.levels
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} levels)
 add_test(NAME launcher.sim.table
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/sim.sh ${launcher} ${launcher_dir} table)
 set_tests_properties(launcher.sim.table PROPERTIES TIMEOUT 120)
+
+# The bot plays 300 levels in a row in one process: no level stuck, the save after each one
+# reads back and holds the game's progress, progress only grows, memory stays level.
+add_test(NAME launcher.soak
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/soak.sh ${launcher} ${launcher_dir} 300)
+set_tests_properties(launcher.soak PROPERTIES TIMEOUT 180)
+
+# The game killed (SIGKILL) 200 times while it plays and saves, at random moments and inside
+# save writes, and started again on the same folder: nothing saved is lost, the save and the
+# event store read back, every restart plays on from the save.
+add_test(NAME launcher.kill_saves
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/launcher/kill_saves.sh ${launcher} ${launcher_dir} 200)
+set_tests_properties(launcher.kill_saves PROPERTIES TIMEOUT 240)
 
 # The game's screens in a window at chosen moments of scripted runs (packet choice, assembly,
 # countdown, race, obstacle, finish, base, level complete, game over, lucky wheel, ad page, ad

@@ -30,8 +30,10 @@ const char* UsageText() {
            "  marrowfen save dump FILE | save write FILE < JSON\n"
            "  marrowfen events [--data-dir DIR]   (stored analytics events, one JSON a line)\n"
            "  marrowfen sim --level N [--seed S] [--bot best|weak] [--data-dir DIR]\n"
-           "                [--offers yes|no] [--time-limit SECONDS] [--ads MODE]\n"
-           "    (a bot plays level N headless by touches; one JSON line of how it went)\n";
+           "                [--offers yes|no|random] [--time-limit SECONDS] [--ads MODE]\n"
+           "                [--levels COUNT] [--keep-saves DIR]\n"
+           "    (a bot plays level N headless by touches, and COUNT levels on from it; one JSON\n"
+           "     line of how each went)\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
@@ -130,11 +132,12 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             o.simBestBot = v == "best";
         } else if (o.mode == LaunchOptions::Mode::SIM && a == "--offers") {
             if (!value(v)) return std::nullopt;
-            if (v != "yes" && v != "no") {
-                error = "--offers needs yes or no, not \"" + v + "\"";
+            if (v != "yes" && v != "no" && v != "random") {
+                error = "--offers needs yes, no or random, not \"" + v + "\"";
                 return std::nullopt;
             }
             o.simOffers = v == "yes";
+            o.simRandomOffers = v == "random";
         } else if (o.mode == LaunchOptions::Mode::SIM && a == "--time-limit") {
             int n = 0;
             if (!value(v)) return std::nullopt;
@@ -143,6 +146,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             o.simTimeLimit = n;
+        } else if (o.mode == LaunchOptions::Mode::SIM && a == "--levels") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.simLevels) || o.simLevels < 1 || o.simLevels > 100000) {
+                error = "--levels needs a count of levels from 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (o.mode == LaunchOptions::Mode::SIM && a == "--keep-saves") {
+            if (!value(o.simKeepSaves)) return std::nullopt;
         } else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             const std::size_t x = v.find('x');

@@ -30,6 +30,11 @@ struct LaunchOptions {
     bool simBestBot = true;
     bool simOffers = false;
     double simTimeLimit = 300.0;
+    // `sim --levels N`: levels played in one run; `--offers random`: drawn for each level;
+    // `--keep-saves DIR`: a copy of the save file after each level.
+    int simLevels = 1;
+    bool simRandomOffers = false;
+    std::string simKeepSaves;
 };
 
 // Parses the arguments after the program name; on failure returns nothing and sets `error`.

@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <charconv>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <nlohmann/json.hpp>
 #include <map>
+#include <memory>
 #include <set>
+#include <string_view>
 
+#include <unistd.h>
+
+#include "ads/AdLoading.h"
 #include "assembly/PartProperties.h"
 #include "assembly/PartsPick.h"
 #include "assembly/PreviewFrame.h"
@@ -32,6 +39,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/FrameLoop.h"
+#include "SimReport.h"
 #include "race/Bot.h"
 #include "race/MainCharacter.h"
 #include "screens/GetWindow.h"
@@ -54,6 +62,9 @@ constexpr float PLACE_REACHED = 0.8f;
 constexpr double BRICKLESS_WAIT = 1.5;
 constexpr double BASE_TIME = 40.0;
 constexpr double PLACE_WALK_TIME = 12.0;
+// An offer whose video is not ready: how often the bot tries again once the ad-loading
+// window's countdown is over, before it closes the window and takes no more offers that level.
+constexpr int AD_RETRIES = 2;
 
 // One frame of a finger: down, moved, lifted at a point, or nothing.
 struct FingerStep {
@@ -80,6 +91,13 @@ SceneNode* FindActive(SceneNode& node, const std::string& word) {
     return nullptr;
 }
 
+// Whether `node` is `ancestor` or lies below it.
+bool Below(const SceneNode* node, const SceneNode* ancestor) {
+    for (; node && ancestor; node = node->Parent())
+        if (node == ancestor) return true;
+    return false;
+}
+
 int CountTrue(const std::vector<bool>& v) { return int(std::count(v.begin(), v.end(), true)); }
 
 int BuildingsDone() {
@@ -96,8 +114,7 @@ public:
 
     void Feed(InputState& state, const InputFrame&) override {
         Observe();
-        if (done_) return;
-        if (steps_.empty()) Decide();
+        if (!done_ && steps_.empty()) Decide();
         if (steps_.empty()) return;
         const FingerStep s = steps_.front();
         steps_.pop_front();
@@ -107,10 +124,31 @@ public:
             case FingerStep::Kind::UP: state.PointerUp(0, s.at); break;
             case FingerStep::Kind::REST: break;
         }
+        if (s.kind != FingerStep::Kind::REST) fingerDown_ = s.kind != FingerStep::Kind::UP, fingerAt_ = s.at;
     }
 
     bool Done() const { return done_; }
     const std::string& Where() const { return where_; }
+
+    // The end screen's way on, to the next level or the same one again: its play button, up
+    // once the screen has settled (the reward bar filled, the packet earned), after the offer
+    // windows and the new part's claim that came up on it are answered. True when the screen is there and nothing is
+    // left to answer.
+    bool WayOnReady() {
+        HUD* hud = Hud();
+        if (!hud || !steps_.empty()) return false;
+        if (AdLoadingWindow() || Offers(*hud)) return false;
+        // A house finished by the last brick shows its new part over the end screen.
+        if (Button* claim = Pressable("ClaimButton")) {
+            where_ = "the claim of a finished building, on the end screen";
+            TapButton(*claim);
+            return false;
+        }
+        return Pressable("TapToPlayButton") != nullptr;
+    }
+    void TapWayOn() {
+        if (Button* b = Pressable("TapToPlayButton")) TapButton(*b);
+    }
 
     std::string winner;
     std::vector<float> playerPowers;
@@ -186,12 +224,20 @@ private:
             winner = "rival";
             for (const Ref<Bot>& b : Bot::Instances)
                 if (b && !b->dead) winner = b->Node().Name();
-            done_ = true;
+            EndGestures();
         }
         if (hud->state == "Finish" && !done_) {
             winner = "player";
-            done_ = true;
+            EndGestures();
         }
+    }
+
+    // The level is over: what the finger was about to do is dropped, and a finger still down
+    // is lifted where it was.
+    void EndGestures() {
+        done_ = true;
+        steps_.clear();
+        if (fingerDown_) steps_.push_back({FingerStep::Kind::UP, fingerAt_});
     }
 
     void Decide() {
@@ -205,6 +251,7 @@ private:
             --settle_;
             return;
         }
+        if (AdLoadingWindow()) return;
         if (Offers(*hud)) return;
         // A finished building's claim, and the packet the base offers for a video.
         if (Button* claim = Pressable("ClaimButton")) {
@@ -213,9 +260,9 @@ private:
             settle_ = 30;
             return;
         }
-        if (Button* packet = Pressable(o_.offers ? "GetPacket" : "ClosePacket")) {
-            where_ = o_.offers ? "taking the packet offer" : "closing the packet offer";
-            if (o_.offers) ++offersTaken;
+        if (Button* packet = Pressable(TakesOffers() ? "GetPacket" : "ClosePacket")) {
+            where_ = TakesOffers() ? "taking the packet offer" : "closing the packet offer";
+            if (TakesOffers()) ++offersTaken;
             TapButton(*packet);
             settle_ = 30;
             return;
@@ -287,18 +334,43 @@ private:
             if (!window || !window->Node().ActiveInHierarchy()) continue;
             Button* take = window->getButton.get();
             Button* close = window->closeButton.get();
-            Button* b = o_.offers && take && take->interactable ? take : close;
+            Button* b = TakesOffers() && take && take->interactable ? take : close;
             if (!b || !b->Node().ActiveInHierarchy()) {
                 where_ = "an offer window without a button to press";
                 return true;
             }
-            where_ = o_.offers ? "taking an offer" : "closing an offer";
-            if (o_.offers && b == take) ++offersTaken;
+            where_ = TakesOffers() ? "taking an offer" : "closing an offer";
+            if (TakesOffers() && b == take) ++offersTaken;
             TapButton(*b);
             settle_ = 30;
             return true;
         }
         return false;
+    }
+
+    bool TakesOffers() const { return o_.offers && !offersGivenUp_; }
+
+    // The window of an offer whose video is not ready: the bot waits out its countdown and
+    // tries again, then closes it and takes no more offers this level, as a player would.
+    bool AdLoadingWindow() {
+        AdLoading* loading = AdLoading::Instance.get();
+        if (!loading || !loading->Node().ActiveInHierarchy()) return false;
+        Button* retry = loading->showAdButton.get();
+        Button* close = loading->closeButton.get();
+        settle_ = 30;
+        if (adRetries_ < AD_RETRIES && retry && retry->Node().ActiveInHierarchy()) {
+            where_ = "the ad-loading window's countdown";
+            if (!retry->interactable) return true;
+            ++adRetries_;
+            TapButton(*retry);
+            return true;
+        }
+        where_ = "the ad-loading window without a close button";
+        if (!close || !close->Node().ActiveInHierarchy()) return true;
+        where_ = "closing the ad-loading window";
+        TapButton(*close);
+        offersGivenUp_ = true;
+        return true;
     }
 
     // The start warning: the best bot lets the game equip its best parts, the weak one starts
@@ -442,8 +514,10 @@ private:
             const std::vector<Ref<SceneNode>>& list = *parts.SlotList(slot);
             for (std::size_t i = 0; i < list.size(); ++i) {
                 const PartProperties* p = PartsPick::RecordOf(list[i].get());
-                if (!p || !PartsPick::IsAvailable(p) ||
-                    Contains(list[i]->Name(), "Special"))
+                // The bot keeps to the common strip: a part on the epic one (a store part
+                // won) would need the strip switched first.
+                if (!p || !PartsPick::IsAvailable(p) || Contains(list[i]->Name(), "Special") ||
+                    !Below(list[i].get(), parts.scrollObject.get()))
                     continue;
                 choices[std::size_t(slot)].push_back(
                     {int(i), {p->partSpeed, p->partSwim, p->partClimb, p->partFly, p->partStrong,
@@ -542,7 +616,7 @@ private:
     // With offers taken: the base's offer of bricks for a video, once a level, when the
     // bricks are gone; its window is answered by Offers().
     SceneNode* BrickOfferZone() {
-        if (!o_.offers || offerZoneDone_) return nullptr;
+        if (!TakesOffers() || offerZoneDone_) return nullptr;
         for (SceneNode* root : engine_.AllRoots())
             if (SceneNode* zone = root ? FindActive(*root, "GetBricks") : nullptr) return zone;
         return nullptr;
@@ -604,6 +678,9 @@ private:
     int offersBefore_ = 0;
     bool offerZoneDone_ = false;
     bool done_ = false, playTapped_ = false, woreOne_ = false, planned_ = false;
+    bool fingerDown_ = false, offersGivenUp_ = false;
+    int adRetries_ = 0;
+    glm::vec2 fingerAt_{0.0f};
     std::array<int, PartsPick::SLOTS> plan_{};
     int settle_ = SETTLE_FRAMES, tries_ = 0, lastCoins_ = -1, coinsOnPlace_ = -1;
     float dragGain_ = 1.0f, dragSide_ = 0.0f;
@@ -613,9 +690,34 @@ private:
     std::set<const SceneNode*> visited_;
 };
 
+// The finger of the run: the bot of the level being played.
+class SimFinger final : public InputSource {
+public:
+    SimBot* bot = nullptr;
+    void Feed(InputState& state, const InputFrame& frame) override {
+        if (bot) bot->Feed(state, frame);
+    }
+};
+
+// Game seconds the end screen has to offer its way on before the level's line is printed all
+// the same (the reward bar and an earned packet take a few).
+constexpr double END_SCREEN_WAIT = 20.0;
+// Draws of the offers' choice come from a stream of their own.
+constexpr std::uint64_t OFFERS_STREAM = 0x6f66666572730000ull;
+
+// Level `index`'s seed in a run of several: a mix of the run's seed and the index
+// (splitmix64), kept below a billion so that it reads and can be given to --seed.
+std::uint64_t LevelSeed(std::uint64_t seed, int index) {
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * std::uint64_t(index);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return (z ^ (z >> 31)) % 1000000000ull;
+}
+
+// Events stored so far in the run's store (by their numbers: the store forgets old ones).
 std::size_t StoredEvents(Engine& engine) {
     EventStore* store = ServiceHub::Of(engine).Events();
-    return store ? store->All().size() : 0;
+    return store ? std::size_t(store->LastSeq()) : 0;
 }
 
 }  // namespace
@@ -637,58 +739,144 @@ bool WriteSimStartSave(const std::string& dataDir, int level, std::string& error
     return SaveStore::Write(dataDir, s, &error);
 }
 
+bool KillInSave(const std::string& spec, std::string& error) {
+    static constexpr std::pair<std::string_view, SaveWriteStep> STEPS[] = {
+        {"lock", SaveWriteStep::Lock},           {"create-temp", SaveWriteStep::CreateTemp},
+        {"write-temp", SaveWriteStep::WriteTemp}, {"sync-temp", SaveWriteStep::SyncTemp},
+        {"backup", SaveWriteStep::Backup},       {"replace", SaveWriteStep::Replace},
+        {"sync-folder", SaveWriteStep::SyncFolder}};
+    const std::size_t colon = spec.find(':');
+    int write = 0;
+    const std::string count = spec.substr(0, colon);
+    const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), write);
+    const std::string name = colon == std::string::npos ? "" : spec.substr(colon + 1);
+    const auto step = std::find_if(std::begin(STEPS), std::end(STEPS),
+                                   [&](const auto& s) { return s.first == name; });
+    if (ec != std::errc() || end != count.data() + count.size() || write < 1 ||
+        step == std::end(STEPS)) {
+        error = "MARROWFEN_SIM_KILL_IN_SAVE needs WRITE:STEP (a write from 1; a step such as "
+                "replace), not \"" + spec + "\"";
+        return false;
+    }
+    // Each write takes the lock first: that counts the writes.
+    Singleton::storeOptions.failAt = [write, at = step->second,
+                                      writes = std::make_shared<int>(0)](SaveWriteStep s) {
+        if (s == SaveWriteStep::Lock) ++*writes;
+        if (*writes == write && s == at) ::kill(::getpid(), SIGKILL);
+        return false;
+    };
+    return true;
+}
+
 int RunSim(const SimOptions& o, const WindowOptions& window, Engine& engine) {
     WindowOptions w = window;
     w.fixedFrameTime = 1.0f / 60.0f;
     w.frames = 0;
     HeadlessBackend backend;
     backend.Open(w);
-    const auto started = std::chrono::steady_clock::now();
-    const double gameStart = engine.GameTime();
-    const std::size_t eventsBefore = StoredEvents(engine);
-    SimBot* bot = static_cast<SimBot*>(
-        &InputSystem::Install(engine).AddSource(std::make_unique<SimBot>(o, engine)));
+    SimFinger* finger = static_cast<SimFinger*>(
+        &InputSystem::Install(engine).AddSource(std::make_unique<SimFinger>()));
     FrameLoop loop(backend, engine, w, nullptr);
-    bool stuck = false;
-    while (!bot->Done()) {
-        if (!loop.Frame()) break;
-        if (engine.GameTime() - gameStart > o.timeLimit) {
-            stuck = true;
-            break;
+    const std::string dataDir = Application::persistentDataPath;
+    std::unique_ptr<SimBot> bot;
+    for (int index = 1; index <= o.levels; ++index) {
+        SimOptions lo = o;
+        if (index > 1) lo.seed = LevelSeed(o.seed, index);
+        if (o.randomOffers) lo.offers = (LevelSeed(o.seed ^ OFFERS_STREAM, index) & 1) != 0;
+        if (const Singleton* game = Singleton::Instance.get()) lo.level = game->currentLevel;
+        bot = std::make_unique<SimBot>(lo, engine);
+        finger->bot = bot.get();
+
+        const auto started = std::chrono::steady_clock::now();
+        const double gameStart = engine.GameTime();
+        const long framesBefore = long(loop.FramesRun());
+        const std::size_t eventsBefore = StoredEvents(engine);
+        bool stuck = false;
+        while (!bot->Done()) {
+            if (!loop.Frame()) break;
+            if (engine.GameTime() - gameStart > o.timeLimit) {
+                stuck = true;
+                break;
+            }
+        }
+        // The end screen settles until it offers the way on (the level's last events are
+        // stored meanwhile), or the next level opens by itself.
+        const Ref<HUD> endScreen = HUD::Instance;
+        const double ended = engine.GameTime();
+        while (bot->Done() && endScreen && !bot->WayOnReady() &&
+               engine.GameTime() - ended < END_SCREEN_WAIT) {
+            if (!loop.Frame()) break;
+        }
+
+        nlohmann::ordered_json line;
+        line["level"] = lo.level;
+        line["seed"] = lo.seed;
+        line["winner"] = bot->Done() ? nlohmann::json(bot->winner) : nlohmann::json(nullptr);
+        const double raceEnd = bot->raceEnd >= 0.0 ? bot->raceEnd : engine.GameTime();
+        line["race_seconds"] =
+            bot->raceStart >= 0.0 ? std::round((raceEnd - bot->raceStart) * 100.0) / 100.0 : 0.0;
+        if (std::getenv("MARROWFEN_SIM_POWERS")) {
+            line["powers"] = bot->playerPowers;
+            line["rival_powers"] = bot->rivalPowers;
+        }
+        line["bricks_picked"] = bot->bricksPicked;
+        line["bricks_spent"] = bot->bricksSpent;
+        line["buildings_completed"] = bot->buildings;
+        line["offers_taken"] = bot->offersTaken;
+        const std::size_t events = StoredEvents(engine);
+        line["events_sent"] = events - std::min(eventsBefore, events);
+        line["frames"] = long(loop.FramesRun()) - framesBefore;
+        line["wall_ms"] = std::round(std::chrono::duration<double, std::milli>(
+                                         std::chrono::steady_clock::now() - started)
+                                         .count());
+        if (o.levels > 1) {
+            line["index"] = index;
+            line["offers"] = lo.offers;
+            const MemoryUse memory = MeasureMemory();
+            line["rss_kb"] = memory.rssKb;
+            line["heap_bytes"] = memory.heapBytes;
+            line["heap_counter"] = memory.counter;
+            const SaveCheck save = CheckSave(dataDir);
+            line["save_readable"] = save.readable;
+            line["save_matches"] = save.matches;
+            if (!save.readable) line["save_problem"] = save.problem;
+            line["state"] = save.state;
+        }
+        if (!bot->Done()) {
+            line["stuck"] = bot->Where();
+            std::fprintf(stderr, "marrowfen: sim: level %d not finished %s: stuck at %s\n",
+                         lo.level,
+                         stuck ? ("within " + std::to_string(int(o.timeLimit)) + " game seconds").c_str()
+                               : ("(" + loop.Error() + ")").c_str(),
+                         bot->Where().c_str());
+        }
+        // Flushed at once: a run killed later must not take this level's line with it.
+        std::printf("%s\n", line.dump().c_str());
+        std::fflush(stdout);
+        if (!bot->Done()) return 1;
+        if (!o.keepSaves.empty()) {
+            std::string error;
+            if (!KeepSaveCopy(dataDir, o.keepSaves, index, error)) {
+                std::fprintf(stderr, "marrowfen: sim: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        if (index == o.levels) break;
+
+        // On to the next level: the way on tapped once it shows, until the end screen has gone
+        // and the next level's screen is there.
+        Random::Seed(LevelSeed(o.seed, index + 1));
+        const double leaving = engine.GameTime();
+        while (endScreen || !HUD::Instance) {
+            if (endScreen && bot->WayOnReady()) bot->TapWayOn();
+            if (!loop.Frame() || engine.GameTime() - leaving > o.timeLimit) {
+                std::fprintf(stderr, "marrowfen: sim: level %d left, the next not opened %s\n",
+                             lo.level, loop.Error().empty() ? "in time" : loop.Error().c_str());
+                return 1;
+            }
         }
     }
-    // The level's last events are stored a moment after its end screen.
-    for (int i = 0; i < 10 && bot->Done(); ++i) loop.Frame();
-
-    nlohmann::ordered_json line;
-    line["level"] = o.level;
-    line["seed"] = o.seed;
-    line["winner"] = bot->Done() ? nlohmann::json(bot->winner) : nlohmann::json(nullptr);
-    const double raceEnd = bot->raceEnd >= 0.0 ? bot->raceEnd : engine.GameTime();
-    line["race_seconds"] =
-        bot->raceStart >= 0.0 ? std::round((raceEnd - bot->raceStart) * 100.0) / 100.0 : 0.0;
-    if (std::getenv("MARROWFEN_SIM_POWERS")) {
-        line["powers"] = bot->playerPowers;
-        line["rival_powers"] = bot->rivalPowers;
-    }
-    line["bricks_picked"] = bot->bricksPicked;
-    line["bricks_spent"] = bot->bricksSpent;
-    line["buildings_completed"] = bot->buildings;
-    line["offers_taken"] = bot->offersTaken;
-    line["events_sent"] = StoredEvents(engine) - std::min(eventsBefore, StoredEvents(engine));
-    line["frames"] = loop.FramesRun();
-    line["wall_ms"] = std::round(std::chrono::duration<double, std::milli>(
-                                     std::chrono::steady_clock::now() - started)
-                                     .count());
-    if (!bot->Done()) {
-        line["stuck"] = bot->Where();
-        std::fprintf(stderr, "marrowfen: sim: level %d not finished %s: stuck at %s\n", o.level,
-                     stuck ? ("within " + std::to_string(int(o.timeLimit)) + " game seconds").c_str()
-                           : ("(" + loop.Error() + ")").c_str(),
-                     bot->Where().c_str());
-    }
-    std::printf("%s\n", line.dump().c_str());
-    return bot->Done() ? 0 : 1;
+    return 0;
 }
 
 }  // namespace mf

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -166,6 +167,8 @@ int RunGame(const LaunchOptions& given) {
         if (!std::filesystem::exists(SaveStore::SavePath(dataDir), ec) &&
             !WriteSimStartSave(dataDir, o.simLevel, err))
             return Fail("cannot write the starting save: " + err);
+        if (const char* spec = std::getenv("MARROWFEN_SIM_KILL_IN_SAVE"); spec && !KillInSave(spec, err))
+            return Fail(err);
     }
     if (o.seed) Random::Seed(*o.seed);
     Resources::SetRoot(assetsDir);
@@ -244,6 +247,9 @@ int RunGame(const LaunchOptions& given) {
         sim.bestBot = o.simBestBot;
         sim.offers = o.simOffers;
         sim.timeLimit = o.simTimeLimit;
+        sim.levels = o.simLevels;
+        sim.randomOffers = o.simRandomOffers;
+        sim.keepSaves = o.simKeepSaves;
         status = RunSim(sim, window, engine);
     } else {
 #if HAVE_MF_SDL

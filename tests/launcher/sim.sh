@@ -7,6 +7,9 @@
 #               stderr and in the JSON line.
 #   offers LEVEL  with --offers yes (and ads that always come) the bot takes the base's offers
 #               and lays more bricks than with --offers no, and still wins.
+#   levels      --levels 3 from an empty folder: three lines, numbered, each level the one after
+#               the last won, each with the memory figures and a save that holds the game's
+#               progress, kept as asked; --levels 0 and a kill spec the sim cannot take are refused.
 #   table       levels 1 to 30, seeds 1 to 3, the best and the weak bot: the best bot wins
 #               every race, the weak one loses at least two thirds from level 5, and races
 #               last the design table's seconds within a quarter.
@@ -56,6 +59,29 @@ offers)
   without=$(spent no)
   with=$(spent yes)
   [ "$with" -gt "$without" ] || { echo "offers gave no more bricks: $with against $without"; exit 1; }
+  ;;
+levels)
+  rm -rf "$data"
+  "$launcher" sim --levels 3 --seed 5 --offers random --data-dir "$data" --keep-saves "$data/kept" >"$data.out"
+  python3 - "$data.out" <<'PY' || exit 1
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1])]
+assert [r["index"] for r in rows] == [1, 2, 3], rows
+for before, after in zip(rows, rows[1:]):
+    assert after["level"] == before["level"] + (before["winner"] == "player"), (before, after)
+for r in rows:
+    assert r["save_readable"] and r["save_matches"], r
+    assert r["state"]["currentLevel"] == r["level"] + (r["winner"] == "player"), r
+    assert r["rss_kb"] > 0 and r["heap_bytes"] > 0 and isinstance(r["offers"], bool), r
+PY
+  for i in 1 2 3; do
+    "$launcher" save dump "$data/kept/level-000$i.save" >/dev/null || { echo "no kept save $i"; exit 1; }
+  done
+  if "$launcher" sim --levels 0 --data-dir "$data" 2>/dev/null; then echo "--levels 0 taken"; exit 1; fi
+  if MARROWFEN_SIM_KILL_IN_SAVE=3:nowhere "$launcher" sim --data-dir "$data" 2>"$data.err"; then
+    echo "a bad kill spec taken"; exit 1
+  fi
+  grep -q "MARROWFEN_SIM_KILL_IN_SAVE needs WRITE:STEP" "$data.err" || { cat "$data.err"; exit 1; }
   ;;
 table)
   # Every level for seeds 1 to 3 with both bots; the rows go to a file and are judged at once.

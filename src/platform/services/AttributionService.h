@@ -36,8 +36,8 @@ public:
     virtual void Advance(double /*dt*/) {}
 };
 
-// Keeps the reports in memory in the order sent and, with a store, stores each there at once
-// for delivery, stamped with the service time of `clock`.
+// Keeps the newest reports in memory in the order sent (as ServiceLog.h bounds them) and, with
+// a store, stores each there at once for delivery, stamped with the service time of `clock`.
 class LocalAttribution final : public AttributionService {
 public:
     void SendAdRevenue(const AdRevenueReport& report) override;

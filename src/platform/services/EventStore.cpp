@@ -122,8 +122,11 @@ bool EventStore::OpenDatabase(bool create) {
 #else
             const char* journal = "PRAGMA journal_mode=WAL";
 #endif
+            // The store is a queue read from its end: a small page cache serves it, where
+            // SQLite's default (2 MB) would fill with the whole file over a long session.
             damaged = !(db_->Exec(journal) &&
-                        db_->Exec("PRAGMA synchronous=FULL") && db_->Exec(SCHEMA) &&
+                        db_->Exec("PRAGMA synchronous=FULL") &&
+                        db_->Exec("PRAGMA cache_size=-256") && db_->Exec(SCHEMA) &&
                         db_->Exec("PRAGMA user_version=" + std::to_string(SCHEMA_VERSION)));
             if (damaged) {
                 why = db_->Error();
@@ -248,6 +251,12 @@ std::size_t EventStore::UnsentCount() {
     if (!db_) return 0;
     SqliteDb::Statement q = db_->Prepare("SELECT count(*) FROM events WHERE sent = 0");
     return q && q.Step() ? static_cast<std::size_t>(q.Int(0)) : 0;
+}
+
+std::int64_t EventStore::LastSeq() {
+    if (!db_) return 0;
+    SqliteDb::Statement q = db_->Prepare("SELECT seq FROM sqlite_sequence WHERE name = 'events'");
+    return q && q.Step() ? q.Int(0) : 0;
 }
 
 bool EventStore::MarkSent(const std::vector<std::int64_t>& seqs) {

@@ -63,6 +63,9 @@ public:
     // Everything stored, oldest first.
     std::vector<StoredEvent> All();
     std::size_t UnsentCount();
+    // The number of the newest event ever stored (numbers only grow, forgotten events
+    // included), or 0; reads no more than the end of the table.
+    std::int64_t LastSeq();
 
     // "YYYY-MM-DDTHH:MM:SS.mmmZ" of the application's UTC clock.
     static std::string UtcNowText();

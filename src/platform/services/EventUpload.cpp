@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/services/ServiceLog.h"
+
 namespace mf {
 
 void LocalEventSink::Send(std::vector<StoredEvent> batch, std::function<void(bool)> done) {
@@ -20,7 +22,7 @@ void LocalEventSink::Send(std::vector<StoredEvent> batch, std::function<void(boo
         } else {
             for (StoredEvent& e : batch) {
                 e.sent = true;
-                received_.push_back(std::move(e));
+                AddToServiceLog(received_, std::move(e));
             }
         }
         done(!refuse);

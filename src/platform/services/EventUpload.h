@@ -39,6 +39,7 @@ public:
     LocalEventSinkOptions& Options() { return options_; }
     // The next `n` batches are refused, whatever the failure rate.
     void RefuseNext(int n) { refuseNext_ = n; }
+    // The events taken, oldest first: the newest ones, as ServiceLog.h bounds them.
     const std::vector<StoredEvent>& Received() const { return received_; }
     int Batches() const { return batches_; }
     int Refused() const { return refused_; }

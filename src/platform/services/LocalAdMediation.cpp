@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/services/ServiceLog.h"
+
 namespace mf {
 
 LocalAdMediation::LocalAdMediation(LocalAdOptions options, ServiceClock clock)
@@ -15,7 +17,7 @@ void LocalAdMediation::SetOptions(LocalAdOptions options) {
 }
 
 void LocalAdMediation::Record(std::string name) {
-    calls_.push_back({std::move(name), Now()});
+    AddToServiceLog(calls_, Call{std::move(name), Now()});
 }
 
 std::vector<double> LocalAdMediation::CallTimes(const std::string& name) const {

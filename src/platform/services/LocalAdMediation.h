@@ -89,8 +89,8 @@ public:
     std::optional<double> ShowingRemaining() const;
     bool IsPaused() const { return paused_; }
 
-    // Every call the game made, with the service time of the call, for tests and the
-    // developer overlay.
+    // The calls the game made, with the service time of each, for tests and the developer
+    // overlay: the newest ones, as ServiceLog.h bounds them.
     struct Call {
         std::string name;  // "LoadInterstitial", "SetPaused(true)", ...
         double time;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/services/EventStore.h"
+#include "platform/services/ServiceLog.h"
 
 #include <filesystem>
 #include <fstream>
@@ -87,7 +88,8 @@ void LocalAnalytics::NewProgressionEvent(ProgressionStatus status, const std::st
         ++dropped_;
         return;
     }
-    queue_.push_back({AnalyticsEvent::Kind::Progression, status, progression, timers_.Now()});
+    AddToServiceLog(queue_, AnalyticsEvent{AnalyticsEvent::Kind::Progression, status, progression,
+                                           timers_.Now()});
     if (store_) {
         StoredEvent e;
         e.kind = "progression";
@@ -105,8 +107,8 @@ void LocalAnalytics::NewDesignEvent(const std::string& eventId) {
         ++dropped_;
         return;
     }
-    queue_.push_back(
-        {AnalyticsEvent::Kind::Design, ProgressionStatus::Start, eventId, timers_.Now()});
+    AddToServiceLog(queue_, AnalyticsEvent{AnalyticsEvent::Kind::Design, ProgressionStatus::Start,
+                                           eventId, timers_.Now()});
     if (store_) {
         StoredEvent e;
         e.kind = "design";

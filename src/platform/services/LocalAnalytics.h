@@ -54,6 +54,7 @@ public:
     void SetEventStore(EventStore* store) { store_ = store; }
 
     LocalAnalyticsOptions& Options() { return options_; }
+    // The events sent, oldest first: the newest ones, as ServiceLog.h bounds them.
     const std::vector<AnalyticsEvent>& QueuedEvents() const { return queue_; }
     // Events sent before Initialize are dropped, as the real client drops them.
     std::size_t DroppedEvents() const { return dropped_; }

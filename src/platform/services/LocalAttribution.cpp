@@ -2,11 +2,12 @@
 
 #include "platform/services/AttributionService.h"
 #include "platform/services/EventStore.h"
+#include "platform/services/ServiceLog.h"
 
 namespace mf {
 
 void LocalAttribution::SendAdRevenue(const AdRevenueReport& report) {
-    sent_.push_back(report);
+    AddToServiceLog(sent_, report);
     if (!store_) return;
     StoredEvent e;
     e.kind = "ad_revenue";

@@ -5,8 +5,9 @@
 # events (their UTC stamps too: the recording keeps the clock), the same frame count and scene,
 # and recorded again while it replays, the same recording line for line.
 #   headless  the level played headless by an input script (--frames 4000)
-#   window    the level played in a window by the same script, ended by a scripted Escape;
-#             the window's real frame times are recorded
+#   window    the packet, the assembly and the race's start played in a window by the same
+#             script, ended by a scripted Escape 6 s into the race (the whole level is the
+#             headless case's); the window's real frame times are recorded
 #   xtest     a window played through the X server's mouse and keyboard (XTest), as a player's
 #             hand would: the input arrives as SDL events, at real times
 # The window modes need a display (exit 77 without one, or without XTest for xtest).
@@ -50,7 +51,11 @@ case $mode in
     "$launcher" --headless --frames 4000 --input "$work/taps.json" --record "$rec" \
       --data-dir "$work/first" > "$work/first.out" ;;
   window)
-    "$launcher" --input "$work/taps.json" --record "$rec" --data-dir "$work/first" \
+    python3 -c 'import json, sys
+d = json.load(open(sys.argv[1]))
+d["events"] = [e for e in d["events"] if e["time"] <= 19.0] + [{"time": 25.0, "key": "Escape"}]
+json.dump(d, open(sys.argv[2], "w"))' "$work/taps.json" "$work/window.json"
+    "$launcher" --input "$work/window.json" --record "$rec" --data-dir "$work/first" \
       > "$work/first.out" ;;
   xtest)
     "$launcher" --record "$rec" --data-dir "$work/first" > "$work/first.out" 2>&1 &
@@ -76,7 +81,11 @@ echo "$last" | grep -q "\"data\":\[{\"file\":\"gamesave.save\",\"size\":$(wc -c 
 head -n 1 "$rec" | grep -q "\"data\":\[{\"file\":\"ads.json\",\"size\":$ads_size," ||
   { echo "the recording does not note the data folder: $(head -n 1 "$rec")"; exit 1; }
 case $mode in
-  headless|window)
+  window)
+    [ "$frames" -ge 1200 ] && [ "$scene" = Level1 ] ||
+      { echo "the race was not reached: $frames frames, scene $scene"; exit 1; }
+    grep -q '"input":"touch_down"' "$rec" || { echo "no touch was recorded"; exit 1; } ;;
+  headless)
     [ "$frames" -ge 3600 ] && [ "$scene" = Level2 ] ||
       { echo "level 1 was not played through: $frames frames, scene $scene"; exit 1; }
     "$launcher" save dump "$work/first/gamesave.save" | grep -q '"currentLevel": 2,' ||

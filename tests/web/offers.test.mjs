@@ -53,12 +53,23 @@ async function main() {
     // the game shows the box (its place through the main camera, screen pixels).
     const screen = (await h.status(page)).screen;
     const box = async () => (await h.node(page, "PickHead7Special")).screen;
+    // How far a drag throws depends on the frame time too (the same drag throws farther on a
+    // slower machine), so the drag's length follows what the last one did: shorter after one
+    // that threw the box past the frame, longer after one that did not move it.
+    let length = 0.2, last = null;
+    const seen = [];
     for (let tries = 0; ; ++tries) {
       const off = (await box())[0] - screen[0] / 2;
       if (Math.abs(off) < screen[0] * 0.12) break;
-      assert.ok(tries < 10, `the gift box comes under the frame (it is ${off} px off)`);
-      const to = off < -screen[0] * 0.37 ? 0.98 : off < 0 ? 0.7 : off > screen[0] * 0.37 ? 0.02 : 0.3;
-      await h.drag(page, [0.5, 0.45], [to, 0.45], to === 0.98 || to === 0.02 ? 0.4 : 0.3);
+      seen.push(Math.round(off));
+      assert.ok(tries < 20, `the gift box comes under the frame (px off after each drag: ${seen})`);
+      if (last !== null && Math.abs(off - last) < 2) length = Math.min(length * 1.3, 0.48);
+      else if (last !== null && Math.sign(off) !== Math.sign(last) && Math.abs(off) >= Math.abs(last) * 0.8)
+        length *= 0.7;
+      last = off;
+      const far = Math.abs(off) > screen[0] * 0.37;
+      const to = 0.5 + (off < 0 ? 1 : -1) * (far ? 0.48 : length);
+      await h.drag(page, [0.5, 0.45], [to, 0.45], far ? 0.4 : 0.3);
       await h.frames(page, 1.5);
     }
     const at = await box();

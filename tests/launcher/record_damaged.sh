@@ -59,7 +59,8 @@ case $case in
     "$launcher" --headless --frames 100000000 --record "$rec" --data-dir "$work/killed-data" \
       > /dev/null 2>&1 &
     game=$!
-    while [ "$(grep -c '"dt"' "$rec" 2>/dev/null || echo 0)" -lt 2000 ]; do sleep 0.1; done
+    # grep -c prints 0 for a file with no frame yet, nothing while there is no file.
+    while n=$(grep -c '"dt"' "$rec" 2>/dev/null); [ "${n:-0}" -lt 2000 ]; do sleep 0.1; done
     kill -9 "$game"
     wait "$game" 2>/dev/null || true
     tail -n 1 "$rec" | grep -q '^{"frame":[0-9]*,' || { echo "the last line is not a whole line"; exit 1; }

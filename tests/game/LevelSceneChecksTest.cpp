@@ -106,13 +106,6 @@ json Level() {
     return json{{"nodes", nodes}};
 }
 
-json& Root(json& doc, const std::string& name) {
-    for (json& n : doc["nodes"])
-        if (n["name"] == name) return n;
-    ADD_FAILURE() << "no root " << name;
-    return doc;
-}
-
 struct FaultCase {
     const char* name;
     std::function<void(json& doc)> fault;

@@ -107,13 +107,6 @@ json& At(json& node, std::initializer_list<const char*> path) {
     return *n;
 }
 
-json& Root(json& doc, const char* name) {
-    for (json& n : doc["nodes"])
-        if (n["name"] == name) return n;
-    ADD_FAILURE() << "no root " << name;
-    return doc;
-}
-
 struct FaultCase {
     const char* name;
     std::function<void(json& doc)> fault;

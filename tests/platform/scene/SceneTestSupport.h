@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,15 @@
 #include "platform/core/TestComponents.h"
 
 namespace mf::test {
+
+// The root node called `name` of a scene file's JSON, to fault it in a test; the document
+// itself (and a test failure) when there is none.
+inline nlohmann::json& Root(nlohmann::json& doc, const std::string& name) {
+    for (nlohmann::json& n : doc["nodes"])
+        if (n["name"] == name) return n;
+    ADD_FAILURE() << "no root " << name;
+    return doc;
+}
 
 // One field of every kind a scene file can set.
 class FieldBag : public Component {
